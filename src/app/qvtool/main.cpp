@@ -1,1 +1,37 @@
-int main() { return 0; }
+#include "ToolCommand.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+using qv::tool::ToolCommand;
+
+static void PrintUsage() {
+    std::fprintf(stderr, "usage: qvtool COMMAND [ARGS...]\n\ncommands:\n");
+    for (const auto& e : ToolCommand::All()) std::fprintf(stderr, "  %s\n", e.usage);
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage();
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintUsage();
+        return 0;
+    }
+    const auto* cmd = ToolCommand::Find(name);
+    if (!cmd) {
+        std::fprintf(stderr, "qvtool: unknown command '%s'\n", name.c_str());
+        PrintUsage();
+        return 2;
+    }
+    try {
+        return cmd->fn(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qvtool %s: %s\n", name.c_str(), e.what());
+        return 1;
+    }
+}
