@@ -1,0 +1,38 @@
+#pragma once
+// Folders and the command line of Part 1.1, as testable functions (design.md section 3).
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// The program folder (the user's data folder), with a trailing '/':
+// $QUOVANT_HOME when set and not empty, else $XDG_DATA_HOME/quovant when XDG_DATA_HOME is set
+// and not empty, else $HOME/.local/share/quovant. The arguments are the three variables'
+// values (nullptr = unset).
+std::string ProgramFolderFrom(const char* quovantHome, const char* xdgDataHome,
+                              const char* home);
+// The same from the process environment.
+std::string DefaultProgramFolder();
+
+// The read-only resource folder, with a trailing '/': $QUOVANT_RESOURCES when set, else
+// <executable folder>/../share/quovant when it exists, else <executable folder>/resources
+// when it exists, else the source tree's resources/ (a build).
+std::string ResourceFolder();
+
+// The five folders created at start below the program folder, in creation order.
+inline constexpr std::array<const char*, 5> kProgramFolders = {"ScreenShorts", "daylogs",
+                                                               "plugins", "chatlog", "inf"};
+// Creates the five folders (one level each, only when missing, failures ignored, mode 0700).
+void CreateProgramFolders(const std::string& programFolder);
+
+// The developer flag rule of Part 1.1: exactly two elements (program + one argument) and the
+// second is exactly "Developer=1".
+bool IsDeveloperCommandLine(const std::vector<std::string>& args);
+bool IsDeveloperCommandLine(int argc, const char* const* argv);
+
+// Appends '/' when missing (an empty text stays empty).
+std::string WithTrailingSlash(std::string path);
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+#pragma once
+// Part 1.1 without windows: the splash texts and the window-creation order as data, and the
+// core's part of the start and shutdown sequences (settings object, command line, language
+// texts, data module, settings load; at the end the data module's saving and the settings
+// object's release). The windowed program runs the window steps around it; `qvtool settings`
+// runs it alone.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class CLocalizer;
+class CResource;
+class TMyRegistry;
+class TQV;
+
+// Splash texts (start steps 9, 10 and 14), UTF-8, "\r\n" = line break.
+inline constexpr const char* kSplashLoading = "Loading necessary data ...\r\nPlease wait.";
+inline constexpr const char* kSplashInitialization = "Initialization ...";
+inline constexpr const char* kSplashComplete = "Initialization complete... waiting for start!";
+// Splash window geometry and timer (Part 1.1).
+inline constexpr int kSplashWidth = 300, kSplashHeight = 113, kSplashLeft = 100,
+                     kSplashTop = 100, kSplashTickMs = 50, kSplashLastTick = 11;
+// The settings constructor's failure text.
+inline constexpr const char* kSettingsCreationError = "Error while creating InfoObject.";
+
+// The 24 windows in creation order (start step 13); the first is the main window.
+inline constexpr std::array<const char*, 24> kWindowCreationOrder = {
+    "TMainFrm",      "TFightersFrm",      "TprodComplect",  "TnavFrm",
+    "TquickwFrm",    "TPersonFrm",        "TBufFrm",        "TMagLogin",
+    "TPluginFrm",    "TPluginAddFrm",     "TZShablon",      "TFlashListForm",
+    "TChatView",     "TbattleForm",       "TRobocopFrm",    "TOrvSortZodiac",
+    "TOrvOfficePassword", "TOrvAutoIpol", "TNewVersionForm", "TJSRuner",
+    "TMainSettings", "TPasswordGenerator", "TCustomZoomFrm", "TLogAnalyzerFrm"};
+
+// The language file below the resource folder.
+inline constexpr const char* kLanguageFile = "language/QV_RUS.LNG";
+
+class CoreSession {
+public:
+    struct Options {
+        std::string programFolder;   // "" = DefaultProgramFolder()
+        std::string resourceFolder;  // "" = ResourceFolder()
+        std::vector<std::string> args;  // argv including argv[0]; for the developer flag
+        bool publish = true;         // make the objects the process-wide ones
+    };
+    // Start steps 4 to 8: settings object (creating folders), command line, language file
+    // (into Localizer() when publish is set; the process-wide Resources() then also points at
+    // the resource folder), data module (data files), settings load. Never throws; failures are reported with the
+    // error box.
+    explicit CoreSession(Options options);
+    // Shutdown steps 2 and 3 when Shutdown() was not called.
+    ~CoreSession();
+    CoreSession(const CoreSession&) = delete;
+    CoreSession& operator=(const CoreSession&) = delete;
+
+    // Shutdown steps 2 and 3: destroy the data module (saving settings, common.xml, users.xml)
+    // and free the settings object. Returns false when a file could not be written.
+    bool Shutdown();
+
+    TMyRegistry& Settings() { return *settings_; }
+    TQV& Data() { return *data_; }
+    CResource& Resources() { return *resources_; }
+    CLocalizer& Texts() { return *texts_; }
+
+private:
+    std::unique_ptr<CResource> resources_;
+    std::unique_ptr<CLocalizer> ownTexts_;
+    CLocalizer* texts_ = nullptr;  // Localizer() when published, else ownTexts_
+    std::unique_ptr<TMyRegistry> settings_;
+    std::unique_ptr<TQV> data_;
+    bool publish_ = true;
+    bool down_ = false;
+};
+
+}  // namespace qv
