@@ -1,0 +1,47 @@
+// qvtool settings [--home DIR] [--resources DIR]
+// Does with the data files what the program does at start and at exit, without windows: loads
+// every data file of the program folder (creating missing folders and files), loads the
+// settings, prints every setting as one "section/key=value" line, then saves as at shutdown.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "core/AppFolders.h"
+#include "core/Startup.h"
+#include "core/TMyRegistry.h"
+
+namespace qv::tool {
+namespace {
+
+int RunSettings(const std::vector<std::string>& args) {
+    CoreSession::Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--home" || a == "--resources") && i + 1 < args.size()) {
+            (a == "--home" ? options.programFolder : options.resourceFolder) = args[++i];
+        } else if (a.rfind("--home=", 0) == 0) {
+            options.programFolder = a.substr(7);
+        } else if (a.rfind("--resources=", 0) == 0) {
+            options.resourceFolder = a.substr(12);
+        } else {
+            std::fprintf(stderr, "qvtool settings: unknown argument '%s'\n", a.c_str());
+            return 2;
+        }
+    }
+    if (options.programFolder.empty()) options.programFolder = DefaultProgramFolder();
+    options.args = {"qvtool"};
+
+    CoreSession session(options);
+    for (const auto& [key, value] : session.Settings().SettingLines())
+        std::printf("%s=%s\n", key.c_str(), value.c_str());
+    std::fflush(stdout);
+    return session.Shutdown() ? 0 : 1;
+}
+
+const ToolCommand::Registrar kRegistrar(
+    "settings", "settings [--home DIR] [--resources DIR]   load and save the data files, print every setting",
+    &RunSettings);
+
+}  // namespace
+}  // namespace qv::tool

@@ -1,0 +1,269 @@
+#include "core/CXMLWraper.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include "core/Cp1251.h"
+#include "core/MessageBoxes.h"
+
+namespace qv {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Decodes one UTF-8 sequence at s[i]; returns the code point and advances i, or U+FFFF
+// (and advances one byte) when malformed.
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int n;
+    char32_t cp;
+    if (c < 0x80) { ++i; return c; }
+    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+    else { ++i; return 0xFFFF; }
+    if (i + static_cast<size_t>(n) >= s.size()) { ++i; return 0xFFFF; }
+    for (int k = 1; k <= n; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) { ++i; return 0xFFFF; }
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    i += n + 1;
+    return cp;
+}
+
+// UTF-8 XML text to windows-1251; characters with no windows-1251 form become character
+// references so that nothing is lost.
+std::string XmlToCp1251(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        if (cp == 0xFFFF) { out.push_back('?'); continue; }
+        const char b = Cp1251::FromUnicode(cp);
+        if (b == '?' && cp != U'?') out += "&#" + std::to_string(static_cast<uint32_t>(cp)) + ";";
+        else out.push_back(b);
+    }
+    return out;
+}
+
+// The declared encoding of an XML text (lower case), "" when none.
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    const auto end = bytes.find("?>");
+    std::string decl(bytes.substr(0, end == std::string_view::npos ? std::min<size_t>(bytes.size(), 200) : end));
+    const auto p = decl.find("encoding");
+    if (p == std::string::npos) return {};
+    auto q = decl.find_first_of("\"'", p);
+    if (q == std::string::npos) return {};
+    const char quote = decl[q];
+    const auto r = decl.find(quote, q + 1);
+    if (r == std::string::npos) return {};
+    return Cp1251::Lower(decl.substr(q + 1, r - q - 1));
+}
+
+std::string TimeStamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* errorText) {
+    const std::string folder = FolderOf(path);
+    std::string tmpl = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created with mode 0600
+    if (fd < 0) {
+        if (errorText) *errorText = ErrnoText("cannot create a temporary file");
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    std::string err;
+    if (!ok) err = ErrnoText("cannot write");
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = ErrnoText("cannot close");
+    }
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = ErrnoText("cannot rename");
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        if (errorText) *errorText = err;
+        return false;
+    }
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void CXMLWraper::Reset() {
+    doc.reset();
+    root = doc.append_child("base");
+}
+
+bool CXMLWraper::LoadFromBytes(std::string_view bytes, std::string* errorText) {
+    std::string utf8;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        utf8 = std::string(bytes.substr(3));
+    } else {
+        const std::string enc = DeclaredEncoding(bytes);
+        if (enc == "utf-8" || enc == "utf8") utf8 = std::string(bytes);
+        else utf8 = Cp1251::ToUtf8(bytes);
+    }
+    doc.reset();
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    pugi::xml_parse_result r = doc.load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
+    if (!r || !doc.document_element()) {
+        if (errorText) {
+            std::ostringstream os;
+            os << (r ? "no document element" : r.description()) << " at offset " << r.offset;
+            *errorText = os.str();
+        }
+        doc.reset();
+        root = pugi::xml_node();
+        return false;
+    }
+    root = doc.document_element();
+    return true;
+}
+
+std::string CXMLWraper::RenderBytes() const {
+    StringWriter w;
+    doc.save(w, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n") + XmlToCp1251(w.out);
+}
+
+bool CXMLWraper::Open(const std::string& fullPath, const std::string& shippedDefault) {
+    movedAsideTo_.clear();
+    saveBlocked_ = false;
+    fileName = fullPath;
+
+    auto createNew = [&]() -> bool {
+        std::string content = kEmptyDataFile;
+        if (!shippedDefault.empty()) {
+            std::string shipped;
+            CXMLWraper probe;
+            if (ReadWholeFile(shippedDefault, shipped) && probe.LoadFromBytes(shipped))
+                content = shipped;
+        }
+        std::string err;
+        const bool written = WriteFileAtomically(fullPath, content, &err);
+        if (!LoadFromBytes(content)) Reset();
+        return written;
+    };
+
+    struct stat st;
+    if (::stat(fullPath.c_str(), &st) != 0) return createNew();
+
+    // A read-only file is made writable before it is loaded.
+    if ((st.st_mode & S_IWUSR) == 0) (void)::chmod(fullPath.c_str(), (st.st_mode & 07777) | S_IWUSR);
+
+    std::string bytes;
+    std::string why;
+    if (!ReadWholeFile(fullPath, bytes)) {
+        why = ErrnoText("cannot read");
+    } else if (LoadFromBytes(bytes, &why)) {
+        return true;
+    }
+
+    // Broken or unreadable: never overwrite it. Move it aside, report, start empty.
+    std::string aside = fullPath + ".broken-" + TimeStamp();
+    for (int n = 1; Exists(aside); ++n) aside = fullPath + ".broken-" + TimeStamp() + "-" + std::to_string(n);
+    if (::rename(fullPath.c_str(), aside.c_str()) == 0) {
+        movedAsideTo_ = aside;
+        ShowError("Файл данных " + fullPath + " не читается (" + why + ").\r\nОн сохранён как " +
+                  aside + ", программа начинает с пустого файла.");
+        createNew();
+    } else {
+        saveBlocked_ = true;
+        ShowError("Файл данных " + fullPath + " не читается (" + why +
+                  ") и не может быть переименован; изменения этого файла не будут сохранены.");
+        Reset();
+    }
+    return false;
+}
+
+bool CXMLWraper::Save(const std::string& fullPath, std::string* errorText) {
+    const std::string name = fullPath.empty() ? fileName : fullPath;
+    if (name.empty()) {
+        if (errorText) *errorText = "no file name";
+        return false;
+    }
+    if (saveBlocked_ && name == fileName) {
+        if (errorText) *errorText = "saving is blocked: the file on disk could not be read";
+        return false;
+    }
+    return WriteFileAtomically(name, RenderBytes(), errorText);
+}
+
+}  // namespace qv

@@ -1,0 +1,55 @@
+#include "core/Startup.h"
+
+#include "core/AppFolders.h"
+#include "core/CLocalizer.h"
+#include "core/CResource.h"
+#include "core/MessageBoxes.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+
+namespace qv {
+
+CoreSession::CoreSession(Options options) : publish_(options.publish) {
+    const std::string resourceFolder =
+        options.resourceFolder.empty() ? ResourceFolder() : WithTrailingSlash(options.resourceFolder);
+    if (publish_) SetResourceFolder(resourceFolder);
+    resources_ = std::make_unique<CResource>(resourceFolder);
+    if (publish_) {
+        texts_ = &Localizer();
+    } else {
+        ownTexts_ = std::make_unique<CLocalizer>();
+        texts_ = ownTexts_.get();
+    }
+    // Step 4: the settings object (defaults, folders).
+    settings_ = std::make_unique<TMyRegistry>(options.programFolder, true, publish_);
+    // Step 5: the command line.
+    if (IsDeveloperCommandLine(options.args)) settings_->developer = true;
+    // Step 6: the language file (a missing file leaves the table empty).
+    texts_->LoadFile(resourceFolder + kLanguageFile);
+    // Step 7: the data module.
+    try {
+        data_ = std::make_unique<TQV>(*settings_, *resources_, publish_);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    // Step 8: the settings.
+    if (data_) settings_->Load(data_->usersDocument);
+}
+
+CoreSession::~CoreSession() { Shutdown(); }
+
+bool CoreSession::Shutdown() {
+    if (down_) return true;
+    down_ = true;
+    bool ok = true;
+    try {
+        if (data_) ok = data_->SaveAndClose();
+        data_.reset();
+        settings_.reset();
+    } catch (...) {
+        ok = false;  // shutdown swallows every exception (Part 1.1)
+    }
+    return ok;
+}
+
+}  // namespace qv
