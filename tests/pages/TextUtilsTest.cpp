@@ -1,0 +1,379 @@
+#include "pages/TextUtils.h"
+
+#include "core/Cp1251.h"
+#include "core/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+using qv::TextList;
+using qv::TextUtils;
+
+namespace {
+
+std::string W(const char* utf8) { return qv::Cp1251::FromUtf8(utf8); }
+
+}  // namespace
+
+TEST(TextUtilsBasic, CopyDeleteInsertClampLikeOneBasedStrings) {
+    EXPECT_EQ(TextUtils::Copy("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(TextUtils::Copy("abcdef", 0, 2), "ab");    // pos below 1 counts as 1
+    EXPECT_EQ(TextUtils::Copy("abcdef", 5, 100), "ef");  // count clamped
+    EXPECT_EQ(TextUtils::Copy("abcdef", 7, 1), "");
+    EXPECT_EQ(TextUtils::Copy("abcdef", 2, -1), "");
+
+    std::string s = "abcdef";
+    TextUtils::Delete(s, 0, 2);  // outside: nothing
+    EXPECT_EQ(s, "abcdef");
+    TextUtils::Delete(s, 6, 5);
+    EXPECT_EQ(s, "abcde");
+    TextUtils::Delete(s, 2, 2);
+    EXPECT_EQ(s, "ade");
+
+    TextUtils::Insert(s, 2, "XY");  // the inserted text starts at position 2
+    EXPECT_EQ(s, "aXYde");
+    TextUtils::Insert(s, 99, "!");
+    EXPECT_EQ(s, "aXYde!");
+    TextUtils::Insert(s, -3, "<");
+    EXPECT_EQ(s, "<aXYde!");
+
+    EXPECT_EQ(TextUtils::Trim(std::string("\t\r\n x y \x01\0", 9)), "x y");
+    EXPECT_EQ(TextUtils::Trim(W("  ж  ")), W("ж"));  // Cyrillic bytes are not blanks
+}
+
+TEST(TextUtilsFind, FindFromUsesZeroBasedOffsetAndOneBasedResult) {
+    struct Case { const char* text; const char* pattern; std::size_t offset; std::size_t want; };
+    const Case cases[] = {
+        {"abcabc", "abc", 0, 1},
+        {"abcabc", "abc", 1, 4},   // offset 1 starts at position 2
+        {"abcabc", "abc", 3, 4},   // starts at position 4: found there
+        {"abcabc", "abc", 4, 0},
+        {"abcabc", "c", 5, 6},
+        {"abcabc", "c", 6, 0},     // offset at the length: nothing left
+        {"abcabc", "c", 100, 0},
+        {"", "a", 0, 0},
+        {"abc", "", 0, 0},
+        {"abc", "abcd", 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextUtils::FindFrom(c.text, c.pattern, c.offset), c.want)
+            << c.text << " / " << c.pattern << " @" << c.offset;
+}
+
+TEST(TextUtilsFind, FindLastAndFindAnyFrom) {
+    EXPECT_EQ(TextUtils::FindLast("a.b.c", "."), 4u);
+    EXPECT_EQ(TextUtils::FindLast("a.b.c", "x"), 0u);
+    EXPECT_EQ(TextUtils::FindLast("", "x"), 0u);
+    // Set order wins over position: ";" is at 2, but "," (first in the set) at 4 is answered.
+    EXPECT_EQ(TextUtils::FindAnyFrom("a;b,c", ",;", 0), 4u);
+    EXPECT_EQ(TextUtils::FindAnyFrom("a;b,c", ";,", 0), 2u);
+    EXPECT_EQ(TextUtils::FindAnyFrom("a;b,c", ";", 2), 0u);
+    EXPECT_EQ(TextUtils::FindAnyFrom("abc", "xyz", 0), 0u);
+}
+
+TEST(TextUtilsBetween, EndMarkerMayNotStartRightAfterStartMarker) {
+    struct Case { const char* text; const char* start; const char* end; const char* want; };
+    const Case cases[] = {
+        {"a=()", "(", ")", ""},
+        {"a=(x)", "(", ")", "x"},
+        {"a=(xy) (z)", "(", ")", "xy"},
+        {"(a)(b)", "(", ")", "a"},
+        {"a=(x", "(", ")", ""},
+        {"x) a=(y)", "(", ")", "y"},  // the end is searched after the start marker
+        {"<<a>>b>>", "<<", ">>", "a"},
+        {"<<>>b>>", "<<", ">>", ">>b"},  // ">>" right after "<<" is skipped (search starts one later)
+        {"", "(", ")", ""},
+        {"(x)", "", ")", ""},
+        {"(x)", "(", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextUtils::TextBetween(c.text, c.start, c.end), c.want) << c.text;
+}
+
+TEST(TextUtilsBetween, CollectBetweenTrimsSkipsEmptyAndHonoursClear) {
+    TextList list{"old"};
+    TextUtils::CollectBetween("w( a );w();w(\tb);w( );w(c", "w(", ");", list, false);
+    // "w();" : the end marker right after the start is not seen, so the part runs to the next ");"
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0], "old");
+    EXPECT_EQ(list[1], "a");
+    EXPECT_EQ(list[2], ");w(\tb");
+    EXPECT_EQ(list[3], "");  // a blank-only part is not empty before trimming
+    TextUtils::CollectBetween("[1][2]", "[", "]", list, true);
+    EXPECT_EQ(list, (TextList{"1", "2"}));
+    TextUtils::CollectBetween("[1]", "", "]", list, true);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(TextUtilsBetween, DropHttpPrefixAndGameAddress) {
+    EXPECT_EQ(TextUtils::DropHttpPrefix("http://host/x"), "host/x");
+    EXPECT_EQ(TextUtils::DropHttpPrefix("host/x"), "host/x");
+    // Anywhere in the text, the first 7 characters go.
+    EXPECT_EQ(TextUtils::DropHttpPrefix("see: http://h"), "tp://h");
+
+    EXPECT_TRUE(TextUtils::IsGameAddress("http://capitalcity.arenagame.com/main.pl"));
+    EXPECT_TRUE(TextUtils::IsGameAddress("http://x.arenagame.ru/"));
+    EXPECT_FALSE(TextUtils::IsGameAddress("http://arenagame.com/"));  // needs the leading dot
+    EXPECT_FALSE(TextUtils::IsGameAddress("http://x.ARENAGAME.com/"));  // case-sensitive
+    EXPECT_TRUE(TextUtils::IsGameAddress("a.example.net", ".example.net", ".example.org"));
+}
+
+TEST(TextUtilsSplit, SplitKeepOffByOneRules) {
+    struct Case { const char* text; const char* sep; bool keep; TextList want; };
+    const Case cases[] = {
+        {"10,20,30)", ",", false, {"10", "20", "30"}},  // last character dropped
+        {"1,2,3)", ",", false, {}},                     // one-character parts are dropped
+        {",10,20)", ",", false, {",10", "20"}},         // a separator at position 1 is not seen
+        {"10,,20)", ",", false, {"10", ",20"}},  // the search restarts one after the separator
+        {"abc", ",", false, {"ab"}},                    // no separator: tail without last char
+        {"ab", ",", false, {}},
+        {"10,20,30", ",", true, {"10,", "20,", "30"}},   // keep: parts end with their separator
+        {"a::bbb::cccc", "::", false, {"bbb", "ccc"}},   // "a" is not longer than "::"
+        {"a::bb::ccc", "::", false, {}},
+        {"", ",", false, {}},
+    };
+    for (const auto& c : cases) {
+        TextList list{"stale"};
+        TextUtils::SplitKeep(c.text, c.sep, list, c.keep);
+        EXPECT_EQ(list, c.want) << c.text << " keep=" << c.keep;
+    }
+}
+
+TEST(TextUtilsSplit, SplitAllKeepsEveryPart) {
+    struct Case { const char* text; TextList want; };
+    const Case cases[] = {
+        {"a,b,c)", {"a", "b", "c"}},
+        {"a,,b)", {"a", ",b"}},   // the search restarts one after the separator
+        {",a)", {",a"}},          // a separator at position 1 is not seen
+        {"a,", {"a"}},            // b = 3 is past the length 2: no tail
+        {"ab,c", {"ab", ""}},     // b = length: the tail is empty but appended
+        {"ab", {"a"}},
+        {"a", {""}},              // text length >= b: the tail (length 0) is appended
+    };
+    for (const auto& c : cases) {
+        TextList list{"stale"};
+        TextUtils::SplitAll(c.text, ",", list);
+        EXPECT_EQ(list, c.want) << c.text;
+    }
+}
+
+TEST(TextUtilsSplit, SplitAnyWithSetOrderAndMaximum) {
+    struct Case { const char* text; const char* set; std::size_t max; TextList want; };
+    const Case cases[] = {
+        {"a,b,c", ",", 0, {"a", "b", "c"}},
+        {"a,,c", ",", 0, {"a", "", "c"}},
+        {",a,", ",", 0, {"", "a", ""}},
+        {"abc", ",", 0, {"abc"}},
+        {"", ",", 0, {""}},
+        {"a,b,c,d", ",", 2, {"a", "b,c,d"}},
+        {"a,b,c,d", ",", 3, {"a", "b", "c,d"}},
+        {"a,b", ",", 1, {"a", "b"}},   // 1 never equals count + 1 after a part
+        // The set's order decides: "," is looked for first while it occurs.
+        {"a;b,c;d", ",;", 0, {"a;b", "c", "d"}},
+    };
+    for (const auto& c : cases) {
+        TextList list{"stale"};
+        TextUtils::SplitAny(c.text, c.set, list, c.max);
+        EXPECT_EQ(list, c.want) << c.text << " max=" << c.max;
+    }
+}
+
+TEST(TextUtilsSplit, SplitTokensTrimsApostrophesAndBlanks) {
+    TextList list{"stale"};
+    TextUtils::SplitTokens("'a', 'b c' ,,;' d '", ",;", list);
+    EXPECT_EQ(list, (TextList{"a", "b c", "d"}));
+    TextUtils::SplitTokens(",,,", ",", list);
+    EXPECT_TRUE(list.empty());
+    TextUtils::SplitTokens(std::string("a,b\0,c", 6), ",", list);  // stops at NUL
+    EXPECT_EQ(list, (TextList{"a", "b"}));
+    TextUtils::SplitTokens("x,' ',y", ",", list);
+    EXPECT_EQ(list, (TextList{"x", "", "y"}));
+}
+
+TEST(TextUtilsReplace, ReplaceAllDoesNotRescan) {
+    EXPECT_EQ(TextUtils::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(TextUtils::ReplaceAll("abab", "ab", "b"), "bb");
+    EXPECT_EQ(TextUtils::ReplaceAll("aAa", "a", "x"), "xAx");
+    EXPECT_EQ(TextUtils::ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(TextUtils::ReplaceAll("", "a", "x"), "");
+}
+
+TEST(TextUtilsReplace, ReplaceSpanReplacesEveryCopyOfTheFirstSpan) {
+    EXPECT_EQ(TextUtils::ReplaceSpan("x<b>1</b>y<b>1</b><b>2</b>", "<b>", "</b>", "#"), "x#y#<b>2</b>");
+    EXPECT_EQ(TextUtils::ReplaceSpan("no start", "<b>", "</b>", "#"), "no start");
+    EXPECT_EQ(TextUtils::ReplaceSpan("<b> no end", "<b>", "</b>", "#"), "<b> no end");
+    // The end marker right after the start marker is not seen.
+    EXPECT_EQ(TextUtils::ReplaceSpan("()x)", "(", ")", "#"), "#");
+}
+
+TEST(TextUtilsReplace, ReplaceRangeStripTagsStripNulTrimSet) {
+    EXPECT_EQ(TextUtils::ReplaceRange("abcdef", 2, 3, "XY"), "aXYef");
+    EXPECT_EQ(TextUtils::ReplaceRange("abc", 4, 1, "Z"), "abcZ");
+
+    EXPECT_EQ(TextUtils::StripTags("<b>bold</b> <i>x</i>"), "bold x");
+    EXPECT_EQ(TextUtils::StripTags("a > b <c"), "a > b <c");  // ">" before "<": nothing deleted
+    EXPECT_EQ(TextUtils::StripTags("a <b"), "a <b");
+    // The ">" is searched from the start, so an earlier ">" blocks later tags.
+    EXPECT_EQ(TextUtils::StripTags("1>2<x>"), "1>2<x>");
+
+    EXPECT_EQ(TextUtils::StripNul(std::string("a\0b\0", 4)), "ab");
+
+    EXPECT_EQ(TextUtils::TrimSet("' 'a b' '", "' "), "a b");
+    EXPECT_EQ(TextUtils::TrimSet("''''", "'"), "");
+    EXPECT_EQ(TextUtils::TrimSet(std::string("'a'\0'b'", 7), "'"), "a");  // NUL-terminated
+}
+
+TEST(TextUtilsEscape, EscapeUrlByteClasses) {
+    EXPECT_EQ(TextUtils::EscapeUrl(" "), "%20");
+    EXPECT_EQ(TextUtils::EscapeUrl(W("ж")), "%E6");
+    EXPECT_EQ(TextUtils::EscapeUrl("http://a/b:c?d=e&f"), "http://a/b:c?d=e&f");
+    EXPECT_EQ(TextUtils::EscapeUrl("[\\]^_"), "%5B%5C%5D%5E_");
+    EXPECT_EQ(TextUtils::EscapeUrl("#%';<>`"), "%23%25%27%3B%3C%3E%60");
+    EXPECT_EQ(TextUtils::EscapeUrl("z{|}~\x7f"), "z%7B%7C%7D%7E%7F");
+    EXPECT_EQ(TextUtils::EscapeUrl(std::string("\x01\0\t", 3)), std::string("%01\0%09", 7));  // NUL copied
+    EXPECT_EQ(TextUtils::EscapeUrl("!\"$()*+,-./09=@AZ"), "!\"$()*+,-./09=@AZ");
+}
+
+TEST(TextUtilsEscape, EscapeAllQueryValueAndSpaces) {
+    EXPECT_EQ(TextUtils::EscapeAll(W("aZ9 -ж")), "aZ9%20%2D%E6");
+    EXPECT_EQ(TextUtils::EscapeAll(std::string("a\0", 2)), std::string("a\0", 2));
+
+    EXPECT_EQ(TextUtils::EscapeQueryValue("a&b#c+d/e f?g%h=i"), "a%26b%23c%2Bd%2Fe%20f%3Fg%25h=i");
+
+    EXPECT_EQ(TextUtils::EncodeSpaces("5% of 10%+x#?"), "5%25%20of%2010%%2Bx%23%3F");  // only the first %
+    EXPECT_EQ(TextUtils::DecodeSpaces("a%20b%2Bc%23d%3Fe%25f%2520"), "a b+c#d?e%f%20");
+    // Round trip of a name with one percent sign.
+    const std::string name = "set 50% +1 #2?";
+    EXPECT_EQ(TextUtils::DecodeSpaces(TextUtils::EncodeSpaces(name)), name);
+}
+
+TEST(TextUtilsNumbers, ReadDecimalIsLenientAndLocaleIndependent) {
+    struct Case { const char* text; double want; };
+    const Case cases[] = {
+        {"2,5", 2.5}, {"2.5", 2.5}, {" 3.75abc", 3.75}, {"-1,25", -1.25}, {"+4", 4},
+        {"abc", -1}, {"", -1}, {",5", 0.5}, {"1e2", 100},
+    };
+    // A decimal comma locale must not change what is read.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal(c.text, -1), c.want) << c.text;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("2,5", 0), 2.5);
+    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("abc", 0), 0);
+}
+
+TEST(TextUtilsNumbers, ReadDecimalOverflowShowsWarningAndGivesDefault) {
+    qv::MessageBoxCapture capture;
+    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("1e999", 7), 7);
+    ASSERT_EQ(capture.Boxes().size(), 1u);
+    EXPECT_NE(capture.Boxes()[0].text.find("Cannot convert to float: 1e999"), std::string::npos);
+    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("1,5", 7), 1.5);
+    EXPECT_EQ(capture.Boxes().size(), 1u);
+}
+
+TEST(TextUtilsNumbers, StrictAndSlashNumbers) {
+    int v = 0;
+    EXPECT_TRUE(TextUtils::StrictInt(" -12", v));
+    EXPECT_EQ(v, -12);
+    EXPECT_FALSE(TextUtils::StrictInt("12 ", v));
+    EXPECT_FALSE(TextUtils::StrictInt("1x", v));
+    EXPECT_FALSE(TextUtils::StrictInt("", v));
+    EXPECT_FALSE(TextUtils::StrictInt("-", v));
+    EXPECT_FALSE(TextUtils::StrictInt("99999999999", v));
+
+    struct Case { const char* text; int before; int after; };
+    const Case cases[] = {
+        {"120/250", 120, 250},
+        {"  120/250  ", 120, 0},     // after: "250  " is not an integer
+        {"120 /250", 0, 250},        // before: "120 " is not an integer
+        {"5/1234567", 5, 12345},     // only 5 characters after the slash
+        {"5/12a", 5, 0},
+        {"120", 0, 0},
+        {"x/7", 0, 7},
+        {"/", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextUtils::NumberBeforeSlash(c.text), c.before) << c.text;
+        EXPECT_EQ(TextUtils::NumberAfterSlash(c.text), c.after) << c.text;
+    }
+}
+
+TEST(TextUtilsNumbers, ReadRangeRules) {
+    struct Case { const char* text; int low; int high; };
+    const Case cases[] = {
+        {"", 0, 21}, {"   ", 0, 21},
+        {"5-10", 5, 10}, {" 5 - 10 ", 5, 10},
+        {"5-", 5, 5}, {"-10", 10, 10},     // one side: both get the larger
+        {"x-y", 0, 21}, {"-", 0, 21},
+        {"7", 7, 7}, {"7abc", 7, 7}, {"abc", 0, 21},
+        {"12-3", 12, 3},                    // not reordered
+    };
+    for (const auto& c : cases) {
+        int low = -5, high = -5;
+        TextUtils::ReadRange(c.text, low, high);
+        EXPECT_EQ(low, c.low) << c.text;
+        EXPECT_EQ(high, c.high) << c.text;
+    }
+}
+
+TEST(TextUtilsNumbers, RandomAndLetterText) {
+    const std::string r = TextUtils::RandomText();
+    ASSERT_EQ(r.size(), 12u);
+    EXPECT_EQ(r.substr(0, 2), "0.");
+    EXPECT_EQ(TextUtils::LetterText('A'), "A");
+    EXPECT_EQ(TextUtils::LetterText('\0'), std::string(1, '\0'));
+}
+
+TEST(TextUtilsChat, KeyboardTablesMatchKeyByKey) {
+    ASSERT_EQ(TextUtils::LatinKeys().size(), 94u);
+    ASSERT_EQ(TextUtils::RussianKeys().size(), 94u);
+    const std::string& lat = TextUtils::LatinKeys();
+    const std::string& rus = TextUtils::RussianKeys();
+    EXPECT_EQ(rus[lat.find('q')], W("й")[0]);
+    EXPECT_EQ(rus[lat.find('\\')], '\\');
+    EXPECT_EQ(rus[lat.find('?')], ',');
+    EXPECT_EQ(rus[lat.find('~')], W("Ё")[0]);
+}
+
+TEST(TextUtilsChat, FixKeyboardLayout) {
+    struct Case { const char* in; const char* want; };
+    const Case cases[] = {
+        {"private [Bob] ghbdtn", "private [Bob] привет"},
+        {"private [Bob] привет", "private [Bob] ghbdtn"},
+        {"ghbdtn", "привет"},
+        {"to [Bob] ghbdtn", "to [Bob] привет"},
+        {"private [Bob] to [Ann] ghbdtn", "private [Bob] to [Ann] привет"},
+        // Apostrophes: Latin "'" becomes "э"; the Russian "э" becomes "'" and is escaped.
+        {"'", "э"},
+        {"private [O'Neil] э", "private [O\\'Neil] \\'"},
+        {"Ghbdtn? rfr ltkf", "Привет, как дела"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qv::Cp1251::ToUtf8(TextUtils::FixKeyboardLayout(W(c.in))), c.want) << c.in;
+}
+
+TEST(TextUtilsChat, CleanGameLinks) {
+    struct Case { const char* in; const char* want; };
+    const Case cases[] = {
+        {"arenagame .com", "arenagame.com"},
+        {"arenagame. com", "arenagame.com"},
+        {"arenagame .com /x", "arenagame.com/x"},
+        {"log s. pl", "logs.pl"},
+        {"inf . pl and in f. pl", "inf.pl and inf.pl"},
+        // The blank two characters after "arenagame.com/" is deleted, not the one right after.
+        {"go arenagame.com/i nf.pl", "go arenagame.com/inf.pl"},
+        {"go arenagame.com/ inf.pl", "go arenagame.com/ inf.pl"},
+        {"x.arenagame.ru/a b", "x.arenagame.ru/ab"},
+        // From "http://", blanks after up to 7 dots; stops at a dot without a blank.
+        {"http://capitalcity. arenagame. com/inf. pl", "http://capitalcity.arenagame.com/inf. pl"},
+        {"http://a. b.c. d", "http://a.b.c. d"},
+        {"www. a. b", "www.a.b"},
+        {"plain text. yes", "plain text. yes"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtils::CleanGameLinks(c.in, "arenagame"), c.want) << c.in;
+    EXPECT_EQ(TextUtils::CleanGameLinks("arenagame .com"), "arenagame.com");  // deployment default
+}
