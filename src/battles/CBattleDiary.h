@@ -1,0 +1,74 @@
+#pragma once
+// The diary of the user's battles, "daylogs/battles.xml" below the program folder:
+// year / month / day elements holding one "battle" element per battle with the attributes
+// pers, id (the log id: Unix seconds, a point, more text), city, damage, hp, expa and win
+// ("-" while running, "yes" won, else the outcome text given at the end).
+//
+// The main window records a battle when it starts and completes it when it ends; the battles
+// window shows the tree, the rows of a day and the totals of a node. Texts handed in are
+// Windows-1251 game text; the document holds UTF-8 and the file windows-1251.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "core/CXMLWraper.h"
+
+namespace qv {
+
+class CBattleDiary {
+public:
+    static constexpr const char* kFileName = "daylogs/battles.xml";
+
+    struct Totals {
+        long long damage = 0;
+        long long hp = 0;
+        int wins = 0;
+        int losses = 0;
+        long long expa = 0;
+    };
+    struct Row {
+        pugi::xml_node battle;
+        std::string caption;  // "dd.mm.yyyy hh:mm" of the log id's time (local)
+        int city = 0;
+        std::string damage, hp, expa;  // as stored (UTF-8)
+        int state = 0;                 // 2 won, 1 lost ("no"), 0 otherwise
+    };
+
+    // Opens (creating when missing) the diary below programFolder.
+    bool Open(const std::string& programFolder);
+    // Writes the diary atomically; false when it could not be written.
+    bool Save();
+
+    // With a log id: adds a battle (city = the current city number) and makes it the battle in
+    // progress; an id that is not a number adds nothing. With an empty id: completes the battle
+    // in progress ("yes" when its expa is above 0, else outcome) and ends it.
+    void Record(const std::string& pers, const std::string& logId, const std::string& damage,
+                const std::string& hp, const std::string& expa, const std::string& outcome,
+                int cityNumber);
+    // The same with the settings' current city number.
+    void Record(const std::string& pers, const std::string& logId, const std::string& damage,
+                const std::string& hp, const std::string& expa, const std::string& outcome);
+
+    pugi::xml_node Root() { return holder_.root; }
+    pugi::xml_node InProgress() const { return inProgress_; }
+    CXMLWraper& Holder() { return holder_; }
+
+    // Sums over every battle below node (a year, a month, a day or the root).
+    static Totals TotalsOf(pugi::xml_node node);
+    // The rows of a day element.
+    static std::vector<Row> RowsOf(pugi::xml_node day);
+    // "http://HOST/logs.pl?log=ID" and "http://HOST/logs.pl?analiz=ID" of a battle.
+    static std::string LogAddress(pugi::xml_node battle, const std::string& cityHost);
+    static std::string AnalysisAddress(pugi::xml_node battle, const std::string& cityHost);
+    // The local time of a log id's seconds; false when the id does not start with a number.
+    static bool LogTime(const std::string& logId, std::tm& local);
+
+private:
+    CXMLWraper holder_;
+    pugi::xml_node inProgress_;
+};
+
+}  // namespace qv
