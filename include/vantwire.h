@@ -1,0 +1,166 @@
+#ifndef VANTWIRE_H
+#define VANTWIRE_H
+/*
+ * vantwire: the protocol library.
+ *
+ * The library runs a forward HTTP proxy on 127.0.0.1 that the browser engine is pointed at.
+ * Every "http" request passes through it: the address is classified into a page kind, game
+ * images are answered from and stored into a disk cache, the program may refuse hosts and
+ * requests, and the text of every game page of a known kind is held back until it is
+ * complete, handed to the program's page handler and served as the handler returns it.
+ * CONNECT (https) is tunnelled untouched.
+ *
+ * Every export may be called at any time, from any thread; none returns a status, none lets
+ * an exception out, none blocks the caller for long (QV_Stop waits for the proxy's threads).
+ *
+ * Texts: "wide" texts are NUL-terminated UTF-16 (char16_t). Texts of the exports marked
+ * "platform" are NUL-terminated UTF-8. Page text is 8-bit bytes (Windows-1251) as received.
+ */
+
+#ifdef __cplusplus
+#include <cstdint>
+#else
+#include <stdint.h>
+#include <uchar.h>
+#endif
+
+#if defined(VANTWIRE_BUILDING)
+#define VANTWIRE_API __attribute__((visibility("default")))
+#else
+#define VANTWIRE_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Page kinds: the value the page handler receives. The program's rewriter dispatch switches
+ * on the same numbers. -1 means "not a page to rewrite". */
+enum {
+    pkNone = -1,
+    pkButtonsBattle = 0,
+    pkButtonsList = 3,
+    pkChat = 4,
+    pkChatAutofluder = 5,
+    pkLogs = 6,
+    pkClans = 7,
+    pkMain = 8,
+    pkShop = 9,
+    pkZayavka = 10,
+    pkDungeon = 11,
+    pkInf = 16,
+    pkInfAffair = 17,
+    pkAlchList = 18,
+    pkHouse = 19,
+    pkBattleHtml = 21,
+    pkFramework = 22,
+    pkSmiles = 23,
+    pkForum = 24
+};
+
+/*
+ * Page handler, called once per game page of a known kind when its text is complete, on one
+ * of the proxy's threads, possibly for several pages at once, without any lock of the library
+ * held.
+ *   kind   the page kind (never negative);
+ *   text   the page text, NUL-terminated, holding no other NUL byte (NUL bytes of the received
+ *          text are removed before the call); valid only during the call;
+ *   result slot for the new text (null on entry);
+ *   size   on entry the length of text in bytes.
+ * To replace the page: take a block from QV_GetBuffer, write the new text into it, store the
+ * block in *result and the new length (> 0) in *size; the library copies that many bytes and
+ * frees the block. With *size <= 0 on return the page stays as it was and *result is neither
+ * read nor freed.
+ */
+typedef void (*PageHandler)(int32_t kind, const char* text, char** result, int32_t* size);
+
+/* Blocked-host check: called with the host of the address (wide text, empty when the address
+ * has none) at the start of every request that is not answered from the image cache; nonzero
+ * refuses the request, nothing is sent to the network. */
+typedef unsigned char (*BlockedHostCheck)(const char16_t* host);
+
+/* Platform: request check, called for every request that is about to go to the network
+ * (after the blocked-host check), with the method ("GET", "POST", "CONNECT"...), the address
+ * as the browser sent it (absolute "http://..." form, or "host:port" for CONNECT) and the
+ * request body (bodySize bytes, may hold NUL bytes; not NUL-terminated when bodySize > 0).
+ * Nonzero refuses the request: the browser gets a short "403 Forbidden" answer. */
+typedef unsigned char (*RequestCheck)(const char* method, const char* address, const char* body,
+                                      int32_t bodySize);
+
+/* Starts the proxy on 127.0.0.1 (the port of QV_SetListenPort, an ephemeral one by default)
+ * with a small thread pool. A second call while it runs does nothing. When the port cannot be
+ * bound the proxy does not run and QV_GetListenPort answers 0. */
+VANTWIRE_API void QV_Start(void);
+
+/* Stops the proxy: closes every connection and joins the proxy's threads. The callbacks
+ * registered stay registered. */
+VANTWIRE_API void QV_Stop(void);
+
+/* Replaces the page handler; null switches page rewriting off (pages are still held whole and
+ * served unchanged, NUL bytes included). */
+VANTWIRE_API void QV_SetHandler(PageHandler handler);
+
+/* A new uninitialised block of *n + 1 bytes from the library's allocator (malloc), for the page
+ * handler's result. *n is not changed; a negative *n counts as 0. */
+VANTWIRE_API char* QV_GetBuffer(int32_t* n);
+
+/* Replaces the blocked-host check; null switches host blocking off. */
+VANTWIRE_API void QV_SetBlockedHosts(BlockedHostCheck check);
+
+/* Switches the image cache on (*flag nonzero) or off. Without a cache folder the cache stays
+ * off. Switching it on creates the folder with its missing parents. */
+VANTWIRE_API void QV_SetCacheEnabled(const unsigned char* flag);
+
+/* Sets the image cache folder (wide text, without a trailing separator). An empty text switches
+ * the cache off; a new folder is created when the cache is on. */
+VANTWIRE_API void QV_SetCacheDirectory(const char16_t* folder);
+
+/* Drops the cached copy (in memory and on disk) of the game image at this full address; any
+ * other address does nothing. */
+VANTWIRE_API void QV_RemoveFromCache(const char16_t* address);
+
+/* ---- Platform exports ------------------------------------------------------------------ */
+
+/* Platform: the port QV_Start binds (0, the default, picks a free one). Takes effect at the
+ * next QV_Start. */
+VANTWIRE_API void QV_SetListenPort(int32_t port);
+
+/* Platform: the port the running proxy listens on, 0 when it does not run. */
+VANTWIRE_API int32_t QV_GetListenPort(void);
+
+/* Platform: sends every request through an upstream HTTP proxy at host:port (UTF-8 host); a null
+ * or empty host, or a port <= 0, connects directly again. Affects connections opened later. */
+VANTWIRE_API void QV_SetUpstreamProxy(const char* host, int32_t port);
+
+/* Platform: resolve override, like curl's --resolve: connections to host:port go to address
+ * (an IP address or a name; UTF-8) instead of what the name resolves to. An empty or null
+ * address removes the override of host:port. */
+VANTWIRE_API void QV_SetResolveOverride(const char* host, int32_t port, const char* address);
+
+/* Platform: removes every resolve override. */
+VANTWIRE_API void QV_ClearResolveOverrides(void);
+
+/* Platform: replaces the request check; null switches it off. */
+VANTWIRE_API void QV_SetRequestCheck(RequestCheck check);
+
+/* Platform: the game's host names (UTF-8, deployment values): the two domain suffixes with their
+ * leading dot (".arenagame.com", ".arenagame.ru" by default) and the forum host
+ * ("forum.arenagame.com" by default). A null text keeps that value; an empty suffix matches no
+ * host. */
+VANTWIRE_API void QV_SetGameHosts(const char* comSuffix, const char* ruSuffix,
+                                  const char* forumHost);
+
+/* Platform: classification of an address (UTF-8) as the proxy computes it for a request.
+ * Answers the page kind the page handler would get (-1 for every image and every non-page).
+ * host and key (the image cache key, the path with an image's query cut off) are written
+ * NUL-terminated and cut to hostSize / keySize bytes; either may be null. *flags (may be null)
+ * gets QV_FLAG_GAME_HOST | QV_FLAG_IMAGE | QV_FLAG_PAGE as they apply. */
+enum { QV_FLAG_GAME_HOST = 1, QV_FLAG_IMAGE = 2, QV_FLAG_PAGE = 4 };
+VANTWIRE_API int32_t QV_Classify(const char* address, char* host, int32_t hostSize, char* key,
+                                 int32_t keySize, int32_t* flags);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VANTWIRE_H */

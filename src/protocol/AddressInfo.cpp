@@ -1,0 +1,90 @@
+#include "protocol/AddressInfo.h"
+
+namespace qv::wire {
+namespace {
+
+bool Has(std::string_view text, std::string_view marker) {
+    return text.find(marker) != std::string_view::npos;
+}
+
+bool HasSuffixText(std::string_view host, const std::string& suffix) {
+    return !suffix.empty() && Has(host, suffix);
+}
+
+}  // namespace
+
+AddressInfo ParseAddress(std::string_view address, const GameHosts& hosts) {
+    AddressInfo info;
+    info.rest = std::string(address);
+    const size_t scheme = info.rest.find("http://");
+    if (scheme == std::string::npos) return info;
+    info.rest.erase(0, scheme + 7);
+    const size_t slash = info.rest.find('/');
+    if (slash == std::string::npos) return info;
+    info.host = info.rest.substr(0, slash);
+    info.path = info.rest.substr(slash);
+    info.isGameHost = HasSuffixText(info.host, hosts.comSuffix) ||
+                      HasSuffixText(info.host, hosts.ruSuffix);
+    if (!info.isGameHost) return info;
+    info.isImage = Has(info.path, ".png") || Has(info.path, ".jpg") || Has(info.path, ".gif");
+    info.isPage = Has(info.path, ".htm") || Has(info.path, ".pl");
+    if (info.isImage) {
+        const size_t query = info.path.find('?');
+        if (query != std::string::npos) info.path.erase(query);
+    }
+    return info;
+}
+
+int PageKindOf(const AddressInfo& info, const GameHosts& hosts) {
+    if (!info.isGameHost || !info.isPage) return -1;
+    const std::string_view p = info.path;
+    int kind = -1;
+    // Later hits overwrite earlier ones: the order is the precedence.
+    if (Has(p, "/buttons.pl?battle")) kind = 0;
+    if (Has(p, "/buttons.pl?list")) kind = 3;
+    if (Has(p, "/ch_r.pl?show=0.")) kind = 4;
+    if (Has(p, "/ch.pl?")) kind = Has(p, "&autofluder=1") ? 5 : 4;
+    if (Has(p, "/logs.pl")) kind = 6;
+    if (Has(p, "/clans.pl")) kind = 7;
+    if (Has(p, "/main.pl")) kind = 8;
+    if (Has(p, "/main.pl?alch_list=")) kind = 18;
+    if (Has(p, "/shop.pl")) kind = 9;
+    if (Has(p, "/zayavka.pl")) kind = 10;
+    if (Has(p, "/dungeon.pl")) kind = 11;
+    if (Has(p, "/inf.pl")) kind = Has(p, "&affair=1") ? 17 : 16;
+    if (Has(p, "/house.pl?room=6")) kind = 19;
+    if (Has(p, "/house.pl?room=2")) kind = 19;
+    if (Has(p, "/Battle.html")) kind = 21;
+    if (Has(p, "/Framework.html")) kind = 22;
+    if (Has(p, "/smiles.html")) kind = 23;
+    if (!hosts.forumHost.empty() && Has(info.host, hosts.forumHost) &&
+        (Has(p, "/forum.pl") || Has(p, "?n=") || Has(p, "&n=") || Has(p, "&id=") || Has(p, "?id=")))
+        kind = 24;
+    return kind;
+}
+
+int RequestKindOf(const AddressInfo& info, const GameHosts& hosts) {
+    if (!info.isGameHost || info.isImage) return -1;
+    return PageKindOf(info, hosts);
+}
+
+std::string CacheKeyOf(const AddressInfo& info) { return info.path; }
+
+std::string HostOf(const AddressInfo& info) { return info.host; }
+
+bool IsSafeCacheKey(std::string_view key) {
+    if (key.empty() || key.front() != '/') return false;
+    if (key.find('\\') != std::string_view::npos || key.find('\0') != std::string_view::npos)
+        return false;
+    // Any ".." segment, however the slashes around it fall.
+    size_t start = 0;
+    while (start <= key.size()) {
+        size_t end = key.find('/', start);
+        if (end == std::string_view::npos) end = key.size();
+        if (key.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace qv::wire

@@ -1,0 +1,40 @@
+#pragma once
+// Address classification: host and path of a requested address, whether it belongs to the
+// game, is an image or a page, and the page kind that selects the program's rewriter.
+// Texts are the address bytes as received (URLs are ASCII); all tests are exact and
+// case-sensitive substring searches.
+
+#include <string>
+#include <string_view>
+
+namespace qv::wire {
+
+// The game's host names, deployment values handed in by the program.
+struct GameHosts {
+    std::string comSuffix = ".arenagame.com";
+    std::string ruSuffix = ".arenagame.ru";
+    std::string forumHost = "forum.arenagame.com";
+};
+
+struct AddressInfo {
+    std::string rest;  // the address after the first "http://", or all of it without one
+    std::string host;  // rest before its first "/", empty when there is none
+    std::string path;  // rest from its first "/" on; an image's query is cut off
+    bool isGameHost = false;
+    bool isImage = false;  // only on a game host: png, jpg or gif
+    bool isPage = false;   // only on a game host: html or script page
+};
+
+AddressInfo ParseAddress(std::string_view address, const GameHosts& hosts);
+// The page kind of host and path (does not look at isImage); -1 when not a game page.
+int PageKindOf(const AddressInfo& info, const GameHosts& hosts);
+// The kind a request gets: every image and every non-page is -1.
+int RequestKindOf(const AddressInfo& info, const GameHosts& hosts);
+std::string CacheKeyOf(const AddressInfo& info);
+std::string HostOf(const AddressInfo& info);
+
+// A cache key comes from the network: one that could name a file outside the cache folder
+// (a ".." segment, a backslash, a NUL byte) or that is not a plain absolute path is refused.
+bool IsSafeCacheKey(std::string_view key);
+
+}  // namespace qv::wire

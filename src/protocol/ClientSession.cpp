@@ -1,0 +1,639 @@
+// Beast speaks std::string_view like the rest of this library.
+#define BOOST_BEAST_USE_STD_STRING_VIEW 1
+
+#include "protocol/ClientSession.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/AddressInfo.h"
+#include "protocol/BodyDecoder.h"
+#include "protocol/Library.h"
+#include "protocol/WideText.h"
+
+namespace qv::wire {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Limits that keep one misbehaving peer from holding memory or a connection for ever.
+constexpr size_t kMaxRequestHeader = 32 * 1024;
+constexpr uint64_t kMaxRequestBody = 16 * 1024 * 1024;
+constexpr size_t kMaxResponseHeader = 64 * 1024;
+constexpr auto kClientIdle = 60s;      // waiting for (the rest of) the browser's next request
+constexpr auto kConnectTimeout = 10s;  // resolving and connecting upstream
+constexpr auto kIoTimeout = 120s;      // one read or write that makes no progress
+constexpr auto kTunnelIdle = 300s;     // a CONNECT tunnel with no traffic either way
+constexpr size_t kRelayChunk = 64 * 1024;
+constexpr size_t kMaxImageCopy = 16 * 1024 * 1024;
+
+constexpr const char* kCachedImageHeaders =
+    "Expires: Sat, 17 Jun 2020 07:41:30 GMT\r\n"
+    "Last-Modified: Wed, 09 Mar 2005 15:56:12 GMT\r\n"
+    "Content-Type: image/png\r\n";
+
+auto Tok(beast::error_code& ec) { return asio::redirect_error(asio::use_awaitable, ec); }
+
+bool IEquals(beast::string_view a, beast::string_view b) { return beast::iequals(a, b); }
+
+struct Target {
+    std::string host;
+    int port = 80;
+    std::string authority;   // as it stood in the address, for a missing Host field
+    std::string originForm;  // path and query
+};
+
+// "host[:port]" or "[v6]:port"; false on anything else.
+bool SplitAuthority(std::string_view authority, int defaultPort, Target& out) {
+    if (authority.empty() || authority.find_first_of("@ \t") != std::string_view::npos) return false;
+    std::string_view host = authority;
+    std::string_view port;
+    if (authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(1, close - 1);
+        std::string_view after = authority.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return false;
+            port = after.substr(1);
+        }
+    } else if (const size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+        host = authority.substr(0, colon);
+        port = authority.substr(colon + 1);
+    }
+    if (host.empty()) return false;
+    int value = defaultPort;
+    if (!port.empty() || (defaultPort == 0)) {
+        if (port.empty() || port.size() > 5) return false;
+        value = 0;
+        for (char c : port) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 65535) return false;
+    }
+    out.host = std::string(host);
+    out.port = value;
+    out.authority = std::string(authority);
+    return true;
+}
+
+std::optional<Target> ParseAbsoluteTarget(std::string_view target) {
+    if (target.size() < 7 || !IEquals(target.substr(0, 7), "http://")) return std::nullopt;
+    std::string_view rest = target.substr(7);
+    const size_t end = rest.find_first_of("/?#");
+    Target t;
+    if (!SplitAuthority(rest.substr(0, end), 80, t)) return std::nullopt;
+    std::string path = end == std::string_view::npos ? "/" : std::string(rest.substr(end));
+    if (const size_t hash = path.find('#'); hash != std::string::npos) path.erase(hash);
+    if (path.empty() || path.front() != '/') path.insert(0, "/");
+    t.originForm = std::move(path);
+    return t;
+}
+
+// Fields that belong to one connection, plus those the Connection field names.
+std::vector<std::string> HopByHopNames(const http::fields& fields) {
+    std::vector<std::string> names = {"connection", "proxy-connection", "keep-alive",
+                                      "te", "trailer", "upgrade",
+                                      "proxy-authorization", "proxy-authenticate"};
+    for (auto field : {http::field::connection, http::field::proxy_connection}) {
+        for (auto it = fields.find(field); it != fields.end() && it->name() == field; ++it) {
+            for (auto token : http::token_list{it->value()}) names.emplace_back(token);
+        }
+    }
+    return names;
+}
+
+bool NameIn(beast::string_view name, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return IEquals(name, n); });
+}
+
+std::string PlainAnswer(int status, std::string_view reason, std::string_view text, bool keepAlive) {
+    std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
+                      "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                      std::to_string(text.size()) + "\r\n";
+    if (!keepAlive) out += "Connection: close\r\n";
+    out += "\r\n";
+    out += text;
+    return out;
+}
+
+bool IsSyntaxError(const beast::error_code& ec) {
+    if (ec.category() != http::make_error_code(http::error::bad_method).category()) return false;
+    return ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
+// Both directions of a CONNECT tunnel, on the connection's strand.
+struct Tunnel {
+    Tunnel(tcp::socket a, tcp::socket b)
+        : browser(std::move(a)), remote(std::move(b)), watchdog(browser.get_executor()) {}
+    tcp::socket browser;
+    tcp::socket remote;
+    asio::steady_timer watchdog;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    int running = 2;
+
+    void CloseBoth() {
+        beast::error_code ec;
+        browser.close(ec);
+        remote.close(ec);
+        watchdog.cancel();
+    }
+};
+
+asio::awaitable<void> Pump(std::shared_ptr<Tunnel> t, tcp::socket& from, tcp::socket& to) {
+    std::vector<char> buf(kRelayChunk);
+    for (;;) {
+        beast::error_code ec;
+        const size_t n = co_await from.async_read_some(asio::buffer(buf), Tok(ec));
+        if (ec) {
+            if (ec == asio::error::eof) {
+                beast::error_code ignored;
+                to.shutdown(tcp::socket::shutdown_send, ignored);
+            } else {
+                t->CloseBoth();
+            }
+            break;
+        }
+        t->lastActivity = std::chrono::steady_clock::now();
+        co_await asio::async_write(to, asio::buffer(buf.data(), n), Tok(ec));
+        if (ec) {
+            t->CloseBoth();
+            break;
+        }
+    }
+    if (--t->running == 0) t->CloseBoth();
+}
+
+asio::awaitable<void> Watch(std::shared_ptr<Tunnel> t) {
+    while (t->running > 0) {
+        t->watchdog.expires_at(t->lastActivity + kTunnelIdle);
+        beast::error_code ec;
+        co_await t->watchdog.async_wait(Tok(ec));
+        if (t->running == 0) break;
+        if (std::chrono::steady_clock::now() - t->lastActivity >= kTunnelIdle) {
+            t->CloseBoth();
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+struct ClientSession::State {
+    State(tcp::socket socket, Library& lib) : library(lib), client(std::move(socket)) {}
+
+    Library& library;
+    beast::tcp_stream client;
+    beast::flat_buffer clientBuffer;
+    std::unique_ptr<beast::tcp_stream> upstream;  // kept between requests for reuse
+    std::string upstreamKey;                       // "host:port" it is connected to
+    beast::flat_buffer upstreamBuffer;
+    std::vector<char> relay = std::vector<char>(kRelayChunk);
+
+    asio::awaitable<void> Serve();
+    asio::awaitable<bool> Handle(http::request<http::string_body>& req);
+    asio::awaitable<bool> SendRaw(std::string text, bool keepAlive);
+    asio::awaitable<bool> ServeCached(const std::string& key, bool head, bool keepAlive);
+    asio::awaitable<bool> Forward(http::request<http::string_body>& req, const Target& target, int kind,
+                                  const std::string& cacheKey, bool keepAlive);
+    asio::awaitable<bool> RelayHeld(http::response_parser<http::buffer_body>& rp, int kind,
+                                    bool keepAlive);
+    asio::awaitable<bool> RelayStream(http::response_parser<http::buffer_body>& rp, bool bodyless,
+                                      const std::string& cacheKey, int requestVersion, bool keepAlive);
+    asio::awaitable<void> OpenTunnel(http::request<http::string_body>& req);
+    asio::awaitable<beast::error_code> Connect(const std::string& host, int port);
+    void DropUpstream();
+    bool Refused(const std::string& method, const std::string& address, const std::string& body);
+};
+
+void ClientSession::Launch(tcp::socket socket, Library& library) {
+    beast::error_code ec;
+    socket.set_option(tcp::no_delay(true), ec);
+    auto state = std::make_shared<State>(std::move(socket), library);
+    auto executor = state->client.get_executor();
+    asio::co_spawn(
+        executor,
+        [state]() -> asio::awaitable<void> {
+            try {
+                co_await state->Serve();
+            } catch (...) {
+                // Whatever went wrong ends this connection only.
+            }
+            beast::error_code ignored;
+            state->client.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            state->client.close();
+            state->DropUpstream();
+        },
+        asio::detached);
+}
+
+void ClientSession::State::DropUpstream() {
+    if (upstream) {
+        beast::error_code ignored;
+        upstream->socket().shutdown(tcp::socket::shutdown_both, ignored);
+        upstream->close();
+    }
+    upstream.reset();
+    upstreamKey.clear();
+    upstreamBuffer.clear();
+}
+
+asio::awaitable<void> ClientSession::State::Serve() {
+    for (;;) {
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(kMaxRequestHeader);
+        parser.body_limit(kMaxRequestBody);
+        beast::error_code ec;
+        client.expires_after(kClientIdle);
+        co_await http::async_read(client, clientBuffer, parser, Tok(ec));
+        if (ec) {
+            if (IsSyntaxError(ec))
+                co_await SendRaw(PlainAnswer(400, "Bad Request", "Malformed or oversized request.\n", false),
+                                 false);
+            co_return;
+        }
+        auto req = parser.release();
+        if (!co_await Handle(req)) co_return;
+    }
+}
+
+asio::awaitable<bool> ClientSession::State::SendRaw(std::string text, bool keepAlive) {
+    beast::error_code ec;
+    client.expires_after(kIoTimeout);
+    co_await asio::async_write(client, asio::buffer(text), Tok(ec));
+    co_return !ec && keepAlive;
+}
+
+bool ClientSession::State::Refused(const std::string& method, const std::string& address,
+                                   const std::string& body) {
+    RequestCheck check = library.requestCheck.load();
+    if (!check) return false;
+    try {
+        return check(method.c_str(), address.c_str(), body.data(), static_cast<int32_t>(body.size())) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_body>& req) {
+    const bool keepAlive = req.keep_alive();
+    if (req.method() == http::verb::connect) {
+        co_await OpenTunnel(req);
+        co_return false;
+    }
+    const std::string url(req.target());
+    const std::optional<Target> target = ParseAbsoluteTarget(url);
+    if (!target)
+        co_return co_await SendRaw(
+            PlainAnswer(400, "Bad Request", "Only absolute http:// addresses are proxied.\n", false), false);
+
+    const GameHosts hosts = library.Hosts();
+    const AddressInfo info = ParseAddress(url, hosts);
+    const bool get = req.method() == http::verb::get;
+    const bool head = req.method() == http::verb::head;
+
+    std::string cacheKey;
+    ImageCache& cache = library.Cache();
+    if (info.isGameHost && info.isImage && cache.IsInUse()) {
+        const std::string key = CacheKeyOf(info);
+        if (IsSafeCacheKey(key)) {
+            if ((get || head) && cache.Contains(key)) co_return co_await ServeCached(key, head, keepAlive);
+            if (get) cacheKey = key;
+        }
+    }
+
+    if (BlockedHostCheck check = library.blockedHostCheck.load()) {
+        const std::u16string host = Utf8ToUtf16(HostOf(info));
+        bool refused = false;
+        try {
+            refused = check(host.c_str()) != 0;
+        } catch (...) {
+            refused = false;
+        }
+        if (refused) co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Host blocked.\n", keepAlive), keepAlive);
+    }
+    if (Refused(std::string(req.method_string()), url, req.body()))
+        co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", keepAlive), keepAlive);
+
+    co_return co_await Forward(req, *target, RequestKindOf(info, hosts), cacheKey, keepAlive);
+}
+
+asio::awaitable<bool> ClientSession::State::ServeCached(const std::string& key, bool head, bool keepAlive) {
+    const std::shared_ptr<const std::string> image = library.Cache().Load(key);
+    std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(image->size()) + "\r\n" +
+                         kCachedImageHeaders;
+    if (!keepAlive) header += "Connection: close\r\n";
+    header += "\r\n";
+    std::array<asio::const_buffer, 2> buffers = {asio::buffer(header),
+                                                 head ? asio::const_buffer() : asio::buffer(*image)};
+    beast::error_code ec;
+    client.expires_after(kIoTimeout);
+    co_await asio::async_write(client, buffers, Tok(ec));
+    co_return !ec && keepAlive;
+}
+
+asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::string& host, int port) {
+    DropUpstream();
+    const std::string address = library.ResolveOverride(host, port).value_or(host);
+    beast::error_code ec;
+    tcp::resolver resolver(client.get_executor());
+    auto results = co_await resolver.async_resolve(address, std::to_string(port), Tok(ec));
+    if (ec) co_return ec;
+    auto stream = std::make_unique<beast::tcp_stream>(client.get_executor());
+    stream->expires_after(kConnectTimeout);
+    co_await stream->async_connect(results, Tok(ec));
+    if (ec) co_return ec;
+    stream->socket().set_option(tcp::no_delay(true), ec);
+    upstream = std::move(stream);
+    upstreamKey = host + ":" + std::to_string(port);
+    co_return beast::error_code{};
+}
+
+asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_body>& req, const Target& target,
+                                                    int kind, const std::string& cacheKey, bool keepAlive) {
+    const UpstreamProxy proxy = library.Upstream();
+    const bool viaProxy = !proxy.host.empty();
+    const std::string connectHost = viaProxy ? proxy.host : target.host;
+    const int connectPort = viaProxy ? proxy.port : target.port;
+    const std::string connectKey = connectHost + ":" + std::to_string(connectPort);
+
+    http::request<http::string_body> up{req.method(), viaProxy ? std::string(req.target()) : target.originForm, 11};
+    if (req.method() == http::verb::unknown) up.method_string(req.method_string());
+    const auto skip = HopByHopNames(req.base());
+    for (const auto& f : req.base()) {
+        if (NameIn(f.name_string(), skip) || f.name() == http::field::transfer_encoding ||
+            f.name() == http::field::content_length || f.name() == http::field::expect)
+            continue;
+        up.insert(f.name_string(), f.value());
+    }
+    if (up.find(http::field::host) == up.end()) up.set(http::field::host, target.authority);
+    // A held page must come back in a coding this library can undo.
+    if (kind >= 0 && up.find(http::field::accept_encoding) != up.end())
+        up.set(http::field::accept_encoding, "gzip, deflate");
+    up.body() = std::move(req.body());
+    if (!up.body().empty() || req.has_content_length() || req.chunked()) up.content_length(up.body().size());
+    up.keep_alive(true);
+
+    const bool head = req.method() == http::verb::head;
+    const std::string unreachable = "Cannot reach " + connectKey + ".\n";
+    std::optional<http::response_parser<http::buffer_body>> rp;
+    for (int attempt = 0;; ++attempt) {
+        const bool reused = upstream && upstreamKey == connectKey;
+        beast::error_code ec;
+        if (!reused) {
+            ec = co_await Connect(connectHost, connectPort);
+            if (ec) {
+                DropUpstream();
+                co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", unreachable, keepAlive), keepAlive);
+            }
+        }
+        upstream->expires_after(kIoTimeout);
+        co_await http::async_write(*upstream, up, Tok(ec));
+        if (!ec) {
+            rp.emplace();
+            rp->header_limit(kMaxResponseHeader);
+            rp->body_limit(boost::none);
+            if (head) rp->skip(true);
+            co_await http::async_read_header(*upstream, upstreamBuffer, *rp, Tok(ec));
+            // Interim answers (100 Continue, 103) are not passed on.
+            while (!ec && rp->get().result_int() / 100 == 1 && rp->get().result_int() != 101) {
+                rp.emplace();
+                rp->header_limit(kMaxResponseHeader);
+                rp->body_limit(boost::none);
+                if (head) rp->skip(true);
+                co_await http::async_read_header(*upstream, upstreamBuffer, *rp, Tok(ec));
+            }
+        }
+        if (!ec) break;
+        DropUpstream();
+        // A kept connection the origin closed meanwhile: try once on a fresh one.
+        if (reused && attempt == 0) continue;
+        co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", unreachable, keepAlive), keepAlive);
+    }
+
+    const unsigned status = rp->get().result_int();
+    const bool bodyless = head || status / 100 == 1 || status == 204 || status == 304;
+    if (kind >= 0 && !bodyless && status / 100 != 3) co_return co_await RelayHeld(*rp, kind, keepAlive);
+    co_return co_await RelayStream(*rp, bodyless, cacheKey, req.version(), keepAlive);
+}
+
+asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http::buffer_body>& rp, int kind,
+                                                      bool keepAlive) {
+    std::string body;
+    beast::error_code ec;
+    while (!rp.is_done()) {
+        rp.get().body().data = relay.data();
+        rp.get().body().size = relay.size();
+        upstream->expires_after(kIoTimeout);
+        co_await http::async_read(*upstream, upstreamBuffer, rp, Tok(ec));
+        if (ec == http::error::need_buffer) ec = {};
+        if (ec) {
+            // Nothing has reached the browser yet: it gets an error, never half a page.
+            DropUpstream();
+            co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", "The page arrived incomplete.\n", false),
+                                       false);
+        }
+        body.append(relay.data(), relay.size() - rp.get().body().size);
+    }
+    const bool upstreamKeep = rp.keep_alive();
+    auto& res = rp.get();
+
+    bool decoded = true;
+    const std::string coding(res[http::field::content_encoding]);
+    if (!BodyDecoder::IsIdentity(coding)) {
+        if (auto plain = BodyDecoder::Decode(coding, body)) {
+            body = std::move(*plain);
+            res.erase(http::field::content_encoding);
+        } else {
+            decoded = false;  // served as received; the handler cannot read it
+        }
+    }
+    if (PageHandler handler = library.pageHandler.load(); handler && decoded) {
+        body.erase(std::remove(body.begin(), body.end(), '\0'), body.end());
+        char* result = nullptr;
+        int32_t size = static_cast<int32_t>(body.size());
+        try {
+            handler(kind, body.c_str(), &result, &size);
+        } catch (...) {
+            size = 0;
+        }
+        if (size > 0 && result) {
+            body.assign(result, static_cast<size_t>(size));
+            std::free(result);
+        }
+    }
+
+    http::response<http::string_body> out;
+    out.version(11);
+    out.result(res.result_int());
+    out.reason(res.reason());
+    const auto skip = HopByHopNames(res.base());
+    for (const auto& f : res.base()) {
+        if (NameIn(f.name_string(), skip) || f.name() == http::field::transfer_encoding ||
+            f.name() == http::field::content_length)
+            continue;
+        out.insert(f.name_string(), f.value());
+    }
+    out.body() = std::move(body);
+    out.content_length(out.body().size());
+    out.keep_alive(keepAlive);
+    if (!upstreamKeep) DropUpstream();
+    client.expires_after(kIoTimeout);
+    co_await http::async_write(client, out, Tok(ec));
+    co_return !ec && keepAlive;
+}
+
+asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<http::buffer_body>& rp,
+                                                        bool bodyless, const std::string& cacheKey,
+                                                        int requestVersion, bool keepAlive) {
+    auto& res = rp.get();
+    const unsigned status = res.result_int();
+    for (const auto& name : HopByHopNames(res.base())) res.erase(name);
+    if (!bodyless && !rp.is_done() && !rp.chunked() && !rp.content_length()) {
+        // The body ends when the origin closes: re-frame it so the browser connection can stay.
+        if (requestVersion >= 11)
+            res.chunked(true);
+        else
+            keepAlive = false;
+    }
+    res.version(11);
+    res.keep_alive(keepAlive);
+
+    beast::error_code ec;
+    http::serializer<false, http::buffer_body> sr{res};
+    client.expires_after(kIoTimeout);
+    co_await http::async_write_header(client, sr, Tok(ec));
+    if (ec) {
+        DropUpstream();
+        co_return false;
+    }
+    if (bodyless) {
+        if (!rp.is_done() || !rp.keep_alive()) DropUpstream();
+        co_return keepAlive;
+    }
+
+    bool copying = !cacheKey.empty() && status == 200;
+    std::string copy;
+    do {
+        if (!rp.is_done()) {
+            res.body().data = relay.data();
+            res.body().size = relay.size();
+            upstream->expires_after(kIoTimeout);
+            co_await http::async_read(*upstream, upstreamBuffer, rp, Tok(ec));
+            if (ec == http::error::need_buffer) ec = {};
+            if (ec) {
+                DropUpstream();
+                co_return false;  // the browser has part of the answer: only closing tells it
+            }
+            const size_t got = relay.size() - res.body().size;
+            res.body().size = got;
+            res.body().data = relay.data();
+            res.body().more = !rp.is_done();
+            if (copying) {
+                if (copy.size() + got > kMaxImageCopy) {
+                    copying = false;
+                    copy.clear();
+                } else {
+                    copy.append(relay.data(), got);
+                }
+            }
+        } else {
+            res.body().data = nullptr;
+            res.body().size = 0;
+            res.body().more = false;
+        }
+        client.expires_after(kIoTimeout);
+        co_await http::async_write(client, sr, Tok(ec));
+        if (ec == http::error::need_buffer) ec = {};
+        if (ec) {
+            DropUpstream();
+            co_return false;
+        }
+    } while (!rp.is_done() && !sr.is_done());
+    if (!sr.is_done()) {
+        // The last read finished the message; let the serializer write its end.
+        res.body().data = nullptr;
+        res.body().size = 0;
+        res.body().more = false;
+        co_await http::async_write(client, sr, Tok(ec));
+        if (ec == http::error::need_buffer) ec = {};
+        if (ec) {
+            DropUpstream();
+            co_return false;
+        }
+    }
+    if (copying) library.Cache().Store(cacheKey, copy);
+    if (!rp.keep_alive()) DropUpstream();
+    co_return keepAlive;
+}
+
+asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::string_body>& req) {
+    Target target;
+    const std::string authority(req.target());
+    if (!SplitAuthority(authority, 0, target)) {
+        co_await SendRaw(PlainAnswer(400, "Bad Request", "CONNECT needs host:port.\n", false), false);
+        co_return;
+    }
+    if (Refused("CONNECT", authority, req.body())) {
+        co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", false), false);
+        co_return;
+    }
+    const UpstreamProxy proxy = library.Upstream();
+    const bool viaProxy = !proxy.host.empty();
+    beast::error_code ec = co_await Connect(viaProxy ? proxy.host : target.host, viaProxy ? proxy.port : target.port);
+    if (ec) {
+        DropUpstream();
+        co_await SendRaw(PlainAnswer(502, "Bad Gateway", "Cannot reach " + authority + ".\n", false), false);
+        co_return;
+    }
+    upstream->expires_after(kIoTimeout);
+    if (viaProxy) {
+        // The upstream proxy answers the CONNECT itself; its answer flows back through the tunnel.
+        req.keep_alive(true);
+        co_await http::async_write(*upstream, req, Tok(ec));
+    } else {
+        client.expires_after(kIoTimeout);
+        static const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
+        co_await asio::async_write(client, asio::buffer(established), Tok(ec));
+    }
+    if (!ec && clientBuffer.size() > 0) {
+        // Bytes the browser sent right behind the CONNECT.
+        co_await asio::async_write(*upstream, clientBuffer.data(), Tok(ec));
+        clientBuffer.consume(clientBuffer.size());
+    }
+    if (ec) {
+        DropUpstream();
+        co_return;
+    }
+    client.expires_never();
+    upstream->expires_never();
+    auto tunnel = std::make_shared<Tunnel>(client.release_socket(), upstream->release_socket());
+    DropUpstream();
+    auto executor = tunnel->browser.get_executor();
+    asio::co_spawn(executor, Pump(tunnel, tunnel->browser, tunnel->remote), asio::detached);
+    asio::co_spawn(executor, Pump(tunnel, tunnel->remote, tunnel->browser), asio::detached);
+    asio::co_spawn(executor, Watch(tunnel), asio::detached);
+}
+
+}  // namespace qv::wire

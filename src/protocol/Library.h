@@ -1,0 +1,67 @@
+#pragma once
+// The process-wide state of the protocol library: the registered callbacks, the deployment and
+// network settings, the image cache with the library lock, and the running proxy.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "protocol/AddressInfo.h"
+#include "protocol/ImageCache.h"
+#include "vantwire.h"
+
+namespace qv::wire {
+
+class ProxyServer;
+
+struct UpstreamProxy {
+    std::string host;  // empty: connect directly
+    int port = 0;
+};
+
+class Library {
+public:
+    static Library& Instance();
+
+    std::atomic<PageHandler> pageHandler{nullptr};
+    std::atomic<BlockedHostCheck> blockedHostCheck{nullptr};
+    std::atomic<RequestCheck> requestCheck{nullptr};
+    std::atomic<int> listenPort{0};
+
+    ImageCache& Cache() { return cache_; }
+
+    GameHosts Hosts() const;
+    void SetHosts(const char* comSuffix, const char* ruSuffix, const char* forumHost);
+
+    UpstreamProxy Upstream() const;
+    void SetUpstream(UpstreamProxy upstream);
+
+    // The address that replaces host:port when connecting, if one is set.
+    std::optional<std::string> ResolveOverride(const std::string& host, int port) const;
+    void SetResolveOverride(const std::string& host, int port, const std::string& address);
+    void ClearResolveOverrides();
+
+    void Start();
+    void Stop();
+    int RunningPort() const;
+
+private:
+    Library();
+    ~Library();
+
+    std::mutex lock_;  // the library lock: guards the image cache
+    ImageCache cache_{lock_};
+
+    mutable std::mutex settingsLock_;
+    GameHosts hosts_;
+    UpstreamProxy upstream_;
+    std::map<std::string, std::string> overrides_;  // "host:port" -> address
+
+    mutable std::mutex serverLock_;
+    std::unique_ptr<ProxyServer> server_;
+};
+
+}  // namespace qv::wire

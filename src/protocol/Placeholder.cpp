@@ -1,2 +1,0 @@
-// placeholder until the protocol library lands
-int vantwire_placeholder() { return 0; }
