@@ -1,0 +1,35 @@
+#pragma once
+// The main thread's side of a rewritten page: the quick-use lists go into the current user's
+// element of the users document, the alignment into the moderator flags, and the menus are
+// rebuilt. The page handler hands every page's effects over through a main-thread poster.
+
+#include <pugixml.hpp>
+
+#include "pages/PageEffects.h"
+
+namespace qv {
+
+class MainThreadPoster;
+class QuickMenuNotifier;
+
+// Applies effects now (main thread). currentUser may be empty: the quick-use lists are then
+// dropped. notifier may be null.
+void ApplyPageEffects(const PageEffects& effects, pugi::xml_node currentUser,
+                      QuickMenuNotifier* notifier);
+
+// The alignment last read from the users list frame and the flags that follow from it
+// (main thread). alignValue is 0 and every flag clear until a page reported one.
+struct AlignmentState {
+    double alignValue = 0;
+    ModeratorFlags flags;
+};
+AlignmentState CurrentAlignment();
+
+// Where the page handler sends effects: with a poster, a task that applies them to the data
+// module's current user (QV()) with the installed notifier; without one (command-line use,
+// single-threaded tests) they are applied at once on the calling thread.
+void SetPageEffectsPoster(MainThreadPoster* poster);
+void SetQuickMenuNotifier(QuickMenuNotifier* notifier);
+void DeliverPageEffects(PageEffects effects);
+
+}  // namespace qv

@@ -1,0 +1,181 @@
+#include "pages/PageHandler.h"
+
+#include <climits>
+#include <cstring>
+
+#include <vantwire.h>
+
+#include "core/TMyRegistry.h"
+#include "pages/PageEffectsApply.h"
+#include "pages/PageRewriters.h"
+#include "pages/PageSnapshot.h"
+
+namespace qv {
+
+namespace {
+
+// Rewrites text for kind; on any failure the text as received and no effects.
+std::string RewriteSafely(int kind, const char* text, size_t length, PageEffects& effects) {
+    std::string page(text, length);
+    try {
+        const std::shared_ptr<const PageSnapshot> snapshot = CurrentPageSnapshot();
+        RewritePage(page, kind, *snapshot, &effects);
+    } catch (...) {
+        effects = PageEffects();
+        page.assign(text, length);
+    }
+    return page;
+}
+
+void DeliverQuietly(PageEffects& effects) {
+    try {
+        DeliverPageEffects(std::move(effects));
+    } catch (...) {
+        // Losing one page's quick-use lists is better than failing the page.
+    }
+}
+
+}  // namespace
+
+void HandlePage(int32_t kind, const char* text, char** result, int32_t* size) {
+    if (!result || !size) return;
+    try {
+        const char* in = text ? text : "";
+        PageEffects effects;
+        const std::string page = RewriteSafely(kind, in, std::strlen(in), effects);
+        // An empty answer would leave the library's block unfreed; the page then stays as it
+        // was (it held nothing but what the clean-ups remove).
+        if (page.empty() || page.size() > static_cast<size_t>(INT32_MAX - 2)) {
+            *size = 0;
+        } else {
+            int32_t request = static_cast<int32_t>(page.size()) + 1;
+            char* block = QV_GetBuffer(&request);
+            if (!block) {
+                *size = 0;
+            } else {
+                std::memcpy(block, page.data(), page.size());
+                block[page.size()] = '\0';
+                *result = block;
+                *size = static_cast<int32_t>(page.size());
+            }
+        }
+        DeliverQuietly(effects);
+    } catch (...) {
+        *size = 0;
+    }
+}
+
+std::string HandlePageText(int kind, const std::string& text) {
+    PageEffects effects;
+    std::string page = RewriteSafely(kind, text.c_str(), text.size(), effects);
+    DeliverQuietly(effects);
+    return page;
+}
+
+std::string Utf16ToUtf8(const char16_t* text) {
+    std::string out;
+    if (!text) return out;
+    for (const char16_t* p = text; *p; ++p) {
+        char32_t cp = *p;
+        if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(const std::string& text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0xFFFD;
+        size_t n = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < text.size()) {
+            cp = ((c & 0x1F) << 6) | (text[i + 1] & 0x3F);
+            n = 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < text.size()) {
+            cp = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+            n = 3;
+        } else if ((c & 0xF8) == 0xF0 && i + 3 < text.size()) {
+            cp = ((c & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) |
+                 (text[i + 3] & 0x3F);
+            n = 4;
+        }
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+bool IsHostBlockedUtf8(const std::string& host) {
+    if (host.empty()) return false;
+    const std::shared_ptr<const PageSnapshot> snapshot = CurrentPageSnapshot();
+    for (const auto& h : snapshot->blockedHosts)
+        if (!h.empty() && h == host) return true;
+    return false;
+}
+
+unsigned char IsHostBlocked(const char16_t* host) {
+    try {
+        return IsHostBlockedUtf8(Utf16ToUtf8(host)) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void InstallProgramPageHandler() {
+    PublishPageSnapshotFromProgram();
+    QV_SetHandler(&HandlePage);
+    QV_SetBlockedHosts(&IsHostBlocked);
+}
+
+void ApplyCacheSettings() {
+    PublishPageSnapshotFromProgram();
+    TMyRegistry* settings = MyRegistry();
+    if (settings) {
+        const std::u16string dir = Utf8ToUtf16(settings->cacheDir);
+        QV_SetCacheDirectory(dir.c_str());
+        const unsigned char enabled = settings->cacheEnabled != 0 ? 1 : 0;
+        QV_SetCacheEnabled(&enabled);
+    }
+    QV_SetBlockedHosts(&IsHostBlocked);
+}
+
+void StartInterception() {
+    TMyRegistry* settings = MyRegistry();
+    if (settings && settings->proxyEnabled)
+        QV_SetUpstreamProxy(settings->proxyHost.c_str(), settings->proxyPort);
+    QV_Start();
+    QV_SetHandler(&HandlePage);
+    ApplyCacheSettings();
+}
+
+void StopInterception() { QV_Stop(); }
+
+}  // namespace qv
