@@ -5,8 +5,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include <thread>
+
 #include "core/Cp1251.h"
+#include "core/Deployment.h"
+#include "core/MainThreadPoster.h"
+#include "core/TQV.h"
 #include "model/INoticeSink.h"
+#include "pages/HttpHelpers.h"
+#include "pages/TextUtils.h"
 #include "model/ScriptText.h"
 
 namespace qv {
@@ -318,43 +325,71 @@ CBKUser::ShortInfoFetch CBKUser::SetShortInfoFetch(ShortInfoFetch fetch)
 
 void CBKUser::StartRefresh()
 {
-    auto finish = [this](const std::string& text) {
+    std::weak_ptr<char> alive = alive_.p;
+    auto finish = [this, alive](const std::string& text) {
+        if (alive.expired())
+            return;
         ParseInfo(text);
         if (OnUpdate)
             OnUpdate(this);
     };
+    FetchShortInfo(Login, finish);
+}
+
+void CBKUser::FetchShortInfo(const std::string& login,
+                             std::function<void(const std::string&)> done)
+{
     if (FetchSlot())
-        FetchSlot()(Login, finish);
+        FetchSlot()(login, std::move(done));
     else
-        finish(std::string());
+        done(std::string());
 }
 
 std::string CBKUser::ShortInfoUrl(const std::string& cityHost, const std::string& login)
 {
-    static const char* hex = "0123456789ABCDEF";
-    const std::string raw = "http://" + cityHost + "/inf.pl?login=" + login;
-    std::string out;
-    for (char ch : raw) {
-        const unsigned char b = static_cast<unsigned char>(ch);
-        const bool escape = (b >= 1 && b <= 32) || (b >= 91 && b <= 94) || b == '#' ||
-                            b == '%' || b == '\'' || b == ';' || b == '<' || b == '>' ||
-                            b == '`' || b >= 123;
-        if (escape) {
-            out += '%';
-            out += hex[b >> 4];
-            out += hex[b & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "&short=1";
+    return TextUtils::EscapeUrl("http://" + cityHost + "/inf.pl?login=" + login) + "&short=1";
+}
+
+namespace {
+
+std::string RandomInfoUrl(const std::string& login)
+{
+    TQV* data = QV();
+    const std::string host = data ? data->RandomCityHost() : Hosts().capitalCityHost;
+    return CBKUser::ShortInfoUrl(host, login);
+}
+
+}  // namespace
+
+std::string CBKUser::DownloadHeaders()
+{
+    return "Referer: http://" + Hosts().mainHost +
+           "/\r\n"
+           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.2; .NET CLR 1.1.4322; "
+           ".NET CLR 1.0.3705)\r\n"
+           "Accept: */*\r\n"
+           "Connection: close\r\n";
 }
 
 std::string CBKUser::LoadInfoText(const std::string& login, bool raw)
 {
-    (void)login;
-    (void)raw;
-    return {};
+    const std::string answer = HttpHelpers::HttpGet(RandomInfoUrl(login));
+    if (answer.empty() || raw)
+        return answer;
+    CBKUser record;
+    record.ParseInfo(answer);
+    return record.PassportText();
+}
+
+CBKUser::ShortInfoFetch CBKUser::WorkerFetch(MainThreadPoster& poster)
+{
+    return [&poster](const std::string& login, std::function<void(const std::string&)> done) {
+        const std::string url = RandomInfoUrl(login);
+        std::thread([&poster, url, done = std::move(done)]() mutable {
+            std::string text = HttpHelpers::HttpGet(url, DownloadHeaders());
+            poster.Post([done = std::move(done), text = std::move(text)] { done(text); });
+        }).detach();
+    };
 }
 
 }  // namespace qv

@@ -9,10 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qv {
+
+class MainThreadPoster;
 
 class CBKUser {
 public:
@@ -92,9 +95,31 @@ public:
     using ShortInfoFetch = std::function<void(const std::string& login,
                                               std::function<void(const std::string&)> done)>;
     static ShortInfoFetch SetShortInfoFetch(ShortInfoFetch fetch);
+    // Fetches a login's short info the way StartRefresh does (done("") at once without a
+    // fetch installed).
+    static void FetchShortInfo(const std::string& login,
+                               std::function<void(const std::string&)> done);
+
+    // The standard fetch: a worker thread GETs the short info address (a random city of the
+    // data module's city list) through the client's HTTP session and hands the text to the
+    // main thread through poster.
+    static ShortInfoFetch WorkerFetch(MainThreadPoster& poster);
+    // The request headers of the client's background downloads.
+    static std::string DownloadHeaders();
 
     // Today's local date as a day count since 30 Dec 1899 (no time part).
     static double Today();
+
+private:
+    // A refresh that ends after its record is gone must not touch it: the download holds a
+    // weak reference to this token. Copies of a record get a token of their own.
+    struct AliveToken {
+        std::shared_ptr<char> p = std::make_shared<char>();
+        AliveToken() = default;
+        AliveToken(const AliveToken&) : AliveToken() {}
+        AliveToken& operator=(const AliveToken&) { return *this; }
+    };
+    AliveToken alive_;
 };
 
 }  // namespace qv
