@@ -18,8 +18,15 @@ std::string WithTrailingSlash(std::string path) {
 std::string ProgramFolderFrom(const char* quovantHome, const char* xdgDataHome,
                               const char* home) {
     if (quovantHome && *quovantHome) return WithTrailingSlash(quovantHome);
-    if (xdgDataHome && *xdgDataHome) return WithTrailingSlash(std::string(xdgDataHome) + "/quovant");
+    if (xdgDataHome && *xdgDataHome) {
+        std::string x = xdgDataHome;
+        while (x.size() > 1 && x.back() == '/') x.pop_back();
+        if (x == "/") x.clear();
+        return WithTrailingSlash(x + "/quovant");
+    }
     std::string h = (home && *home) ? home : ".";
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (h == "/") h.clear();
     return WithTrailingSlash(h + "/.local/share/quovant");
 }
 
@@ -58,6 +65,14 @@ std::string ResourceFolder() {
 
 void CreateProgramFolders(const std::string& programFolder) {
     const std::string base = WithTrailingSlash(programFolder);
+    // The data folder itself: created with its parents when missing, private to the user.
+    {
+        std::error_code ec;
+        if (!base.empty() && !std::filesystem::exists(base, ec)) {
+            std::filesystem::create_directories(base, ec);
+            if (!ec) (void)::chmod(base.c_str(), 0700);
+        }
+    }
     for (const char* name : kProgramFolders) {
         const std::string p = base + name;
         struct stat st;

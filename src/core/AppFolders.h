@@ -1,5 +1,5 @@
 #pragma once
-// Folders and the command line of Part 1.1, as testable functions (design.md section 3).
+// The program's folders and its command line, as testable functions.
 
 #include <array>
 #include <string>
@@ -24,10 +24,12 @@ std::string ResourceFolder();
 // The five folders created at start below the program folder, in creation order.
 inline constexpr std::array<const char*, 5> kProgramFolders = {"ScreenShorts", "daylogs",
                                                                "plugins", "chatlog", "inf"};
-// Creates the five folders (one level each, only when missing, failures ignored, mode 0700).
+// Creates the program folder itself with its parents when missing (mode 0700; the data folder
+// may not exist on a first start), then the five folders (one level each, only when missing,
+// failures ignored, mode 0700).
 void CreateProgramFolders(const std::string& programFolder);
 
-// The developer flag rule of Part 1.1: exactly two elements (program + one argument) and the
+// The developer flag rule: exactly two elements (program + one argument) and the
 // second is exactly "Developer=1".
 bool IsDeveloperCommandLine(const std::vector<std::string>& args);
 bool IsDeveloperCommandLine(int argc, const char* const* argv);

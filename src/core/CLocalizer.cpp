@@ -2,6 +2,7 @@
 
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 
 namespace qv {
 namespace {
@@ -10,24 +11,6 @@ constexpr size_t kLineMax = 1023;    // fgets with a 1024-byte buffer
 constexpr size_t kKeyMax = 63;
 constexpr size_t kValueMax = 1023;
 constexpr size_t kJoinedMax = 2047;
-
-bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n;
-        if (c < 0x80) n = 0;
-        else if (c >= 0xC2 && c <= 0xDF) n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) n = 2;
-        else if (c >= 0xF0 && c <= 0xF4) n = 3;
-        else return false;
-        if (n > 0 && i + n >= s.size()) return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n + 1;
-    }
-    return true;
-}
 
 // Strips every '=' and '"' from both ends.
 std::string StripEnds(std::string s) {

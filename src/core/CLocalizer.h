@@ -1,8 +1,8 @@
 #pragma once
-// Language texts (spec Part 1.4): numbered user-interface texts read once from
+// Language texts: numbered user-interface texts read once from
 // language/QV_RUS.LNG. The file may be UTF-8 (as shipped) or Windows-1251 (as the original);
-// a file that is not valid UTF-8 is read as Windows-1251. The reading rules of Part 1.4 run on
-// the Windows-1251 form.
+// a file that is not valid UTF-8 is read as Windows-1251. The reading rules run on the
+// Windows-1251 form.
 
 #include <map>
 #include <string>
@@ -15,7 +15,7 @@ public:
     // Reads the file; a missing or unreadable file leaves the table empty. Returns false then.
     // Replaces what was loaded before.
     bool LoadFile(const std::string& path);
-    // Reads the given file content (UTF-8 or Windows-1251) with the rules of Part 1.4.
+    // Reads the given file content (UTF-8 or Windows-1251) with the reading rules.
     void LoadText(std::string_view content);
     void Clear() { entries_.clear(); }
 
@@ -32,7 +32,7 @@ private:
     std::map<std::string, std::string> entries_;
 };
 
-// The process-wide language texts (a static object, as in the spec; loaded in start step 6).
+// The process-wide language texts (a static object; loaded at start before the data files).
 CLocalizer& Localizer();
 // Shorthand for Localizer().Text(number).
 std::string LangText(int number);

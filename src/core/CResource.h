@@ -1,10 +1,9 @@
 #pragma once
-// The resource folder (spec Part 1.4, design.md sections 3 and 7): read-only files beside the
-// program that stand in for qvres.dll (bitmaps, PNG pictures, HTML fragments) and zozi.dll
-// (the page library, served through the `res` URL scheme).
+// The resource folder: read-only files beside the program: bitmaps, PNG pictures, HTML
+// fragments and the page library (served through the `res` URL scheme).
 //
 // Layout below the resource folder (ResourceFolder() in AppFolders.h):
-//   bitmaps/<number>.bmp     bitmaps by number (the image lists of Part 1.3)
+//   bitmaps/<number>.bmp     bitmaps by number (the image lists of TQV)
 //   pictures/<name>          PNG pictures by name ("tabbar.png", "spinner.png")
 //   html/<name>              HTML fragments by name ("main_frame.htm", "commoninf.htm",
 //                            "ENC_ITEM.HTM"), Windows-1251 bytes
@@ -20,13 +19,13 @@
 
 namespace qv {
 
-// A missing bitmap number (the spec's exception).
+// A missing bitmap number.
 class ResourceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The page library's address prefix ("res://zozi.dll/" in the spec).
+// The page library's address prefix.
 inline constexpr const char* kPageLibraryPrefix = "res://zozi.dll/";
 
 class CResource {
@@ -62,7 +61,7 @@ private:
 std::string PageLibraryUrl(std::string_view page, std::string_view argument = {},
                            int browserVersion = 11);
 
-// The process-wide accessor over ResourceFolder() (a static object as in the spec).
+// The process-wide accessor over ResourceFolder().
 CResource& Resources();
 // Points the process-wide accessor at another folder (tests, the program's start).
 void SetResourceFolder(const std::string& folder);

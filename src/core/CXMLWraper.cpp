@@ -12,6 +12,7 @@
 
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
+#include "core/Utf8.h"
 
 namespace qv {
 namespace {
@@ -176,9 +177,11 @@ bool CXMLWraper::LoadFromBytes(std::string_view bytes, std::string* errorText) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         utf8 = std::string(bytes.substr(3));
     } else {
+        // The declared encoding decides; without one, UTF-8 (the XML default) when the bytes
+        // are well-formed UTF-8, else windows-1251.
         const std::string enc = DeclaredEncoding(bytes);
-        if (enc == "utf-8" || enc == "utf8") utf8 = std::string(bytes);
-        else utf8 = Cp1251::ToUtf8(bytes);
+        const bool isUtf8 = enc == "utf-8" || enc == "utf8" || (enc.empty() && IsValidUtf8(bytes));
+        utf8 = isUtf8 ? std::string(bytes) : Cp1251::ToUtf8(bytes);
     }
     doc.reset();
     const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;

@@ -1,9 +1,9 @@
 #pragma once
-// Document holder of one XML data file (spec Part 1.3): the document (pugixml, UTF-8 in
+// Document holder of one XML data file: the document (pugixml, UTF-8 in
 // memory), the file name it was loaded from and its root (document) element. On disk the
 // files are windows-1251 with the declaration <?xml version="1.0" encoding="windows-1251"?>.
 //
-// Data safety (design.md section 8): saves are atomic (temporary file in the same folder,
+// Data safety: saves are atomic (temporary file in the same folder,
 // fsync, rename) and create files with mode 0600; a file that does not parse is moved aside
 // with a time stamp, reported, and the holder starts from an empty <base/> document.
 
@@ -14,7 +14,7 @@
 
 namespace qv {
 
-// The exact content of a newly created data file (Part 1.3).
+// The exact content of a newly created data file.
 inline constexpr const char* kEmptyDataFile =
     "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base/>";
 
@@ -28,7 +28,7 @@ public:
     std::string fileName;   // full path the document was loaded from ("" = never loaded)
     pugi::xml_node root;    // the document element (`base`), empty when there is none
 
-    // Opens a data file as Part 1.3 "Open a data file" says, with the safety rules:
+    // Opens a data file, with the safety rules:
     //  - missing file: created with kEmptyDataFile (or, when shippedDefault names an existing
     //    file, a copy of it), mode 0600, atomically; then loaded;
     //  - read-only file: made writable (owner write bit) first;
@@ -38,13 +38,13 @@ public:
     //    If it cannot be moved aside, the holder refuses to save (SaveBlocked()).
     // Returns true when the file's own content was loaded or a new file was created.
     bool Open(const std::string& fullPath, const std::string& shippedDefault = {});
-    // Saves as Part 1.3 "Save a data file" says: an empty name means the remembered name.
+    // Saves the document: an empty name means the remembered name.
     // Atomic, mode 0600. Returns false (and leaves the old file intact) on any failure or when
     // saving is blocked. errorText receives a short reason when given.
     bool Save(const std::string& fullPath = {}, std::string* errorText = nullptr);
 
-    // Loads a document from windows-1251 (or UTF-8 when the declaration or a BOM says so)
-    // bytes. Returns false and leaves an empty document when it does not parse.
+    // Loads a document from bytes: UTF-8 when a BOM or the declaration says so, or when there is
+    // no declared encoding and the bytes are well-formed UTF-8; otherwise windows-1251. Returns false and leaves an empty document when it does not parse.
     bool LoadFromBytes(std::string_view bytes, std::string* errorText = nullptr);
     // Renders the document as the bytes Save writes (windows-1251, declaration first).
     // Characters with no windows-1251 form are written as numeric character references.

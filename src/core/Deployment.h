@@ -1,5 +1,5 @@
 #pragma once
-// The deployment values of the spec (design.md section 7): the game's host names and domains,
+// The deployment values: the game's host names and domains,
 // the program's home host, the order site, the rune site, the trade-information service, the
 // visit counter and the seller's contact data. They live in the `hosts` section of
 // inf/common.xml (one attribute per field, names as below); a missing or empty attribute keeps
@@ -36,7 +36,7 @@ struct Deployment {
     std::string siteHost = "home.quovant.example";          // siteHost  (program's home host)
     std::string aboutHost = "home.quovant.example";         // aboutHost
     std::string counterHost;                                // counter   (empty = counter off)
-    // The one seller with contact data (Part 3.3, seller list). Fictional.
+    // The one seller with contact data (seller list page). Fictional.
     std::string sellerNick = "Торговец Пример";             // sellerNick (UTF-8)
     std::string sellerEmail = "seller@trade.example.org";   // sellerEmail
     std::string sellerMessenger = "100000001";              // sellerMessenger

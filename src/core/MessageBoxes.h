@@ -1,5 +1,5 @@
 #pragma once
-// Error box and warning box (spec Part 1.2) as data. The windowed program installs a sink that
+// Error box and warning box as data. The windowed program installs a sink that
 // shows a modal box; without one the text goes to stderr. All texts are UTF-8.
 
 #include <functional>

@@ -47,7 +47,7 @@ bool CoreSession::Shutdown() {
         data_.reset();
         settings_.reset();
     } catch (...) {
-        ok = false;  // shutdown swallows every exception (Part 1.1)
+        ok = false;  // shutdown swallows every exception
     }
     return ok;
 }

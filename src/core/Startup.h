@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.1 without windows: the splash texts and the window-creation order as data, and the
+// Start and shutdown without windows: the splash texts and the window-creation order as data, and the
 // core's part of the start and shutdown sequences (settings object, command line, language
 // texts, data module, settings load; at the end the data module's saving and the settings
 // object's release). The windowed program runs the window steps around it; `qvtool settings`
@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-namespace qv {
+#include "core/CLocalizer.h"
+#include "core/CResource.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
 
-class CLocalizer;
-class CResource;
-class TMyRegistry;
-class TQV;
+namespace qv {
 
 // Splash texts (start steps 9, 10 and 14), UTF-8, "\r\n" = line break.
 inline constexpr const char* kSplashLoading = "Loading necessary data ...\r\nPlease wait.";
 inline constexpr const char* kSplashInitialization = "Initialization ...";
 inline constexpr const char* kSplashComplete = "Initialization complete... waiting for start!";
-// Splash window geometry and timer (Part 1.1).
+// Splash window geometry and timer.
 inline constexpr int kSplashWidth = 300, kSplashHeight = 113, kSplashLeft = 100,
                      kSplashTop = 100, kSplashTickMs = 50, kSplashLastTick = 11;
 // The settings constructor's failure text.

@@ -37,7 +37,7 @@ struct Section {
     std::vector<Key> keys;
 };
 
-// The settings file layout (Part 1.2), in the order of the layout, plus `keys` (the password
+// The settings file layout, in the order of the layout, plus `keys` (the password
 // keys moved into settings). cache/dir is handled apart (the cache folder rule).
 const std::vector<Section>& Layout() {
     static const std::vector<Section> layout = {
@@ -135,7 +135,7 @@ struct EngineFlag {
     const char* attribute;
     int TMyRegistry::*field;
 };
-// Load order: Images, Videos, Animations, Background sounds (as the spec reads them).
+// Load order: Images, Videos, Animations, Background sounds (the order they are read in).
 const EngineFlag kEngineFlags[] = {{kEngineImages, &TMyRegistry::showImages},
                                    {kEngineVideos, &TMyRegistry::showVideos},
                                    {kEngineAnimations, &TMyRegistry::playAnimations},
@@ -201,7 +201,7 @@ void SetAttr(pugi::xml_node e, const char* name, const std::string& value) {
     a.set_value(value.c_str());
 }
 
-// Reading one attribute (Part 1.2): convert, or repair with the current value.
+// Reading one attribute: convert, or repair with the current value.
 void ReadKey(TMyRegistry& r, pugi::xml_node e, const Key& k) {
     pugi::xml_attribute a = e.attribute(k.attribute);
     if (!a) {
@@ -277,11 +277,11 @@ TMyRegistry::~TMyRegistry() {
 }
 
 void TMyRegistry::LoadKeys(CXMLWraper& usersDocument) {
-    pugi::xml_node base = DocumentElement(usersDocument);
-    if (!base) return;
-    pugi::xml_node settings = Child(base, "settings");
-    for (const Section& s : Layout())
-        if (std::string(s.name) == "keys") ReadSection(*this, settings, s);
+    // Reads only (no element is created here, so the layout keeps its order); Load() repairs.
+    pugi::xml_node keys = DocumentElement(usersDocument).child("settings").child("keys");
+    if (!keys) return;
+    if (IsValidKey(keys.attribute("password").value())) passwordKey = keys.attribute("password").value();
+    if (IsValidKey(keys.attribute("office").value())) officeKey = keys.attribute("office").value();
 }
 
 void TMyRegistry::Load() {
@@ -345,7 +345,7 @@ void TMyRegistry::Save(CXMLWraper& usersDocument) {
     WriteSection(*this, base, OrvaneSection());
 
     pugi::xml_node engine = Child(settings, "engine");
-    // Order of the spec's save: Images, Videos, Animations, Background sounds.
+    // Save order: Images, Videos, Animations, Background sounds.
     SetAttr(engine, kEngineImages, showImages ? "yes" : "no");
     SetAttr(engine, kEngineVideos, showVideos ? "yes" : "no");
     SetAttr(engine, kEngineAnimations, playAnimations ? "yes" : "no");
@@ -421,7 +421,7 @@ void TMyRegistry::BuildThresholds(int t[10]) {
 
 int TMyRegistry::PickAttackZone(const int t[10]) {
     const int r = NextRandom();
-    if (t[4] == 0) return 0;  // (a division by zero in the spec's program)
+    if (t[4] == 0) return 0;  // (no division by zero)
     return ZoneForRandom(t, r % t[4]);
 }
 

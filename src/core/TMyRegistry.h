@@ -1,5 +1,5 @@
 #pragma once
-// The settings object (spec Part 1.2): every persisted option with its default, the run-time
+// The settings object: every persisted option with its default, the run-time
 // values that many Parts share, load and save against the settings document (inf/users.xml),
 // the random zone choice and the browser version.
 //
@@ -26,12 +26,12 @@ namespace qv {
 
 class CXMLWraper;
 
-// The spec's two password keys (Part 1.3); now settings (settings/keys) with these defaults.
+// The default password keys of stored accounts; settings (settings/keys) with these defaults.
 inline constexpr const char* kDefaultPasswordKey = "Kq7;Lm2,Xr9.Vb4?Wz";
 inline constexpr const char* kDefaultOfficeKey = "Tg5-Pw8=Nc3:Hy6'Jd1<Fs0>Qe";
 
 // The browser engine's major version: there is no IE; a fixed value >= 7 so page-library
-// arguments are appended after "?" (Part 1.4).
+// arguments are appended after "?".
 inline constexpr int kBrowserEngineMajorVersion = 11;
 
 // The four captions of the default OnlineList items (UTF-8), in the order they are created.
@@ -52,15 +52,15 @@ public:
     TMyRegistry& operator=(const TMyRegistry&) = delete;
 
     // Load (start step 8) and Save (settings dialog close, data module destruction) against
-    // the settings document, exactly as Part 1.2 says, with the registry values in the
-    // element settings/engine. Save never writes the file. The no-argument forms use the
+    // the settings document, with the browser-engine values in the element settings/engine. Save never writes the file. The no-argument forms use the
     // process-wide data module's usersDocument (TQV.h); they do nothing without one.
     void Load();
     void Save();
     void Load(CXMLWraper& usersDocument);
     void Save(CXMLWraper& usersDocument);
-    // Reads settings/keys (passwordKey, officeKey) with the repair rules. The data module calls
-    // it before decoding stored passwords at creation; Load() reads them again.
+    // Reads settings/keys (passwordKey, officeKey) when present and valid, changing nothing in
+    // the document. The data module calls it before decoding stored passwords at creation;
+    // Load() reads them again with the repair rules.
     void LoadKeys(CXMLWraper& usersDocument);
 
     // Every setting as (section/key, value) in layout order: main/..., zw/..., guard/...,
@@ -69,12 +69,12 @@ public:
     // (Used by `qvtool settings`.)
     std::vector<std::pair<std::string, std::string>> SettingLines() const;
 
-    // Browser version (Part 1.2): fixed kBrowserEngineMajorVersion.
+    // Browser version: fixed kBrowserEngineMajorVersion.
     int BrowserVersion();
     // "?" when BrowserVersion() >= 7, else "#": the separator of page-library arguments.
     const char* PageArgumentSeparator();
 
-    // Random zone choice (Part 1.2). BuildThresholds seeds the generator with the current time
+    // Random zone choice. BuildThresholds seeds the generator with the current time
     // and fills t[0..4] from s1..s5 and t[5..9] from b1..b5. PickAttackZone/PickBlockZone draw
     // the next pseudo-random number (0 ... 32767) and return 0 ... 4.
     void BuildThresholds(int t[10]);
@@ -87,7 +87,7 @@ public:
     void SeedRandom(uint32_t seed) { randSeed_ = seed; }
     int NextRandom();
 
-    // ---- fields in the spec's declaration order -------------------------------------------
+    // ---- fields ------------------------------------------------------------------------------
     int browserVersion = 0;
     bool developer = false;
     int close = 1;
@@ -164,7 +164,7 @@ public:
     std::string siteHost;       // from Deployment (home host)
     int inBattle = 0;
 
-    // Character status values of Part 4.2 (kept here as the spec says).
+    // Character status values (set by UpdateHP and UpdateMana of the external object).
     int hp = 0;
     double hpShown = 0;
     int hpArg3 = 100;
@@ -174,7 +174,7 @@ public:
     int manaArg3 = 100;
     int manaArg4 = 12;
 
-    // The password keys (Part 1.3), moved here: settings/keys password and office.
+    // The password keys: settings/keys password and office.
     // Printable ASCII (33 ... 126), non-empty; anything else is repaired with the default.
     std::string passwordKey = kDefaultPasswordKey;
     std::string officeKey = kDefaultOfficeKey;

@@ -179,10 +179,10 @@ TQV::TQV(TMyRegistry& settings, const CResource& resources, bool publish)
     : settings_(settings), resources_(resources) {
     // 1. Image lists.
     std::vector<int> missing;
-    for (const ImageListSpec& spec : ImageListSpecs()) {
+    for (const ImageListSpec& def : ImageListSpecs()) {
         ImageList list;
-        list.name = spec.name;
-        for (const ImageEntrySpec& e : spec.entries) {
+        list.name = def.name;
+        for (const ImageEntrySpec& e : def.entries) {
             auto path = resources_.BitmapPath(e.number);
             if (!path && e.optional) continue;
             if (!path) {

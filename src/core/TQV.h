@@ -1,5 +1,5 @@
 #pragma once
-// The data module (spec Part 1.3) without windows: the five XML documents, section lookup,
+// The data module without windows: the five XML documents, section lookup,
 // password encoding, the bot list, the smiley table scripts, the city list, the per-user
 // values, and the image lists and PersonalMenu as data resolved through CResource.
 //
@@ -24,7 +24,7 @@ class TMyRegistry;
 
 // ---- image lists and the character menu, as data ----------------------------------------
 
-// Mask colours (0xBBGGRR, as the spec gives them).
+// Mask colours (0xBBGGRR).
 inline constexpr uint32_t kMaskA = 0x808000, kMaskB = 0xE3DFE0, kMaskC = 0xC8D0D4,
                           kMaskD = 0xD8E9EC, kMaskE = 0x848404, kMaskWhite = 0xFFFFFF,
                           kMaskSilver = 0xC0C0C0, kMaskRed = 0x0000FF, kMaskMainMenu2 = 0xBFB4B2;
@@ -38,7 +38,7 @@ struct ImageListSpec {
     const char* name;  // "IconList", "ImageList1", ...
     std::vector<ImageEntrySpec> entries;
 };
-// The 13 image lists in the order of the spec's table.
+// The 13 image lists in their fixed order.
 const std::vector<ImageListSpec>& ImageListSpecs();
 
 // A resolved image list: the entries whose bitmap exists, in order.
@@ -60,7 +60,7 @@ struct MenuItemSpec {
     bool visible = true;
     std::vector<MenuItemSpec> submenu;
 };
-// PersonalMenu in the spec's order (1, 2, 3, -, Молчанка, -, Форумка, -, 5, -, 6, 4, -, 7, 8,
+// PersonalMenu in its fixed order (1, 2, 3, -, Молчанка, -, Форумка, -, 5, -, 6, 4, -, 7, 8,
 // -, 9, 10, 11, -, 12, -, 13).
 const std::vector<MenuItemSpec>& PersonalMenuSpec();
 
@@ -75,14 +75,14 @@ inline constexpr const char* kItemsFile = "inf/items.xml";
 
 class TQV {
 public:
-    // Creation (Part 1.3), in order: image lists from resources, common.xml (bots, hosts ->
+    // Creation, in order: image lists from resources, common.xml (bots, hosts ->
     // SetHosts), users.xml (active, Encoded, decoding with the keys of settings/keys),
     // navigation.xml, scratch, dungeon.xml, items.xml. Missing files are created (from the
     // shipped default in the resource folder's inf/ when there is one, else empty).
-    // Failures are reported through the error box and creation goes on (see the report of
-    // issue 2). When publish is true the object becomes QV().
+    // Failures are reported through the error box and creation goes on, so that the data
+    // files are always loaded before anything can save them. When publish is true the object becomes QV().
     TQV(TMyRegistry& settings, const CResource& resources, bool publish = true);
-    // Destruction (Part 1.3): settings.Save into usersDocument, save common.xml, encode and
+    // Destruction: settings.Save into usersDocument, save common.xml, encode and
     // save users.xml. Failures are reported, never thrown.
     ~TQV();
     TQV(const TQV&) = delete;
@@ -107,7 +107,7 @@ public:
     std::vector<ImageList> imageLists;  // in the order of ImageListSpecs()
     const ImageList* FindImageList(std::string_view name) const;
 
-    // Open / save a data file relative to the program folder (Part 1.3). Save with an empty
+    // Open / save a data file relative to the program folder. Save with an empty
     // name uses the remembered one.
     bool OpenDataFile(CXMLWraper& holder, const std::string& relativeName);
     bool SaveDataFile(CXMLWraper& holder, const std::string& fullName = {});
@@ -118,7 +118,7 @@ public:
     // Whether the root has a child element of that name (nothing is created).
     static bool HasItem(const CXMLWraper& holder, const char* name);
 
-    // Encode / decode of stored secrets (Part 1.3) on bytes. Encode writes at most 255 bytes
+    // Encode / decode of stored secrets on bytes. Encode writes at most 255 bytes
     // (longer text is cut). Decode returns false (out untouched) when the text is malformed:
     // shorter than 2 + 2n characters or a non-hexadecimal digit among them.
     static std::string Encode(std::string_view plain, std::string_view key);

@@ -1,0 +1,147 @@
+// Runs the built `qvtool settings` on temporary program folders.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "core/CXMLWraper.h"
+#include "core/Cp1251.h"
+#include "core/TQV.h"
+#include "core/CoreTestUtil.h"
+
+namespace qv {
+namespace {
+
+using test::TempDir;
+
+std::string Tool() { return std::string(QV_BINARY_DIR) + "/src/app/qvtool"; }
+
+struct ToolRun {
+    int rc = -1;
+    std::string out;
+};
+
+ToolRun RunTool(const std::string& args, const std::string& env = {}) {
+    ToolRun r;
+    const std::string cmd = env + " '" + Tool() + "' " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::map<std::string, std::string> Lines(const std::string& out) {
+    std::map<std::string, std::string> m;
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t nl = out.find('\n', pos);
+        if (nl == std::string::npos) nl = out.size();
+        const std::string line = out.substr(pos, nl - pos);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
+        pos = nl + 1;
+    }
+    return m;
+}
+
+class SettingsTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::FileExists(Tool())) GTEST_FAIL() << "qvtool not built at " << Tool();
+    }
+};
+
+TEST_F(SettingsTool, FreshFolderIsCreatedAndEverySettingPrinted) {
+    TempDir dir;
+    const std::string home = dir / "home";
+    ToolRun r = RunTool("settings --home '" + home + "'");
+    ASSERT_EQ(r.rc, 0);
+    auto m = Lines(r.out);
+    EXPECT_EQ(m["main/windowWidth"], "600");
+    EXPECT_EQ(m["main/progName"], "Quovant");
+    EXPECT_EQ(m["Chat/TabClearConfirm"], "True");
+    EXPECT_EQ(m["zw/enabled"], "False");
+    EXPECT_EQ(m["cache/dir"], home + "/cache");
+    EXPECT_EQ(m["engine/ZoomFactor"], "100000");
+    EXPECT_EQ(m["engine/DisplayInlineImages"], "yes");
+    EXPECT_EQ(m["Orvane/AutoEnter"], "False");
+    EXPECT_EQ(m["users/Encoded"], "False");
+    EXPECT_GE(m.size(), 70u);
+    for (const char* f : {"ScreenShorts", "daylogs", "plugins", "chatlog", "inf", "inf/common.xml", "inf/users.xml",
+                          "inf/navigation.xml", "inf/dungeon.xml", "inf/items.xml"})
+        EXPECT_TRUE(test::FileExists(home + "/" + f)) << f;
+    EXPECT_EQ(test::FileMode(home + "/inf/users.xml"), 0600u);
+    CXMLWraper users;
+    ASSERT_TRUE(users.Open(home + "/inf/users.xml"));
+    EXPECT_EQ(std::distance(users.root.first_element_by_path("settings/OnlineList").children("item").begin(),
+                            users.root.first_element_by_path("settings/OnlineList").children("item").end()), 4);
+    EXPECT_STREQ(users.root.child("users").attribute("active").value(), "-1");
+    // a second run prints the same and leaves the same file
+    const std::string first = test::ReadFile(home + "/inf/users.xml");
+    ToolRun again = RunTool("settings --home '" + home + "'");
+    EXPECT_EQ(again.out, r.out);
+    EXPECT_EQ(test::ReadFile(home + "/inf/users.xml"), first);
+}
+
+TEST_F(SettingsTool, RepairsAndKeepsAccounts) {
+    TempDir dir;
+    const std::string pw = TQV::Encode(Cp1251::FromUtf8("секрет"), "Kq7;Lm2,Xr9.Vb4?Wz");
+    test::WriteFile(dir / "inf/users.xml",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base><settings><main windowWidth=\"abc\" town=\"2\"/>"
+                    "<engine ZoomFactor=\"125000\" DisplayInlineImages=\"Yes\"/></settings>"
+                    "<users Encoded=\"True\" active=\"0\"><user login=\"" + Cp1251::FromUtf8("Боец") + "\" password=\"" + pw +
+                    "\"/></users></base>");
+    ToolRun r = RunTool("settings --home '" + dir.path() + "'");
+    ASSERT_EQ(r.rc, 0);
+    auto m = Lines(r.out);
+    EXPECT_EQ(m["main/windowWidth"], "600");
+    EXPECT_EQ(m["main/town"], "2");
+    EXPECT_EQ(m["engine/ZoomFactor"], "125000");
+    EXPECT_EQ(m["engine/DisplayInlineImages"], "no");
+    EXPECT_EQ(m["users/Encoded"], "True");
+    const std::string saved = test::ReadFile(dir / "inf/users.xml");
+    EXPECT_NE(saved.find("windowWidth=\"600\""), std::string::npos);
+    EXPECT_NE(saved.find("password=\"" + pw + "\""), std::string::npos);  // encoded again, same text
+    EXPECT_NE(saved.find(Cp1251::FromUtf8("Боец")), std::string::npos);
+}
+
+TEST_F(SettingsTool, QuovantHomeIsTheDefaultFolder) {
+    TempDir dir;
+    ToolRun r = RunTool("settings", "QUOVANT_HOME='" + dir.path() + "'");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_TRUE(test::FileExists(dir / "inf/users.xml"));
+    TempDir other;
+    ToolRun o = RunTool("settings --home '" + other.path() + "'", "QUOVANT_HOME='" + dir.path() + "'");
+    ASSERT_EQ(o.rc, 0);
+    EXPECT_TRUE(test::FileExists(other / "inf/users.xml"));
+}
+
+TEST_F(SettingsTool, BrokenFileIsMovedAsideNotOverwritten) {
+    TempDir dir;
+    test::WriteFile(dir / "inf/users.xml", "<base><users><user login=");
+    ToolRun r = RunTool("settings --home '" + dir.path() + "'");
+    ASSERT_EQ(r.rc, 0);
+    bool found = false;
+    for (const auto& name : test::ListDir(dir / "inf"))
+        if (name.rfind("users.xml.broken-", 0) == 0) {
+            found = true;
+            EXPECT_EQ(test::ReadFile(dir / ("inf/" + name)), "<base><users><user login=");
+        }
+    EXPECT_TRUE(found);
+    EXPECT_NE(test::ReadFile(dir / "inf/users.xml").find("<settings>"), std::string::npos);
+}
+
+TEST_F(SettingsTool, UnknownArgumentIsRefused) {
+    ToolRun r = RunTool("settings --bogus");
+    EXPECT_EQ(r.rc, 2);
+}
+
+}  // namespace
+}  // namespace qv
