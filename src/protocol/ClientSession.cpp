@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ constexpr auto kIoTimeout = 120s;      // one read or write that makes no progre
 constexpr auto kTunnelIdle = 300s;     // a CONNECT tunnel with no traffic either way
 constexpr size_t kRelayChunk = 64 * 1024;
 constexpr size_t kMaxImageCopy = 16 * 1024 * 1024;
+// Answers have no size limit (boost::none misbehaves as a limit in this Beast version).
+constexpr uint64_t kNoBodyLimit = std::numeric_limits<uint64_t>::max();
 
 constexpr const char* kCachedImageHeaders =
     "Expires: Sat, 17 Jun 2020 07:41:30 GMT\r\n"
@@ -223,6 +226,7 @@ struct ClientSession::State {
                                       const std::string& cacheKey, int requestVersion, bool keepAlive);
     asio::awaitable<void> OpenTunnel(http::request<http::string_body>& req);
     asio::awaitable<beast::error_code> Connect(const std::string& host, int port);
+    asio::awaitable<void> DrainAndClose();
     void DropUpstream();
     bool Refused(const std::string& method, const std::string& address, const std::string& body);
 };
@@ -268,13 +272,28 @@ asio::awaitable<void> ClientSession::State::Serve() {
         client.expires_after(kClientIdle);
         co_await http::async_read(client, clientBuffer, parser, Tok(ec));
         if (ec) {
-            if (IsSyntaxError(ec))
+            if (IsSyntaxError(ec)) {
                 co_await SendRaw(PlainAnswer(400, "Bad Request", "Malformed or oversized request.\n", false),
                                  false);
+                co_await DrainAndClose();
+            }
             co_return;
         }
         auto req = parser.release();
         if (!co_await Handle(req)) co_return;
+    }
+}
+
+// Closing with unread request bytes would reset the connection and could destroy the error
+// answer before the browser reads it: finish sending, then swallow what is still coming.
+asio::awaitable<void> ClientSession::State::DrainAndClose() {
+    beast::error_code ec;
+    client.socket().shutdown(tcp::socket::shutdown_send, ec);
+    client.expires_after(2s);
+    size_t swallowed = 0;
+    while (!ec && swallowed < 1024 * 1024) {
+        clientBuffer.clear();
+        swallowed += co_await client.async_read_some(clientBuffer.prepare(16384), Tok(ec));
     }
 }
 
@@ -413,14 +432,14 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
         if (!ec) {
             rp.emplace();
             rp->header_limit(kMaxResponseHeader);
-            rp->body_limit(boost::none);
+            rp->body_limit(kNoBodyLimit);
             if (head) rp->skip(true);
             co_await http::async_read_header(*upstream, upstreamBuffer, *rp, Tok(ec));
             // Interim answers (100 Continue, 103) are not passed on.
             while (!ec && rp->get().result_int() / 100 == 1 && rp->get().result_int() != 101) {
                 rp.emplace();
                 rp->header_limit(kMaxResponseHeader);
-                rp->body_limit(boost::none);
+                rp->body_limit(kNoBodyLimit);
                 if (head) rp->skip(true);
                 co_await http::async_read_header(*upstream, upstreamBuffer, *rp, Tok(ec));
             }
@@ -557,6 +576,9 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
                 } else {
                     copy.append(relay.data(), got);
                 }
+                // Stored before the last bytes go out, so the image is cached once the
+                // browser has it.
+                if (copying && rp.is_done()) library.Cache().Store(cacheKey, copy);
             }
         } else {
             res.body().data = nullptr;
@@ -583,7 +605,6 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
             co_return false;
         }
     }
-    if (copying) library.Cache().Store(cacheKey, copy);
     if (!rp.keep_alive()) DropUpstream();
     co_return keepAlive;
 }
