@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/CResource.h"
+#include "core/CXMLWraper.h"
+#include "core/Deployment.h"
+#include "core/ManualEventLoop.h"
+#include "core/TMyRegistry.h"
+#include "pages/PageEffectsApply.h"
+#include "pages/PageHandler.h"
+#include "pages/PageRewriters.h"
+#include "pages/QuickMenuNotifier.h"
+#include "RewriteTestSupport.h"
+
+namespace qv {
+namespace {
+
+using test::C;
+using test::TestSnapshot;
+
+// Publishes a snapshot for one test and restores the defaults afterwards.
+class SnapshotScope {
+public:
+    explicit SnapshotScope(PageSnapshot s) { PublishPageSnapshot(std::make_shared<PageSnapshot>(std::move(s))); }
+    ~SnapshotScope() {
+        auto s = std::make_shared<PageSnapshot>();
+        FinishPageSnapshot(*s);
+        PublishPageSnapshot(s);
+    }
+};
+
+struct Answer {
+    std::string text;
+    int32_t size = -7;
+    bool nulAfter = false;
+};
+
+Answer CallHandler(int kind, const std::string& page) {
+    char* result = nullptr;
+    int32_t size = static_cast<int32_t>(page.size());
+    HandlePage(kind, page.c_str(), &result, &size);
+    Answer a;
+    a.size = size;
+    if (size > 0 && result) {
+        a.text.assign(result, static_cast<size_t>(size));
+        a.nulAfter = result[size] == '\0';
+        std::free(result);  // the library's allocator
+    }
+    return a;
+}
+
+TEST(PageHandler, AnswersEveryPageWithANulTerminatedBlock) {
+    SnapshotScope scope(TestSnapshot());
+    const Answer changed = CallHandler(22, "function OpenMenu( eEvent ) {\nx");
+    EXPECT_EQ(changed.text, "function OpenMenu( eEvent ) {\nvar myEvent = eEvent || this.Self.Class.oWindow.event;"
+                            "external.ShowMenuEx(myEvent,0); return true;x");
+    EXPECT_EQ(changed.size, static_cast<int32_t>(changed.text.size()));
+    EXPECT_TRUE(changed.nulAfter);
+    // Unchanged pages are answered too.
+    const Answer same = CallHandler(17, "plain page");
+    EXPECT_EQ(same.text, "plain page");
+    EXPECT_TRUE(same.nulAfter);
+    // A page that the clean-ups empty keeps the library's text (no block is taken).
+    EXPECT_EQ(CallHandler(23, "<!--Rating xx/COUNTER-->").size, 0);
+}
+
+TEST(PageHandler, RewriterFailureAnswersTheReceivedText) {
+    SnapshotScope scope(TestSnapshot());
+    SetOnlineBlockParser([](const std::string&) -> std::string { throw std::runtime_error("broken list"); });
+    const std::string page =
+        "<!--Rating a /COUNTER-->top.frames['activeusers'].wu(01,'a');top.frames['activeusers'].aua();";
+    const Answer a = CallHandler(4, page);
+    SetOnlineBlockParser(nullptr);
+    EXPECT_EQ(a.text, page);
+    EXPECT_EQ(HandlePageText(4, page).find("<!--Rating"), std::string::npos);
+}
+
+TEST(PageHandler, BlockedHostsMatchExactlyAndOnlyNonEmptyEntries) {
+    PageSnapshot s = TestSnapshot();
+    s.blockedHosts = {"ads.example", " spaces.example ", "", "Case.Example"};
+    SnapshotScope scope(s);
+    struct Case {
+        std::u16string host;
+        unsigned char blocked;
+    };
+    const Case cases[] = {
+        {u"ads.example", 1},     {u"spaces.example", 0}, {u"case.example", 0},
+        {u"Case.Example", 1},    {u"", 0},               {u"ads.example.org", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsHostBlocked(c.host.c_str()), c.blocked);
+    EXPECT_EQ(IsHostBlocked(nullptr), 0);
+}
+
+TEST(PageHandler, SnapshotReadsSettingsDocumentsAndCreatesTheBlockedList) {
+    CXMLWraper users, common;
+    ASSERT_TRUE(users.LoadFromBytes("<?xml version=\"1.0\"?><base><settings/></base>"));
+    ASSERT_TRUE(common.LoadFromBytes(
+        "<?xml version=\"1.0\"?><base><smiles><s img=\"a\" width=\"1\" height=\"2\"/><s img=\"b\" width=\"3\" "
+        "height=\"4\"/><s img=\"c\" width=\"5\"/></smiles><cities><c caption=\"Солнечный\" subHost=\"s.example\"/>"
+        "</cities></base>"));
+    TMyRegistry settings(std::string(QV_BINARY_DIR) + "/pages-snapshot-home", false, false);
+    settings.cityName = "sun";
+    settings.reminder = 1;
+    Deployment hosts;
+    hosts.imageHost = "pics.example";
+    CResource noResources;
+    auto s = BuildPageSnapshot(settings, users.root, common.root, true, noResources, hosts);
+    EXPECT_TRUE(users.root.child("settings").child("BlockedHosts"));
+    EXPECT_TRUE(s->blockedHosts.empty());
+    EXPECT_EQ(s->imageHostBase, "http://pics.example");
+    EXPECT_EQ(s->cityName, "sun");
+    EXPECT_EQ(s->reminder, 1);
+    EXPECT_TRUE(s->hasCurrentUser);
+    ASSERT_EQ(s->smiles.size(), 2u);
+    // The last child is incomplete, so the last entry keeps its comma.
+    EXPECT_EQ(s->smilesScript, "if(arrSmiles){arrSmiles = {'a':{w:1,h:2},'b':{w:3,h:4},};}");
+    ASSERT_EQ(s->cities.size(), 1u);
+    EXPECT_EQ(s->cities[0].caption, C("Солнечный"));
+    EXPECT_NE(s->cityLogButtons.find("LogCity('s.example')"), std::string::npos);
+
+    users.root.child("settings").child("BlockedHosts").append_child("h").text().set("bad.example");
+    s = BuildPageSnapshot(settings, users.root, common.root, true, noResources, hosts);
+    EXPECT_EQ(s->blockedHosts, std::vector<std::string>{"bad.example"});
+    EXPECT_EQ(SmileyTableScript({{"x", 1, 1}}, true), "if(arrSmiles){arrSmiles = {'x':{w:1,h:1}};}");
+}
+
+class RecordingMenus : public QuickMenuNotifier {
+public:
+    void RebuildComplectMenu() override { calls.push_back("complects"); }
+    void RebuildPriemMenu() override { calls.push_back("priems"); }
+    void RebuildSectionMenu(int type) override { calls.push_back("section" + std::to_string(type)); }
+    std::vector<std::string> calls;
+};
+
+TEST(PageHandler, InventoryEffectsReachTheUserOnTheMainThread) {
+    PageSnapshot s = TestSnapshot();
+    SnapshotScope scope(s);
+    ManualEventLoop loop;
+    RecordingMenus menus;
+    SetPageEffectsPoster(&loop);
+    SetQuickMenuNotifier(&menus);
+
+    pugi::xml_document doc;
+    pugi::xml_node user = doc.append_child("user");
+    pugi::xml_node old = user.append_child("magic");
+    old.append_child("item").append_attribute("name").set_value("old");
+    user.append_child("elixirs").append_child("item");
+
+    PageEffects effects;
+    std::string page = test::ReadFixturePage("kind08-main-inventory.html");
+    RewritePage(page, 8, s, &effects);
+    ASSERT_TRUE(effects.inventory.has_value());
+    // Delivered through the poster: nothing happens before the main thread runs it.
+    DeliverPageEffects(effects);
+    EXPECT_TRUE(menus.calls.empty());
+    EXPECT_EQ(loop.RunPending(), 1);  // applied to QV()'s user, which this test has none of
+    ApplyPageEffects(effects, user, &menus);
+    SetPageEffectsPoster(nullptr);
+    SetQuickMenuNotifier(nullptr);
+
+    EXPECT_EQ(menus.calls, (std::vector<std::string>{"complects", "priems", "section2"}));
+    const pugi::xml_node magic = user.child("magic");
+    std::vector<std::string> names;
+    for (pugi::xml_node i : magic.children("item")) names.push_back(i.attribute("name").value());
+    EXPECT_EQ(names, (std::vector<std::string>{"Свиток Огня", "Эликсир Силы", "Камень Пути"}));
+    EXPECT_STREQ(user.child("complects").first_child().attribute("caption").value(), "Боевой комплект");
+    EXPECT_STREQ(user.child("priems").first_child().attribute("id").value(), "22001");
+    // Lists of other sections stay as they were.
+    EXPECT_TRUE(user.child("elixirs").child("item"));
+    EXPECT_FALSE(user.child("stuff"));
+}
+
+TEST(PageHandler, AlignmentEffectSetsTheModeratorFlags) {
+    PageEffects e;
+    e.alignValue = 1.5;
+    ApplyPageEffects(e, pugi::xml_node(), nullptr);
+    EXPECT_TRUE(CurrentAlignment().flags.lightModerator);
+    EXPECT_TRUE(CurrentAlignment().flags.moderator);
+    e.alignValue = 7;
+    ApplyPageEffects(e, pugi::xml_node(), nullptr);
+    EXPECT_FALSE(CurrentAlignment().flags.moderator);
+    EXPECT_DOUBLE_EQ(CurrentAlignment().alignValue, 7);
+}
+
+TEST(PageHandler, PagesRewriteWhileTheMainThreadPublishes) {
+    const std::string page = test::ReadFixturePage("kind16-inf.html");
+    ASSERT_FALSE(page.empty());
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            while (!stop.load()) {
+                const Answer a = CallHandler(16, page);
+                if (a.text.find("QVInfScript") == std::string::npos) ++bad;
+                if (IsHostBlocked(u"x.example") > 1) ++bad;
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) {
+        PageSnapshot s = TestSnapshot();
+        s.cityName = (i % 2) ? "sun" : "moon";
+        s.blockedHosts = {"x.example"};
+        PublishPageSnapshot(std::make_shared<PageSnapshot>(std::move(s)));
+    }
+    stop = true;
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(IsHostBlocked(u"x.example"), 1);
+    SnapshotScope reset(TestSnapshot());
+}
+
+}  // namespace
+}  // namespace qv
