@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include <thread>
-
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/MainThreadPoster.h"
@@ -14,6 +12,7 @@
 #include "model/INoticeSink.h"
 #include "pages/HttpHelpers.h"
 #include "pages/TextUtils.h"
+#include "transfers/CShortInfo.h"
 #include "model/ScriptText.h"
 
 namespace qv {
@@ -347,33 +346,19 @@ void CBKUser::FetchShortInfo(const std::string& login,
 
 std::string CBKUser::ShortInfoUrl(const std::string& cityHost, const std::string& login)
 {
-    return TextUtils::EscapeUrl("http://" + cityHost + "/inf.pl?login=" + login) + "&short=1";
+    return CShortInfo::ShortInfoUrl(cityHost, login);
 }
 
-namespace {
-
-std::string RandomInfoUrl(const std::string& login)
+std::string CBKUser::RandomShortInfoUrl(const std::string& login)
 {
     TQV* data = QV();
     const std::string host = data ? data->RandomCityHost() : Hosts().capitalCityHost;
-    return CBKUser::ShortInfoUrl(host, login);
-}
-
-}  // namespace
-
-std::string CBKUser::DownloadHeaders()
-{
-    return "Referer: http://" + Hosts().mainHost +
-           "/\r\n"
-           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.2; .NET CLR 1.1.4322; "
-           ".NET CLR 1.0.3705)\r\n"
-           "Accept: */*\r\n"
-           "Connection: close\r\n";
+    return ShortInfoUrl(host, login);
 }
 
 std::string CBKUser::LoadInfoText(const std::string& login, bool raw)
 {
-    const std::string answer = HttpHelpers::HttpGet(RandomInfoUrl(login));
+    const std::string answer = HttpHelpers::HttpGet(RandomShortInfoUrl(login));
     if (answer.empty() || raw)
         return answer;
     CBKUser record;
@@ -384,11 +369,10 @@ std::string CBKUser::LoadInfoText(const std::string& login, bool raw)
 CBKUser::ShortInfoFetch CBKUser::WorkerFetch(MainThreadPoster& poster)
 {
     return [&poster](const std::string& login, std::function<void(const std::string&)> done) {
-        const std::string url = RandomInfoUrl(login);
-        std::thread([&poster, url, done = std::move(done)]() mutable {
-            std::string text = HttpHelpers::HttpGet(url, DownloadHeaders());
-            poster.Post([done = std::move(done), text = std::move(text)] { done(text); });
-        }).detach();
+        CShortInfo* worker = CShortInfo::New(poster);
+        worker->SetLogin(login);
+        worker->OnTerminate = [done = std::move(done)](CIFileThread& t) { done(t.ResultText); };
+        worker->Start();
     };
 }
 

@@ -100,12 +100,11 @@ public:
     static void FetchShortInfo(const std::string& login,
                                std::function<void(const std::string&)> done);
 
-    // The standard fetch: a worker thread GETs the short info address (a random city of the
-    // data module's city list) through the client's HTTP session and hands the text to the
-    // main thread through poster.
+    // The standard fetch: a short-info download worker (a random city of the data module's
+    // city list) whose end notification reaches the main thread through poster.
     static ShortInfoFetch WorkerFetch(MainThreadPoster& poster);
-    // The request headers of the client's background downloads.
-    static std::string DownloadHeaders();
+    // The short info address of a login on a random one of the first eight cities.
+    static std::string RandomShortInfoUrl(const std::string& login);
 
     // Today's local date as a day count since 30 Dec 1899 (no time part).
     static double Today();
