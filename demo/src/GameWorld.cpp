@@ -157,6 +157,21 @@ const GameCharacter* GameWorld::Find(const std::string& login) const {
 
 std::string GameWorld::DefaultRoom() { return W("Зал воинов"); }
 
+std::string GameWorld::CityCaption(const std::string& host) {
+    static const std::pair<const char*, const char*> kCities[] = {
+        {"capitalcity", "Столица"},         {"suncity", "Солнечный город"},
+        {"mooncity", "Лунный город"},       {"rivercity", "Речной город"},
+        {"stonecity", "Каменный город"},    {"frostcity", "Морозный город"},
+        {"ambercity", "Янтарный город"},    {"stormcity", "Грозовой город"},
+        {"emeraldcity", "Изумрудный город"}, {"newcapitalcity", "Новая столица"},
+        {"dungeon", "Подземелье"},
+    };
+    const std::string word = host.substr(0, host.find('.'));
+    for (const auto& [label, caption] : kCities)
+        if (word == label) return W(caption);
+    return word;
+}
+
 std::string GameWorld::ShortInfo(const std::string& login, const std::string& cityHost) const {
     const GameCharacter* c = Find(login);
     if (!c) return {};
@@ -171,7 +186,7 @@ std::string GameWorld::ShortInfo(const std::string& login, const std::string& ci
     line("klan", c->klan);
     line("rank", c->rank);
     line("align", c->align);
-    line("gamecity", W("Столица"));
+    line("gamecity", CityCaption(city));
     line("gamecity_url", "http://" + city);
     line("room_name", online ? DefaultRoom() : std::string());
     line("date_registry", "12.03.2024");

@@ -65,6 +65,8 @@ public:
 
     // The room the demo's characters stand in.
     static std::string DefaultRoom();
+    // The display name of the city a host belongs to ("Столица" for capitalcity...).
+    static std::string CityCaption(const std::string& host);
 
 private:
     GameCharacter Newcomer(const std::string& name) const;

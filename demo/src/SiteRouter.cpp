@@ -154,6 +154,8 @@ HttpResponse SiteRouter::Fixture(const std::string& path, const Fields& query, c
 
 std::string SiteRouter::FolderOf(const std::string& host) {
     if (host == "home.quovant.example") return "home";
+    // A host outside the game, for checking that its pages cannot reach the client.
+    if (host == "outside.example.net") return "outside";
     std::string name;
     for (const char* domain : {".arenagame.com", ".arenagame.ru"})
         if (EndsWith(host, domain)) name = host.substr(0, host.size() - std::string(domain).size());
@@ -227,7 +229,7 @@ std::string SiteRouter::Me(const HttpRequest& request) const {
 SiteRouter::Fields SiteRouter::CharacterValues(const std::string& login, const std::string& host) const {
     Fields v;
     v["HOST"] = host;
-    v["CITY"] = W("Столица");
+    v["CITY"] = GameWorld::CityCaption(host);
     v["CITYWORD"] = host.substr(0, host.find('.'));
     v["ROOM"] = GameWorld::DefaultRoom();
     v["LOGIN"] = login;

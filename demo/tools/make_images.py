@@ -134,6 +134,8 @@ PICTURES = {
     'i/smile/sad.gif': (18, 18, face(lambda x: -1 if 6 < x < 11 else 0)),
     'i/smile/laugh.gif': (18, 18, face(lambda x: 2 if 6 < x < 11 else 1)),
     'i/smile/wink.gif': (18, 18, face(None)),
+    'i/smile/angry.gif': (18, 18, face(lambda x: -1 if x in (5, 12) else 0)),
+    'i/smile/cool.gif': (18, 18, face(lambda x: 1 if x > 8 else 0)),
     'i/move/b___smile.gif': (18, 18, face(lambda x: 1 if 6 < x < 11 else 0)),
     'i/misc/bk_life_green.gif': (60, 8, box(3)), 'i/misc/bk_life_beg_33.gif': (60, 8, box(4)),
     'i/items/scroll_heal.gif': (60, 60, box(15, 8)), 'i/items/scroll_fire.gif': (60, 60, box(12, 8)),

@@ -114,6 +114,7 @@ TEST_F(DemoSiteTest, EachHostServesItsOwnFolder) {
         {"lib.arenagame.com", "/", 200, "text/html; charset=windows-1251", kSite / "lib/index.html"},
         {"img.arenagame.com", "/i/lock.gif", 200, "image/gif", kSite / "img/i/lock.gif"},
         {"img.arenagame.com", "/i/logo.png", 200, "image/png", kSite / "img/i/logo.png"},
+        {"outside.example.net", "/", 200, "text/html; charset=windows-1251", kSite / "outside/index.html"},
         {"www.arenagame.ru", "/", 200, "text/html; charset=windows-1251", kSite / "www/index.html"},
         {"suncity.arenagame.com", "/style.css", 200, "text/css; charset=windows-1251", kSite / "city/style.css"},
         {"CapitalCity.ArenaGame.com:80", "/style.css", 200, "text/css; charset=windows-1251",
@@ -318,7 +319,8 @@ TEST_F(DemoSiteTest, OwnPagesOfEveryKindHoldTheirMarkers) {
         {"forum.arenagame.com", "/forum.pl?id=1", {"<input name=\"add\"", "</td>", "</body>", ":smile:"}},
         {"home.quovant.example", "/",
          {"external.GetQVIndexContent()", "id=\"qvVersion\"", "id=\"qvApers\"", "id=\"qvCities\""}},
-        {kCity, "/", {"name=\"F1\"", "name=\"login\"", "name=\"psw\"", "action=\"/enter.pl\""}},
+        {kCity, "/", {"name=\"F1\"", "name=\"login\"", "name=\"psw\"", "action=\"/enter.pl\"", "Столица"}},
+        {"mooncity.arenagame.com", "/", {"Лунный город"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host + c.target);
