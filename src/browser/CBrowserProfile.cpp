@@ -1,0 +1,129 @@
+#include "browser/CBrowserProfile.h"
+
+#include <QFile>
+#include <QNetworkCookie>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+
+#include "browser/CBrowserRules.h"
+#include "browser/CResSchemeHandler.h"
+#include "core/CResource.h"
+#include "core/TMyRegistry.h"
+
+namespace qv {
+
+namespace {
+CBrowserProfile* g_profile = nullptr;
+}
+
+void CBrowserProfile::RegisterSchemes() {
+    QWebEngineUrlScheme res("res");
+    res.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    res.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                 QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    QWebEngineUrlScheme::registerScheme(res);
+    // Pseudo-addresses of the client; navigations to them are answered before they happen.
+    for (const char* name : {"mag", "frf"}) {
+        QWebEngineUrlScheme s(name);
+        s.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        s.setFlags(QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(s);
+    }
+}
+
+const QString& CBrowserProfile::BridgeMarker() {
+    static const QString marker = QStringLiteral("__quovant_external__");
+    return marker;
+}
+
+CBrowserProfile& CBrowserProfile::Instance() {
+    if (!g_profile) g_profile = new CBrowserProfile();
+    return *g_profile;
+}
+
+void CBrowserProfile::Shutdown() {
+    delete g_profile;
+    g_profile = nullptr;
+}
+
+CBrowserProfile::CBrowserProfile() {
+    TMyRegistry* settings = MyRegistry();
+    const QString folder =
+        QString::fromStdString(settings ? settings->programFolder : std::string("/tmp/quovant/"));
+    profile_ = new QWebEngineProfile(QStringLiteral("quovant"), this);
+    profile_->setPersistentStoragePath(folder + QStringLiteral("engine"));
+    profile_->setCachePath(folder + QStringLiteral("engine/cache"));
+    // Game images are cached by the protocol library; the engine keeps no second copy, so a
+    // picture removed from the cache is removed everywhere.
+    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+
+    bool ok = false;
+    const std::string agent = CBrowserRules::BuildUserAgent(
+        profile_->httpUserAgent().toStdString(), CBrowserRules::VersionText(QV_VERSION_TEXT), &ok);
+    if (ok) profile_->setHttpUserAgent(QString::fromStdString(agent));
+
+    res_ = new CResSchemeHandler(this);
+    pseudo_ = new CResSchemeHandler(this);
+    profile_->installUrlSchemeHandler("res", res_);
+    profile_->installUrlSchemeHandler("mag", pseudo_);
+    profile_->installUrlSchemeHandler("frf", pseudo_);
+
+    QWebEngineSettings* s = profile_->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
+    ApplyDisplayOptions();
+    InstallShim();
+
+    QWebEngineCookieStore* cookies = profile_->cookieStore();
+    connect(cookies, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie& c) {
+        if (OnCookie) OnCookie(c.toRawForm(QNetworkCookie::Full), c.domain(), false);
+    });
+    connect(cookies, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie& c) {
+        if (OnCookie) OnCookie(c.toRawForm(QNetworkCookie::Full), c.domain(), true);
+    });
+    cookies->loadAllCookies();
+}
+
+CBrowserProfile::~CBrowserProfile() = default;
+
+QString CBrowserProfile::UserAgent() const { return profile_->httpUserAgent(); }
+
+void CBrowserProfile::ApplyDisplayOptions() {
+    TMyRegistry* settings = MyRegistry();
+    if (!settings) return;
+    QWebEngineSettings* s = profile_->settings();
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, settings->showImages != 0);
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, settings->showVideos == 0);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, settings->playAnimations != 0);
+}
+
+void CBrowserProfile::SetEngineCookie(const QByteArray& setCookieLine, const QString& address) {
+    const auto list = QNetworkCookie::parseCookies(setCookieLine);
+    for (const auto& c : list) profile_->cookieStore()->setCookie(c, QUrl(address));
+}
+
+void CBrowserProfile::InstallShim() {
+    QString source;
+    if (auto path = Resources().FilePath("bridge/external.js")) {
+        QFile f(QString::fromStdString(*path));
+        if (f.open(QIODevice::ReadOnly)) source = QString::fromUtf8(f.readAll());
+    }
+    if (source.isEmpty()) return;
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quovant-external"));
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    profile_->scripts()->insert(script);
+}
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+#pragma once
+// The one engine profile that every browser of the program shares: the injected `external`
+// shim, the URL schemes, the user agent, the display options and the engine's cookie store.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace qv {
+
+class CResSchemeHandler;
+
+class CBrowserProfile : public QObject {
+    Q_OBJECT
+public:
+    // Registers res, mag and frf with the engine. Must run before the application object.
+    static void RegisterSchemes();
+
+    // The shared profile, created on first use with its storage below the program folder.
+    static CBrowserProfile& Instance();
+    // Frees the profile (after every browser is gone).
+    static void Shutdown();
+
+    QWebEngineProfile* Profile() const { return profile_; }
+
+    // The user agent the engine sends (built once from the engine's own text).
+    QString UserAgent() const;
+    // Applies the four display options of the settings (images, videos, sounds, animations).
+    void ApplyDisplayOptions();
+
+    // The marker of a bridge call in prompt().
+    static const QString& BridgeMarker();
+
+    // Called for every cookie the engine stores or drops: (domain, path, name=value text
+    // as a Set-Cookie line, removed). Used to keep the HTTP helpers' cookie store in step.
+    std::function<void(const QByteArray& setCookieLine, const QString& host, bool removed)> OnCookie;
+    // Stores a cookie into the engine (Set-Cookie text) for an address.
+    void SetEngineCookie(const QByteArray& setCookieLine, const QString& address);
+
+private:
+    CBrowserProfile();
+    ~CBrowserProfile() override;
+    void InstallShim();
+
+    QWebEngineProfile* profile_ = nullptr;
+    CResSchemeHandler* res_ = nullptr;
+    CResSchemeHandler* pseudo_ = nullptr;
+};
+
+}  // namespace qv

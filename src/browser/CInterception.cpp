@@ -1,0 +1,136 @@
+#include "browser/CInterception.h"
+
+#include <QDateTime>
+#include <QNetworkCookie>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+
+#include <vantwire.h>
+
+#include "browser/CBrowserProfile.h"
+#include "core/Deployment.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/CQtMainThreadPoster.h"
+#include "pages/CCookieStore.h"
+#include "pages/HttpSession.h"
+#include "pages/PageEffectsApply.h"
+#include "pages/PageHandler.h"
+
+namespace qv {
+
+namespace {
+
+HttpCookie FromEngine(const QNetworkCookie& c) {
+    HttpCookie h;
+    h.domain = c.domain().toStdString();
+    h.path = c.path().isEmpty() ? std::string("/") : c.path().toStdString();
+    h.name = c.name().toStdString();
+    h.value = c.value().toStdString();
+    h.expires = c.isSessionCookie() ? 0 : c.expirationDate().toSecsSinceEpoch();
+    h.includeSubdomains = c.domain().startsWith('.');
+    h.secure = c.isSecure();
+    h.httpOnly = c.isHttpOnly();
+    return h;
+}
+
+QNetworkCookie ToEngine(const HttpCookie& h) {
+    QNetworkCookie c(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
+    c.setDomain(QString::fromStdString(h.domain));
+    c.setPath(QString::fromStdString(h.path));
+    if (h.expires > 0) c.setExpirationDate(QDateTime::fromSecsSinceEpoch(h.expires));
+    c.setSecure(h.secure);
+    c.setHttpOnly(h.httpOnly);
+    return c;
+}
+
+QUrl OriginOf(const HttpCookie& h) {
+    std::string host = h.domain;
+    while (!host.empty() && host.front() == '.') host.erase(host.begin());
+    return QUrl(QString::fromStdString(std::string(h.secure ? "https://" : "http://") + host + "/"));
+}
+
+// Resolve overrides: settings/Resolve/item host= port= address= (the demo site and tests map
+// the game's host names onto a local server this way).
+void ApplyResolveOverrides() {
+    TQV* data = QV();
+    if (!data) return;
+    pugi::xml_node settings = data->usersDocument.root.child("settings");
+    for (pugi::xml_node item : settings.child("Resolve").children("item")) {
+        const std::string host = item.attribute("host").value();
+        const int port = item.attribute("port").as_int(80);
+        const std::string address = item.attribute("address").value();
+        if (!host.empty() && !address.empty()) QV_SetResolveOverride(host.c_str(), port, address.c_str());
+    }
+}
+
+// QUOVANT_RESOLVE="HOST:PORT:ADDRESS:ADDRPORT,...": the run script's route to the demo site.
+// The library maps a host:port onto another address on the same port only, so entries with a
+// wildcard host or another port are left to QUOVANT_PROXY.
+void ApplyEnvironmentRoutes() {
+    const QByteArray resolve = qgetenv("QUOVANT_RESOLVE");
+    for (const QByteArray& entry : resolve.split(',')) {
+        const QList<QByteArray> f = entry.trimmed().split(':');
+        if (f.size() != 4 || f[0].isEmpty() || f[0].startsWith('*') || f[1] != f[3]) continue;
+        QV_SetResolveOverride(f[0].constData(), f[1].toInt(), f[2].constData());
+    }
+    const QByteArray proxy = qgetenv("QUOVANT_PROXY").trimmed();
+    const int colon = proxy.lastIndexOf(':');
+    if (colon > 0) QV_SetUpstreamProxy(proxy.left(colon).constData(), proxy.mid(colon + 1).toInt());
+}
+
+}  // namespace
+
+int CInterception::Start() {
+    const Deployment& d = Hosts();
+    QV_SetGameHosts(d.domainSuffix1.c_str(), d.domainSuffix2.c_str(), d.forumHost.c_str());
+    ApplyResolveOverrides();
+    SetPageEffectsPoster(&CQtMainThreadPoster::Instance());
+    InstallProgramPageHandler();
+    StartInterception();
+    ApplyEnvironmentRoutes();
+    const int port = QV_GetListenPort();
+    // Every engine request goes through the library; this must be set before any page
+    // exists. (Loopback addresses bypass it, so game hosts are always used by name.)
+    if (port > 0) QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                                                   static_cast<quint16>(port)));
+    return port;
+}
+
+void CInterception::ShareCookies() {
+    CBrowserProfile& profile = CBrowserProfile::Instance();
+    CCookieStore& store = HttpSession::Open().Cookies();
+    profile.OnCookie = [&store](const QByteArray& line, const QString&, bool removed) {
+        for (const QNetworkCookie& c : QNetworkCookie::parseCookies(line)) {
+            const HttpCookie h = FromEngine(c);
+            if (removed)
+                store.Remove(h.domain, h.path, h.name);
+            else
+                store.Set(h);
+        }
+    };
+    QPointer<QWebEngineCookieStore> engine = profile.Profile()->cookieStore();
+    store.SetChangeHandler([engine](const HttpCookie& cookie, bool removed) {
+        CQtMainThreadPoster::Instance().Post([engine, cookie, removed] {
+            if (!engine) return;
+            if (removed)
+                engine->deleteCookie(ToEngine(cookie), OriginOf(cookie));
+            else
+                engine->setCookie(ToEngine(cookie), OriginOf(cookie));
+        });
+    });
+}
+
+void CInterception::Stop() {
+    if (HttpSession* session = HttpSession::Current()) session->Cookies().SetChangeHandler({});
+    StopInterception();
+}
+
+void CInterception::RemoveImageEverywhere(const QString& address) {
+    const std::u16string text = address.toStdU16String();
+    QV_RemoveFromCache(text.c_str());
+}
+
+}  // namespace qv

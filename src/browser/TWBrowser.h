@@ -1,0 +1,105 @@
+#pragma once
+// The browser host: one engine view with its page, the `external` object of its pages and the
+// events its owner attaches. Every browser of the program is one.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "browser/CExternalDispatch.h"
+
+class QWebEnginePage;
+class QWebEngineView;
+
+namespace qv {
+
+class CBrowserView;
+class TWBrowserPage;
+
+struct BeforeNavigateArgs {
+    QUrl url;
+    bool isMainFrame = true;
+    int type = 0;       // QWebEnginePage::NavigationType
+    bool cancel = false;
+};
+
+// A frame whose document completed loading, as the page reports it.
+struct FrameReport {
+    QString href;
+    QString name;
+    bool isTop = false;
+    // Script the frame runs in itself after the report (joined in order).
+    QStringList scripts;
+    void RunScript(const QString& script) { scripts << script; }
+};
+
+class TWBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWBrowser(QWidget* owner, bool startHidden = false);
+    ~TWBrowser() override;
+
+    // ---- owner operations ----
+    // Navigates the top window, or the frame named targetFrame (a new window when there is
+    // no such frame).
+    void Navigate(const QString& address, const QString& targetFrame = {});
+    // Posts a form body (application/x-www-form-urlencoded, bytes as given) with an optional
+    // referrer, into targetFrame or the top window.
+    void NavigatePost(const QString& address, const QString& targetFrame, const QByteArray& body,
+                      const QString& referrer);
+    // Runs script in the top window; texts shorter than 2 characters do nothing.
+    void ExecScript(const QString& script);
+    // The same for Windows-1251 text.
+    void ExecScript1251(const std::string& script);
+    void FocusBrowser();
+    QString LocationAddress() const;
+    QString LocationName() const;
+    QWebEngineView* EngineWindow() const;
+    TWBrowserPage* Page() const { return page_; }
+    void Stop();
+    // Zoom in percent (100 = normal); kept for every later document.
+    void SetZoom(int percent);
+    int Zoom() const { return zoom_; }
+
+    // The `external` object of this browser's pages; owners attach handlers per method.
+    CExternalDispatch& External() { return external_; }
+
+    // ---- events (unset = nothing happens) ----
+    std::function<void(const QString&)> OnStatusTextChange;
+    std::function<void(const QString&)> OnTitleChange;
+    std::function<void(int progress, int maximum)> OnProgressChange;
+    std::function<void()> OnDownloadBegin;
+    std::function<void()> OnDownloadComplete;
+    std::function<void(BeforeNavigateArgs&)> OnBeforeNavigate;
+    // Answers the browser that receives the new window, or nullptr to cancel it.
+    std::function<TWBrowser*()> OnNewWindow;
+    std::function<void(TWBrowser& browser, FrameReport& frame)> OnDocumentComplete;
+    // With no handler the closing is cancelled.
+    std::function<void(bool isChildWindow, bool& cancel)> OnWindowClosing;
+    // The image context menu's "remove from cache" entry.
+    std::function<void(const QString& imageAddress)> OnRemoveImage;
+
+    // ---- called by the page ----
+    bool BeforeNavigate(const QUrl& url, int type, bool isMainFrame);
+    TWBrowser* NewWindow(int type);
+    QString BridgeCall(const QUrl& securityOrigin, const QString& payload);
+
+    // The trust configuration used for this browser's pages (deployment values by default).
+    void SetTrust(CExternalDispatch::Trust trust) { trust_ = std::move(trust); }
+
+private:
+    QString AnswerCall(const QUrl& origin, const class QJsonObject& request);
+    QString AnswerFrame(const QUrl& origin, const class QJsonObject& request);
+
+    CBrowserView* view_ = nullptr;
+    TWBrowserPage* page_ = nullptr;
+    CExternalDispatch external_;
+    CExternalDispatch::Trust trust_;
+    int zoom_ = 100;
+};
+
+}  // namespace qv

@@ -1,0 +1,39 @@
+#include "browser/TWBrowserPage.h"
+
+#include <cstdio>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+
+namespace qv {
+
+TWBrowserPage::TWBrowserPage(QWebEngineProfile* profile, TWBrowser* owner)
+    : QWebEnginePage(profile, owner), owner_(owner) {}
+
+bool TWBrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    return owner_->BeforeNavigate(url, type, isMainFrame);
+}
+
+QWebEnginePage* TWBrowserPage::createWindow(WebWindowType type) {
+    TWBrowser* target = owner_->NewWindow(type);
+    return target ? target->Page() : nullptr;
+}
+
+bool TWBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                                     const QString& defaultValue, QString* result) {
+    if (msg == CBrowserProfile::BridgeMarker()) {
+        *result = owner_->BridgeCall(securityOrigin, defaultValue);
+        return true;
+    }
+    return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+}
+
+void TWBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                             int lineNumber, const QString& sourceID) {
+    // The browser is silent: script errors go nowhere unless asked for.
+    if (qEnvironmentVariableIsSet("QUOVANT_JS_CONSOLE"))
+        std::fprintf(stderr, "js[%d] %s:%d: %s\n", static_cast<int>(level), qPrintable(sourceID), lineNumber,
+                     qPrintable(message));
+}
+
+}  // namespace qv

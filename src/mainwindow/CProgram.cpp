@@ -1,0 +1,187 @@
+#include "mainwindow/CProgram.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/CInterception.h"
+#include "core/MessageBoxes.h"
+#include "core/Startup.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/CQtMainThreadPoster.h"
+#include "mainwindow/TMSplash.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/TShellForm.h"
+
+namespace qv {
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const int saved = errno;
+    const char c = 1;
+    if (g_signalPipe[1] >= 0) (void)!write(g_signalPipe[1], &c, 1);
+    errno = saved;
+}
+
+bool Headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// The error and warning boxes: modal boxes on the main thread. Without a screen to show them
+// on, the text goes to the error output instead of a box nobody can close.
+void ShowBox(const MessageBoxText& box) {
+    auto show = [box] {
+        QString text = QString::fromUtf8(box.text.c_str());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (Headless() || !QApplication::instance()) {
+            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), text.toUtf8().constData());
+            return;
+        }
+        QMessageBox mb(box.icon == MessageBoxText::Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                       QString::fromUtf8(box.caption.c_str()), text, QMessageBox::Ok);
+        mb.exec();
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        CQtMainThreadPoster::Instance().Post(show);
+    else
+        show();
+}
+
+}  // namespace
+
+CProgram::CProgram(std::vector<std::string> args) : args_(std::move(args)) {}
+
+CProgram::~CProgram() { Shutdown(); }
+
+TMSplash* CProgram::Splash() const { return qobject_cast<TMSplash*>(splash_); }
+
+bool CProgram::Start() {
+    try {
+        SetMessageBoxSink(&ShowBox);
+        // Steps 4 to 8: settings, command line, language texts, data module, settings load.
+        CoreSession::Options options;
+        options.args = args_;
+        core_ = std::make_unique<CoreSession>(options);
+
+        // Steps 9 and 10: the splash.
+        auto* splash = new TMSplash();
+        splash_ = splash;
+        splash->move(kSplashLeft, kSplashTop);
+        splash->show();
+        splash->SetText(QString::fromUtf8(kSplashLoading));
+        splash->SetText(QString::fromUtf8(kSplashInitialization));
+
+        // Step 11: interception, before any page exists.
+        proxyPort_ = CInterception::Start();
+        CBrowserProfile::Instance();
+        CInterception::ShareCookies();
+
+        // Step 12.
+        QApplication::setApplicationDisplayName(QString());
+        QApplication::setApplicationName(QStringLiteral("Quovant III"));
+
+        // Step 13: the windows in their order; the first is the main window.
+        for (const char* name : kWindowCreationOrder) {
+            QWidget* w = nullptr;
+            if (windows_.empty()) {
+                main_ = new TMainFrm(core_->Settings(), core_->Data());
+                w = main_;
+            } else {
+                w = new TShellForm(QString::fromLatin1(name), nullptr);
+            }
+            windows_.push_back(w);
+        }
+        main_->show();
+
+        // Step 14.
+        if (TMSplash* s = Splash()) s->SetText(QString::fromUtf8(kSplashComplete));
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    } catch (...) {
+        ShowError("");
+    }
+    return false;
+}
+
+int CProgram::Run() {
+    WatchSignals();
+    if (Start()) {
+        try {
+            QApplication::exec();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        } catch (...) {
+            ShowError("");
+        }
+    }
+    Shutdown();
+    return 0;
+}
+
+void CProgram::Shutdown() {
+    if (down_) return;
+    down_ = true;
+    try {
+        // The data module saves settings, common.xml and users.xml; the settings go.
+        if (core_) core_->Shutdown();
+    } catch (...) {
+    }
+    try {
+        // Pages go before the profile they belong to.
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) delete *it;
+        windows_.clear();
+        main_ = nullptr;
+        if (TMSplash* s = Splash()) delete s;
+        CBrowserProfile::Shutdown();
+    } catch (...) {
+    }
+    try {
+        CInterception::Stop();
+    } catch (...) {
+    }
+    core_.reset();
+    SetMessageBoxSink({});
+}
+
+void CProgram::CloseMainWindow() {
+    if (main_) main_->RequestExit();
+}
+
+void CProgram::WatchSignals() {
+    if (g_signalPipe[0] < 0) {
+        if (pipe(g_signalPipe) != 0) return;
+        for (int fd : g_signalPipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char buf[16];
+        while (read(g_signalPipe[0], buf, sizeof buf) > 0) {
+        }
+        CloseMainWindow();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = &OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    // The end of the desktop session closes the window the same way.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CloseMainWindow(); });
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// The program's start and shutdown around the application object: the core session, the
+// splash, interception, the 24 windows in their order, the message loop, and at the end the
+// saving of the data files and the stop of the protocol library. SIGTERM, SIGINT and the end
+// of the desktop session close the main window the normal way.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace qv {
+
+class CoreSession;
+class TMainFrm;
+class TMSplash;
+
+class CProgram : public QObject {
+    Q_OBJECT
+public:
+    explicit CProgram(std::vector<std::string> args);
+    ~CProgram() override;
+
+    // Start steps 4 to 14. Returns false when a step failed (the failure was shown); the
+    // shutdown must run anyway.
+    bool Start();
+    // Shutdown: the data module saves, the settings go, windows and the engine profile are
+    // freed, the protocol library stops. Runs once.
+    void Shutdown();
+    // Start, message loop, shutdown; the process's exit code.
+    int Run();
+
+    TMainFrm* MainWindow() const { return main_; }
+    const std::vector<QWidget*>& Windows() const { return windows_; }
+    TMSplash* Splash() const;
+    int ProxyPort() const { return proxyPort_; }
+
+    // Routes SIGTERM and SIGINT to closing the main window (call once, after the application
+    // object exists).
+    void WatchSignals();
+
+private:
+    void CloseMainWindow();
+
+    std::vector<std::string> args_;
+    std::unique_ptr<CoreSession> core_;
+    std::vector<QWidget*> windows_;
+    TMainFrm* main_ = nullptr;
+    QObject* splash_ = nullptr;
+    int proxyPort_ = 0;
+    bool down_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,567 @@
+#include "mainwindow/TMainFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <cmath>
+
+#include "browser/CBrowserRules.h"
+#include "browser/CExternalDispatch.h"
+#include "browser/TShortInfo.h"
+#include "chat/CChatHandler.h"
+#include "chat/CChatLog.h"
+#include "chat/CFlashList.h"
+#include "core/Cp1251.h"
+#include "core/Deployment.h"
+#include "core/MessageBoxes.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/CNoticePopup.h"
+#include "model/ScriptText.h"
+#include "pages/TextUtils.h"
+
+namespace qv {
+
+namespace {
+
+const char* const kTitle = "Quovant III";
+
+QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+QString From1251(const std::string& s) { return U(Cp1251::ToUtf8(s)); }
+
+bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// The page script kinds the page-complete handling needs: 3 the item transfer page, 13 the main
+// page; the earlier kinds of the list take precedence.
+int PageScriptKind(const std::string& address) {
+    static const std::vector<std::pair<std::vector<const char*>, int>> kinds = {
+        {{"buttons.pl?battle="}, 0}, {{"shop.pl"}, 1}, {{"commission.pl"}, 2},
+        {{"exchange.pl?setkredit="}, 3}, {{"dungeon.pl", "dungeon0.pl", "dungeon1.pl"}, 4},
+        {{"station.pl"}, 5}, {{"repare.pl"}, 6}, {{"post.pl"}, 7}, {{"vote.pl"}, 8},
+        {{"flshop.pl"}, 9}, {{"dtower.pl"}, 10}, {{"bank.pl"}, 11}, {{"house.pl"}, 12},
+        {{"main.pl"}, 13}};
+    for (const auto& [markers, kind] : kinds)
+        for (const char* m : markers)
+            if (Contains(address, m)) return kind;
+    return -1;
+}
+
+bool IsGameAddress(const std::string& address) {
+    const Deployment& d = Hosts();
+    return Contains(address, ("." + d.Domain1()).c_str()) || Contains(address, ("." + d.Domain2()).c_str());
+}
+
+}  // namespace
+
+TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data_(data) {
+    setObjectName(QStringLiteral("TMainFrm"));
+    statusTexts.fill("Quovant III ");
+    setWindowTitle(QString::fromLatin1(kTitle));
+
+    notices_ = std::make_unique<CNoticePopup>();
+    SetNoticeSink(notices_.get());
+
+    // Browser area: the tab container with the main browser as tab 0.
+    tabs_ = new QTabWidget(this);
+    tabs_->setDocumentMode(true);
+    setCentralWidget(tabs_);
+    mainBrowser_ = new TWBrowser(tabs_);
+    tabs_->addTab(mainBrowser_, QStringLiteral("Главное"));
+    tabs_->setCurrentIndex(0);
+    AttachHandlers(*mainBrowser_);
+    mainBrowser_->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
+    mainBrowser_->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
+    mainBrowser_->OnNewWindow = [this]() -> TWBrowser* { return OpenInNewWindow(QString()); };
+    // Pages may not close the main browser's window.
+    mainBrowser_->OnWindowClosing = [](bool, bool& cancel) { cancel = true; };
+    mainBrowser_->OnStatusTextChange = [this](const QString& text) {
+        statusTexts[0] = text.isEmpty() ? std::string(kTitle) : Cp1251::FromUtf8(text.toUtf8().toStdString());
+        RefreshStatus();
+    };
+    mainBrowser_->OnTitleChange = [this](const QString& title) {
+        tabs_->setTabToolTip(0, title);
+    };
+
+    // Chat handling.
+    flashRules_ = std::make_unique<CFlashList>();
+    flashRules_->Load(TQV::Section(data_.usersDocument, "flashlist"));
+    if (settings_.SaveChatLogs) chatLog_ = std::make_unique<CChatLog>(settings_.programFolder + "chatlog");
+    chat_ = std::make_unique<CChatHandler>(settings_, *this, *flashRules_, data_.usersDocument.root, chatLog_.get());
+
+    // Menus: only what a first client needs; the full action list follows with the menus.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    loginAction_ = file->addAction(QStringLiteral("Вход на сервер БК"));
+    loginAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    connect(loginAction_, &QAction::triggered, this, [this] {
+        selectedAccount_ = -1;
+        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+        LoginWithAccount(users.attribute("active").as_int(-1));
+    });
+    QAction* open = file->addAction(QStringLiteral("Открыть адрес ..."));
+    connect(open, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString address = QInputDialog::getText(this, QString::fromLatin1(kTitle), QStringLiteral("Адрес:"),
+                                                      QLineEdit::Normal, QString(), &ok);
+        if (ok && !address.isEmpty()) OpenAddress(Cp1251::FromUtf8(address.toUtf8().toStdString()), 0);
+    });
+    runScriptAction_ = file->addAction(QStringLiteral("Run JavaScript code !!!"));
+    runScriptAction_->setEnabled(settings_.developer);
+    runScriptAction_->setVisible(settings_.developer);
+    connect(runScriptAction_, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString code = QInputDialog::getMultiLineText(this, QString::fromLatin1(kTitle),
+                                                            QStringLiteral("JavaScript:"), QString(), &ok);
+        if (ok) mainBrowser_->ExecScript(code);
+    });
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("Выход"));
+    connect(quit, &QAction::triggered, this, &TMainFrm::RequestExit);
+    {
+        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+        int count = 0;
+        for (pugi::xml_node u : users.children("user")) (void)u, ++count;
+        const int active = users.attribute("active").as_int(-1);
+        loginAction_->setEnabled(active >= 0 && active < count);
+    }
+
+    // Status bar: panel 0 (download), 1 (status text), 2 (character), 3 (location).
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i] = new QLabel(this);
+        statusBar()->addWidget(panels_[i], i == 1 ? 1 : 0);
+    }
+    RefreshStatus();
+
+    if (settings_.open == 1) {
+        resize(1024, 720);
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        setGeometry(settings_.windowX, settings_.windowY, settings_.windowWidth, settings_.windowHeight);
+    }
+
+    startUpTimer_ = new QTimer(this);
+    startUpTimer_->setSingleShot(true);
+    startUpTimer_->setInterval(1000);
+    connect(startUpTimer_, &QTimer::timeout, this, &TMainFrm::StartUpTimerFired);
+}
+
+TMainFrm::~TMainFrm() {
+    if (NoticeSinkSlot() == notices_.get()) SetNoticeSink(nullptr);
+}
+
+TWBrowser* TMainFrm::ActiveBrowser() const {
+    auto* b = qobject_cast<TWBrowser*>(tabs_->currentWidget());
+    return b ? b : mainBrowser_;
+}
+
+void TMainFrm::AttachHandlers(TWBrowser& browser) {
+    browser.External().SetHost(this);
+    CExternalDispatch& ext = browser.External();
+    auto text = [](const ExtCall& c, size_t i) { return i < c.args.size() ? c.args[i].text : std::string(); };
+    auto number = [](const ExtCall& c, size_t i) -> double {
+        if (i >= c.args.size()) return 0;
+        return c.args[i].type == ExtValue::Type::Double ? c.args[i].number : c.args[i].integer;
+    };
+    ext.SetHandler("GetQVIndexContent", [this](ExtCall&) { StartPageContent(); });
+    ext.SetHandler("MakeLogin", [this](ExtCall& c) { LoginWithAccount(c.args[0].integer); });
+    ext.SetHandler("BkLoadComplete", [this, text](ExtCall& c) { CharacterEntered(text(c, 0)); });
+    ext.SetHandler("ChatParse", [this](ExtCall& c) { c.text = chat_->ChatParse(c.text); });
+    ext.SetHandler("SendChatMessage", [this, text](ExtCall& c) { chat_->SendChatMessage(text(c, 0)); });
+    ext.SetHandler("AddEvent", [this, text](ExtCall& c) { chat_->AddEvent(text(c, 0), c.args[1].integer); });
+    ext.SetHandler("AddToContact", [this, text](ExtCall& c) { chat_->AddToContact(text(c, 0)); });
+    ext.SetHandler("AddToIgnore", [this, text](ExtCall& c) { chat_->AddToIgnore(text(c, 0)); });
+    ext.SetHandler("OnPrivate", [this, text](ExtCall& c) { AddToPrivate(text(c, 0)); });
+    ext.SetHandler("QVGetActiveContent", [this](ExtCall& c) { c.text = chat_->QVGetActiveContent(); });
+    ext.SetHandler("ShowMenuEx", [this](ExtCall& c) {
+        const ExtValue& e = c.args[0];
+        ChatMenuEvent event;
+        event.tagName = e.Field("tagName");
+        event.innerHtml = e.Field("innerHTML");
+        event.chatText = e.Field("chat");
+        event.screenX = std::atoi(e.Field("screenX").c_str());
+        event.screenY = std::atoi(e.Field("screenY").c_str());
+        chat_->ShowMenuEx(event);
+    });
+    ext.SetHandler("ChangeMainLocation", [this, text](ExtCall& c) { OpenAddress(text(c, 0), 0); });
+    ext.SetHandler("UpdateOnline", [this, text](ExtCall& c) {
+        if (text(c, 0).empty()) return;
+        settings_.locationText = text(c, 0);
+        RefreshStatus();
+    });
+    ext.SetHandler("UpdateSd4", [this, text](ExtCall& c) {
+        const std::string v = text(c, 0);
+        if (!v.empty() && v != settings_.sd4) settings_.sd4 = v;
+    });
+    ext.SetHandler("UpdateHP", [this, number](ExtCall& c) {
+        const double hp = number(c, 0), maxHp = number(c, 1);
+        settings_.hp = static_cast<int>(std::lround(hp));
+        settings_.hpShown = std::min(hp, maxHp);
+        settings_.hpArg3 = static_cast<int>(std::lround(number(c, 2)));
+        settings_.hpArg4 = static_cast<int>(std::lround(number(c, 3)));
+        UpdateCharacterStatus();
+    });
+    ext.SetHandler("UpdateMana", [this, number](ExtCall& c) {
+        settings_.mana = static_cast<int>(std::lround(number(c, 0)));
+        settings_.manaShown = number(c, 0);
+        settings_.manaArg3 = static_cast<int>(std::lround(number(c, 2)));
+        settings_.manaArg4 = static_cast<int>(std::lround(number(c, 3)));
+        UpdateCharacterStatus();
+    });
+    ext.SetHandler("SetAutoAttacks", [this](ExtCall& c) { SetAutoAttacks(c.args[0].integer, c.args[1].integer); });
+}
+
+// ---- operations -------------------------------------------------------------------------
+
+void TMainFrm::RunScript(const std::string& script) { mainBrowser_->ExecScript1251(script); }
+void TMainFrm::RunScriptUtf8(const std::string& script) { mainBrowser_->ExecScript(U(script)); }
+
+std::string TMainFrm::GameAddress(const std::string& address) const {
+    if (Contains(address, "http")) return address;
+    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
+    return "http://" + city + "." + Hosts().Domain1() + "/" + address;
+}
+
+void TMainFrm::OpenAddress(const std::string& address, int mode) {
+    if (mode == 8) {
+        RunScript("window.open(\"" + JsEscape(address) + "\");");
+        return;
+    }
+    mainBrowser_->Navigate(From1251(GameAddress(address)), From1251(settings_.mainFrameName));
+}
+
+void TMainFrm::PostToGame(const std::string& address, const std::string& targetFrame, const std::string& referrer,
+                          const std::string& body) {
+    mainBrowser_->NavigatePost(From1251(GameAddress(address)), From1251(targetFrame),
+                               QByteArray::fromStdString(body), From1251(referrer));
+}
+
+TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) {
+    auto* browser = new TWBrowser(tabs_);
+    AttachHandlers(*browser);
+    browser->OnNewWindow = [this]() -> TWBrowser* { return OpenInNewWindow(QString()); };
+    browser->OnWindowClosing = [this, browser](bool, bool& cancel) {
+        cancel = false;
+        const int i = tabs_->indexOf(browser);
+        if (i > 0) tabs_->removeTab(i);
+    };
+    browser->OnTitleChange = [this, browser](const QString& title) {
+        const int i = tabs_->indexOf(browser);
+        if (i > 0) tabs_->setTabText(i, title.left(24));
+    };
+    const int index = tabs_->addTab(browser, QStringLiteral("..."));
+    if (settings_.TabActivate == 0) tabs_->setCurrentIndex(index);
+    if (!address.isEmpty()) browser->Navigate(address);
+    return browser;
+}
+
+// ---- chat host --------------------------------------------------------------------------
+
+void TMainFrm::AddTo(const std::string& name) { RunScript("top.AddTo('" + JsEscape(name) + "');"); }
+void TMainFrm::AddToPrivate(const std::string& name) { RunScript("top.AddToPrivate('" + JsEscape(name) + "',true);"); }
+void TMainFrm::CopyToClipboard(const std::string& utf8Text) { QApplication::clipboard()->setText(U(utf8Text)); }
+void TMainFrm::ShowBattleAnalyzer(const std::string&) {}
+void TMainFrm::StartTradeLookup(const std::string&) {}
+std::string TMainFrm::PostSync(const std::string&, const std::string&) { return {}; }
+void TMainFrm::PlaySound(const std::string&) { QApplication::beep(); }
+
+void TMainFrm::PopupCharacterMenu(const CharacterMenu& menu, int screenX, int screenY) {
+    auto* popup = new QMenu(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose, true);
+    for (const auto& item : menu.items) {
+        if (!item.visible) continue;
+        if (item.separator) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* a = popup->addAction(U(item.caption));
+        a->setEnabled(item.enabled);
+        const int tag = item.tag;
+        connect(a, &QAction::triggered, this, [this, tag] {
+            if (tag > 0) chat_->MenuCommand(tag);
+        });
+    }
+    popup->popup(QPoint(screenX, screenY));
+}
+
+// ---- login and the start page -------------------------------------------------------------
+
+void TMainFrm::StartPageContent() {
+    const std::string version = CBrowserRules::VersionText(QV_VERSION_TEXT);
+    RunScriptUtf8("qvVersion.innerHTML=\"" + version + "\";");
+    StartPageLists();
+}
+
+void TMainFrm::StartPageLists() {
+    // Logins come from the data file and from game pages: escaped for HTML inside a script
+    // string so a name cannot add markup or script to the start page.
+    std::string accounts;
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    int i = 0;
+    for (pugi::xml_node u : users.children("user")) {
+        const std::string login = Cp1251::FromUtf8(u.attribute("login").value());
+        accounts += "<a href=\"javascript:external.MakeLogin(" + std::to_string(i) + ");\">" + HtmlEscape(login) + "</a>";
+        ++i;
+    }
+    if (i == 0) accounts = "No Users!!!";
+    RunScript("if(document.getElementById('qvApers'))qvApers.innerHTML='" + JsEscape(accounts) + "';");
+
+    std::string cities;
+    for (pugi::xml_node c : TQV::Section(data_.commonDocument, "cities").children()) {
+        if (c.type() != pugi::node_element || !c.attribute("pid")) continue;
+        std::string caption = Cp1251::FromUtf8(c.attribute("caption").value());
+        const size_t cut = caption.find(" City");
+        if (cut != std::string::npos) caption = caption.substr(0, cut + 1);
+        const std::string host = c.attribute("subHost").value();
+        cities += "&nbsp;<a href=\"http://" + HtmlEscape(host) + "\">" + HtmlEscape(caption) + "</a>";
+    }
+    RunScript("if(document.getElementById('qvCities'))qvCities.innerHTML='" + JsEscape(cities) + "';");
+}
+
+void TMainFrm::LoginWithAccount(int index) {
+    if (index < 0) return;
+    selectedAccount_ = index;
+    std::string host = data_.HostOfCity(settings_.town);
+    if (host.empty()) host = Hosts().capitalCityHost;
+    const std::string start = "http://" + Cp1251::Upper(host);
+    if (settings_.directEnter == 1) {
+        loginState_ = 0;
+        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+        const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
+        pugi::xml_node account;
+        int i = 0;
+        for (pugi::xml_node u : users.children("user"))
+            if (i++ == which) account = u;
+        if (!account) return;
+        const std::string login = TextUtils::EscapeUrl(Cp1251::FromUtf8(account.attribute("login").value()));
+        const std::string password = TextUtils::EscapeAll(Cp1251::FromUtf8(account.attribute("password").value()));
+        if (password.empty()) {
+            ShowWarning("Авто-вход невозможен: пароль персонажа не известен!");
+            return;
+        }
+        PostToGame(start + "/enter.pl", "", "", "name=F1&login=" + login + "&psw=" + password);
+    } else {
+        loginState_ = 1;
+        mainBrowser_->Navigate(U(start));
+    }
+}
+
+void TMainFrm::FillLoginForm() {
+    loginState_ = 0;
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
+    pugi::xml_node account;
+    int i = 0;
+    for (pugi::xml_node u : users.children("user"))
+        if (i++ == which) account = u;
+    const std::string login = Cp1251::FromUtf8(account.attribute("login").value());
+    const std::string password = Cp1251::FromUtf8(account.attribute("password").value());
+    if (login.empty() || password.empty()) return;
+    RunScript("document.all('login').value=\"" + JsEscape(login) + "\";document.all('psw').value=\"" +
+              JsEscape(password) + "\";document.all('F1').submit();");
+}
+
+void TMainFrm::CharacterEntered(std::string name) {
+    if (name.empty()) {
+        ShowError("Не удалось определить текущего пользователя.\r\nОсновной функционал программы будет не доступен");
+        return;
+    }
+    settings_.characterName = name;
+    const std::string login = Cp1251::ToUtf8(name);
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    pugi::xml_node found;
+    for (pugi::xml_node u : users.children("user"))
+        if (login == u.attribute("login").value()) {
+            found = u;
+            break;
+        }
+    if (!found) {
+        found = users.append_child("user");
+        found.append_attribute("login") = login.c_str();
+        found.append_attribute("password") = "";
+    }
+    data_.currentUser = found;
+
+    if (settings_.private_ == 1) RunScript("top.ChatOm=0;top.frames[\"bottom\"].sw_filter();");
+    if (settings_.system == 1) RunScript("top.ChatSys=0;top.frames[\"bottom\"].sw_sys();");
+    if (settings_.sound > 0) RunScript("top.frames['bottom'].sw_sound();");
+    if (settings_.sound > 1) RunScript("top.frames['bottom'].sw_sound();");
+    if (settings_.speed == 0) RunScript("top.frames[\"bottom\"].sw_slow();");
+    if (settings_.autoUpdate)
+        RunScript("top.frames['bottom'].sw_na();var  chk=top.frames['activeusers'].document.getElementsByTagName('input');"
+                  "var elm=chk[chk.length-1].checked =top.OnlineStop?false:true;");
+    RunScript(data_.TopSmilesScript());
+    auto flag = [](bool b) { return std::string(b ? "true;" : "false;"); };
+    RunScript("if(top.QV)top.QV.chatStore=" + flag(settings_.StoreOnMove) +
+              "if(top.QV)top.QV.ChatTabs.clearTabOnClose=" + flag(settings_.clearOnClose) +
+              "if(top.QV)top.QV.ChatTabs.tabsHasClear=" + flag(settings_.AddTabClear) +
+              "if(top.QV)top.QV.ChatTabs.tabsClearConfirm=" + flag(settings_.TabClearConfirm));
+    RefreshStatus();
+}
+
+// ---- navigation ---------------------------------------------------------------------------
+
+void TMainFrm::BeforeNavigate(BeforeNavigateArgs& args) {
+    const QString scheme = args.url.scheme().toLower();
+    if (scheme != QLatin1String("mag") && scheme != QLatin1String("frf")) return;
+    const std::string rest = Cp1251::FromUtf8(args.url.path(QUrl::FullyDecoded).toUtf8().toStdString());
+    if (rest.empty()) return;  // "mag:" alone goes on unchanged (and goes nowhere)
+    args.cancel = true;
+    if (scheme == QLatin1String("mag")) {
+        magTarget_ = rest;
+        return;
+    }
+    // frf:gocombat;my_id;level — a link with fewer parts is ignored.
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        const size_t semi = rest.find(';', from);
+        parts.push_back(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+        if (semi == std::string::npos) break;
+        from = semi + 1;
+    }
+    if (parts.size() < 3) return;
+    static const std::string phrase = Cp1251::FromUtf8("Принять участие в мясорубке");
+    const std::string body = "level=" + TextUtils::EscapeQueryValue(parts[2]) + "&my_id=" +
+                             TextUtils::EscapeQueryValue(parts[1]) + "&all=0&goconfirm=" +
+                             TextUtils::EscapeAll(phrase) + "&gocombat=" + TextUtils::EscapeQueryValue(parts[0]);
+    PostToGame("zayavka.pl", settings_.mainFrameName, "", body);
+}
+
+void TMainFrm::DocumentComplete(TWBrowser&, FrameReport& frame) {
+    if (loginState_ >= 1) {
+        FillLoginForm();
+        return;
+    }
+    const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());
+    if (!IsGameAddress(address)) return;
+    const int kind = PageScriptKind(address);
+    const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
+    if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {
+        const std::string host = address.substr(7, address.find('/', 7) - 7);
+        settings_.cityName = address.substr(7, address.find('.', 7) - 7);
+        settings_.cityNumber = data_.CityNumberOfHost(host);
+        statusTexts[0] = settings_.cityName;
+        setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
+                       U(data_.CaptionOfCity(settings_.cityNumber)));
+    }
+    if (CBrowserRules::IsMainFrameName(name)) {
+        frame.RunScript(QStringLiteral(
+            "if((typeof(progress_update) != 'undefined') && !oldprogress_update ){var oldprogress_update = "
+            "progress_update; progress_update = function(){oldprogress_update();if (progressAt > progressEnd)if"
+            "(external.QVMoveAllow)external.QVMoveAllow();}}if(typeof(top.sd4) != 'undefined')external.UpdateSd4(''+top.sd4);"));
+        settings_.mainFrameName = name;
+        if (kind == 3 && !transferTarget_.empty()) {
+            RunScript("top.QV.getMainFrame().document.getElementById('FindLogin').value='" + JsEscape(transferTarget_) + "';");
+            transferTarget_.clear();
+        }
+        if (settings_.AutoBack == 1 && Contains(address, "&autoback")) RunScript("top.returned();");
+        if (Contains(address, "/battle")) {
+            settings_.inBattle = 1;
+            settings_.battleAddress = address;
+        } else {
+            settings_.inBattle = 0;
+            settings_.battleAddress.clear();
+        }
+    }
+    RefreshStatus();
+}
+
+// ---- status -------------------------------------------------------------------------------
+
+void TMainFrm::RefreshStatus() {
+    panels_[1]->setText(From1251(statusTexts[0]));
+    panels_[3]->setText(From1251(settings_.locationText));
+    panels_[0]->setText(settings_.characterName.empty() ? QStringLiteral("○") : QStringLiteral("●"));
+}
+
+void TMainFrm::UpdateCharacterStatus() {
+    const long hp = std::lround(settings_.hpShown), mana = std::lround(settings_.manaShown);
+    panels_[2]->setText(QStringLiteral("H: %1/M: %2").arg(hp).arg(mana));
+}
+
+QString TMainFrm::StatusText(int panel) const {
+    if (panel < 0 || panel >= static_cast<int>(panels_.size())) return {};
+    return panels_[static_cast<size_t>(panel)]->text();
+}
+
+void TMainFrm::SetAutoAttacks(int attacks, int blocks) {
+    int t[10];
+    settings_.BuildThresholds(t);
+    int z[5];
+    for (int& v : z) v = settings_.PickAttackZone(t);
+    if (settings_.guarant == 1) {
+        static const int kNext[5] = {2, 3, 4, 0, 2};
+        z[1] = kNext[z[0]];
+    }
+    std::string script;
+    for (int i = 0; i < attacks && i < 5; ++i)
+        script += "top.Battle.oBattle.arrAttack[" + std::to_string(i) + "]=" + std::to_string(z[i]) + ";";
+    for (int j = 0; j < blocks && j < 5; ++j)
+        script += "top.Battle.oBattle.arrDefend[" + std::to_string(j) + "]=" + std::to_string(settings_.PickBlockZone(t)) + ";";
+    RunScript(script);
+}
+
+// ---- external host ------------------------------------------------------------------------
+
+int TMainFrm::OnlineCount() { return 0; }
+bool TMainFrm::OnlineEntry(int, OnlineEntryValues&) { return false; }
+std::string TMainFrm::CharInfo(const std::string&, int) { return {}; }
+std::string TMainFrm::CityLogSnippet() { return {}; }
+
+// ---- lifecycle ----------------------------------------------------------------------------
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    startUpTimer_->start();
+}
+
+void TMainFrm::StartUpTimerFired() {
+    startUpTimer_->stop();
+    mainBrowser_->Navigate(QStringLiteral("http://") + QString::fromStdString(settings_.siteHost));
+}
+
+void TMainFrm::RequestExit() {
+    exitFlag_ = true;
+    close();
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (settings_.close != 1 && !exitFlag_) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    SaveOnClose();
+    closed_ = true;
+    event->accept();
+}
+
+void TMainFrm::SaveOnClose() {
+    const QRect g = normalGeometry();
+    settings_.windowX = g.x();
+    settings_.windowY = g.y();
+    settings_.windowWidth = g.width();
+    settings_.windowHeight = g.height();
+    try {
+        flashRules_->Save(TQV::Section(data_.usersDocument, "flashlist"));
+    } catch (...) {
+        // A failing list must not stop the close.
+    }
+    notices_->hide();
+}
+
+}  // namespace qv

@@ -1,0 +1,130 @@
+#pragma once
+// The program's frame: the main browser as the first tab "Главное", the start-up timer that
+// opens the start page, the operations every part uses (run script, open address, post to the
+// game), and the handlers of the page-script calls of the main browser.
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "browser/IExternalHost.h"
+#include "browser/TWBrowser.h"
+#include "chat/IChatHost.h"
+
+class QLabel;
+class QTabWidget;
+class QTimer;
+class QAction;
+
+namespace qv {
+
+class CChatHandler;
+class CChatLog;
+class CFlashList;
+class CNoticePopup;
+class TMyRegistry;
+class TQV;
+
+class TMainFrm : public QMainWindow, public IChatHost, public IExternalHost {
+    Q_OBJECT
+public:
+    TMainFrm(TMyRegistry& settings, TQV& data);
+    ~TMainFrm() override;
+
+    TWBrowser* MainBrowser() const { return mainBrowser_; }
+    TWBrowser* ActiveBrowser() const;
+    QTabWidget* Tabs() const { return tabs_; }
+    CNoticePopup& Notices() { return *notices_; }
+    CChatHandler* Chat() const { return chat_.get(); }
+
+    // ---- operations ----
+    // Runs script (Windows-1251 / UTF-8 text) in the main browser's top window.
+    void RunScript(const std::string& script) override;
+    void RunScriptUtf8(const std::string& script);
+    // mode 8: window.open; else the address (made absolute on the current city) opens in the
+    // game's main frame.
+    void OpenAddress(const std::string& address, int mode) override;
+    void PostToGame(const std::string& address, const std::string& targetFrame,
+                    const std::string& referrer, const std::string& body) override;
+    // A new tab with the address.
+    TWBrowser* OpenInNewWindow(const QString& address);
+
+    // ---- chat host ----
+    void AddTo(const std::string& name) override;
+    void AddToPrivate(const std::string& name) override;
+    void SetTransferTarget(const std::string& name) override { transferTarget_ = name; }
+    void CopyToClipboard(const std::string& utf8Text) override;
+    void ShowBattleAnalyzer(const std::string& name) override;
+    void StartTradeLookup(const std::string& name) override;
+    bool OfficePostingReady() override { return false; }
+    void OfficePost(const std::string&, const std::string&) override {}
+    void PopupCharacterMenu(const CharacterMenu& menu, int screenX, int screenY) override;
+    std::string PostSync(const std::string& url, const std::string& body) override;
+    void PlaySound(const std::string& file) override;
+
+    // ---- login and the start page ----
+    void StartPageContent();
+    void StartPageLists();
+    void LoginWithAccount(int index);
+    void FillLoginForm();
+    void CharacterEntered(std::string name);
+
+    // ---- navigation ----
+    void BeforeNavigate(BeforeNavigateArgs& args);
+    void DocumentComplete(TWBrowser& browser, FrameReport& frame);
+
+    // Closes the window for good (the exit flag), whatever the close settings say.
+    void RequestExit();
+
+    // The address the cast dialog was last given by a "mag:" link (cp1251).
+    const std::string& MagTarget() const { return magTarget_; }
+    int LoginState() const { return loginState_; }
+
+    // The status bar texts, for the status bar and tests.
+    QString StatusText(int panel) const;
+    // The seven status texts; entry 0 is shown in panel 1.
+    std::array<std::string, 7> statusTexts;
+
+    // ---- external host ----
+    int OnlineCount() override;
+    bool OnlineEntry(int index, OnlineEntryValues& out) override;
+    std::string CharInfo(const std::string& name, int form) override;
+    std::string CityLogSnippet() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AttachHandlers(TWBrowser& browser);
+    void RefreshStatus();
+    void UpdateCharacterStatus();
+    std::string GameAddress(const std::string& address) const;
+    void SetAutoAttacks(int attacks, int blocks);
+    void StartUpTimerFired();
+    void SaveOnClose();
+
+    TMyRegistry& settings_;
+    TQV& data_;
+    QTabWidget* tabs_ = nullptr;
+    TWBrowser* mainBrowser_ = nullptr;
+    QTimer* startUpTimer_ = nullptr;
+    std::array<QLabel*, 4> panels_{};
+    std::unique_ptr<CNoticePopup> notices_;
+    std::unique_ptr<CFlashList> flashRules_;
+    std::unique_ptr<CChatLog> chatLog_;
+    std::unique_ptr<CChatHandler> chat_;
+    QAction* runScriptAction_ = nullptr;
+    QAction* loginAction_ = nullptr;
+
+    int selectedAccount_ = 0;
+    int loginState_ = 0;
+    std::string transferTarget_;
+    std::string magTarget_;
+    bool shownOnce_ = false;
+    bool exitFlag_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace qv
