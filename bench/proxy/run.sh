@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Proxy benchmark: in one run, the same 150 KB windows-1251 page and 5 KB GIF fetched
+#   - directly from the origin,
+#   - through vantwire (page rewritten by a handler that inserts a script before "</HEAD>" and
+#     replaces a marker everywhere; GIF passed through; GIF answered from the image cache),
+#   - through Privoxy and through mitmproxy doing the same rewrite,
+# with wrk: latency at 1 connection (median, p99) and throughput at 8 and 32 connections, printed
+# as ratios to direct, plus the proxy CPU time per rewritten page.
+#   bench/proxy/run.sh            (QV_BENCH_SECONDS=3 per measurement, QV_BENCH_BUILD=build folder)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="${QV_BENCH_BUILD:-$root/build/bench-proxy}"
+seconds="${QV_BENCH_SECONDS:-3}"
+
+# The comparison proxies and the load generator (Debian packages), installed when missing.
+missing=()
+for p in wrk privoxy mitmproxy; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WITH_UI=OFF >/dev/null
+fi
+ninja -C "$build" proxy_bench_origin proxy_bench_host >/dev/null
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; echo "timeout: $1" >&2; exit 1; }
+wait_port() { for _ in $(seq 150); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return 0; sleep 0.1; done; echo "timeout: port $1" >&2; exit 1; }
+
+"$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & pids+=($!)
+wait_file "$work/origin.port"; oport="$(cat "$work/origin.port")"
+
+mkdir -p "$work/cache"
+"$build/bench/proxy/proxy_bench_host" "$oport" "$work/cache" "$work/vantwire.port" & vpid=$!; pids+=($vpid)
+wait_file "$work/vantwire.port"; vport="$(cat "$work/vantwire.port")"
+
+pport="$(free_port)"
+cat > "$work/privoxy.filter" <<'F'
+FILTER: qvrewrite insert a script before the head end and replace the marker
+s@</HEAD>@<script src="/qv.js"></script></HEAD>@
+s@QV_MARKER_TEXT@Quovant@g
+F
+printf '{ +filter{qvrewrite} }\n/\n' > "$work/privoxy.action"
+cat > "$work/privoxy.config" <<C
+confdir $work
+actionsfile privoxy.action
+filterfile privoxy.filter
+listen-address 127.0.0.1:$pport
+toggle 1
+enable-remote-toggle 0
+enable-edit-actions 0
+buffer-limit 4096
+keep-alive-timeout 30
+default-server-timeout 30
+socket-timeout 30
+connection-sharing 1
+max-client-connections 512
+C
+privoxy --no-daemon "$work/privoxy.config" >"$work/privoxy.log" 2>&1 & ppid=$!; pids+=($ppid)
+
+mport="$(free_port)"
+mitmdump -q --listen-host 127.0.0.1 -p "$mport" -s "$here/mitm_rewrite.py" \
+  --set confdir="$work/mitm" --set connection_strategy=lazy >"$work/mitm.log" 2>&1 & pids+=($!)
+wait_port "$pport"; wait_port "$mport"
+
+page_game="http://capitalcity.arenagame.com:$oport/main.pl"
+gif_pass="http://static.example.org:$oport/i/x.gif"
+gif_cached="http://img.arenagame.com:$oport/i/x.gif"
+page_plain="http://127.0.0.1:$oport/main.pl"
+gif_plain="http://127.0.0.1:$oport/i/x.gif"
+
+# Each proxy must really rewrite, or its numbers mean nothing.
+check_rewrite() {
+  local body; body="$(curl -s -x "http://127.0.0.1:$2" "$3" | tr -d '\0')"
+  if [[ "$body" == *'<script src="/qv.js"></script></HEAD>'* && "$body" != *QV_MARKER_TEXT* ]]; then
+    echo "$1: rewrite done"
+  else
+    echo "$1: rewrite NOT done"
+  fi
+}
+check_rewrite vantwire "$vport" "$page_game"
+check_rewrite privoxy "$pport" "$page_plain"
+check_rewrite mitmproxy "$mport" "$page_plain"
+curl -s -o /dev/null -x "http://127.0.0.1:$vport" "$gif_cached"   # stores the GIF in the cache
+curl -s -o /dev/null -x "http://127.0.0.1:$vport" "$gif_cached"   # loads it into memory
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+results="$work/results"
+: > "$results"
+# run NAME KIND CONNS PROXYPORT URL [CPU_PID]
+run() {
+  local name=$1 kind=$2 conns=$3 port=$4 url=$5 cpupid=${6:-} threads=2 host before after line
+  [ "$conns" = 1 ] && threads=1
+  host="${url#http://}"; host="${host%%/*}"
+  local target="http://127.0.0.1:$port" path="$url"
+  if [ "$port" = "$oport" ]; then path="/${url#http://*/}"; fi
+  [ -n "$cpupid" ] && before="$(ticks "$cpupid")"
+  line="$(QV_URL="$path" QV_HOST="$host" wrk -t"$threads" -c"$conns" -d"${seconds}s" --timeout 10s \
+            -s "$here/request.lua" "$target" | grep '^RESULT' || echo 'RESULT 0 0 0 0 1')"
+  [ -n "$cpupid" ] && after="$(ticks "$cpupid")"
+  echo "$name $kind $conns ${line#RESULT } ${before:-0} ${after:-0}" >> "$results"
+}
+
+for c in 1 8 32; do
+  run direct page $c "$oport" "$page_plain"
+  run direct gif $c "$oport" "$gif_plain"
+  run vantwire page $c "$vport" "$page_game" "$vpid"
+  run vantwire gif $c "$vport" "$gif_pass"
+  run vantwire-cached gif $c "$vport" "$gif_cached"
+  run privoxy page $c "$pport" "$page_plain" "$ppid"
+  run privoxy gif $c "$pport" "$gif_plain"
+  run mitmproxy page $c "$mport" "$page_plain"
+  run mitmproxy gif $c "$mport" "$gif_plain"
+done
+
+python3 - "$results" "$(getconf CLK_TCK)" <<'PY'
+import sys
+rows = {}
+for line in open(sys.argv[1]):
+    name, kind, conns, p50, p99, rps, reqs, bad, before, after = line.split()
+    rows[(name, kind, int(conns))] = dict(p50=float(p50) / 1000, p99=float(p99) / 1000, rps=float(rps),
+                                         reqs=int(reqs), bad=int(bad), cpu=(int(after) - int(before)))
+tck = int(sys.argv[2])
+names = ["direct", "vantwire", "vantwire-cached", "privoxy", "mitmproxy"]
+print()
+print("%-16s %-5s %10s %10s %10s %10s  | ratios to direct: %6s %6s %6s %6s" %
+      ("", "", "c1 p50 ms", "c1 p99 ms", "c8 req/s", "c32 req/s", "p50", "p99", "c8", "c32"))
+for kind in ["page", "gif"]:
+    for n in names:
+        if (n, kind, 1) not in rows:
+            continue
+        r1, r8, r32 = rows[(n, kind, 1)], rows[(n, kind, 8)], rows[(n, kind, 32)]
+        d1, d8, d32 = rows[("direct", kind, 1)], rows[("direct", kind, 8)], rows[("direct", kind, 32)]
+        errs = r1["bad"] + r8["bad"] + r32["bad"]
+        ratio = lambda a, b: a / b if b else float("nan")
+        print("%-16s %-5s %10.3f %10.3f %10.0f %10.0f  | %24.2f %6.2f %6.2f %6.2f%s" %
+              (n, kind, r1["p50"], r1["p99"], r8["rps"], r32["rps"],
+               ratio(r1["p50"], d1["p50"]), ratio(r1["p99"], d1["p99"]), ratio(r8["rps"], d8["rps"]),
+               ratio(r32["rps"], d32["rps"]), "  (%d errors)" % errs if errs else ""))
+print()
+def cpu_ms(n):
+    r = rows[(n, "page", 8)]
+    return r["cpu"] * 1000.0 / tck / r["reqs"] if r["reqs"] else float("nan")
+vd = rows[("vantwire", "page", 1)]["p50"] / rows[("direct", "page", 1)]["p50"]
+pt = rows[("vantwire", "page", 8)]["rps"] / rows[("privoxy", "page", 8)]["rps"]
+gt = rows[("vantwire", "gif", 8)]["rps"] / rows[("privoxy", "gif", 8)]["rps"]
+ct = rows[("vantwire-cached", "gif", 8)]["rps"] / rows[("direct", "gif", 8)]["rps"]
+cm = rows[("vantwire-cached", "gif", 1)]["p50"] / rows[("direct", "gif", 1)]["p50"]
+checks = [
+    ("page c=1 median / direct", vd, "<= 2.5", vd <= 2.5),
+    ("page c=8 throughput / Privoxy", pt, ">= 3", pt >= 3),
+    ("GIF pass-through c=8 throughput / Privoxy", gt, ">= 1.5", gt >= 1.5),
+    ("cached GIF c=8 throughput / direct", ct, ">= 1", ct >= 1),
+    ("cached GIF c=1 median / direct", cm, "<= 1", cm <= 1),
+    ("vantwire CPU ms per rewritten page", cpu_ms("vantwire"), "< 0.1", cpu_ms("vantwire") < 0.1),
+]
+for text, value, target, ok in checks:
+    print("%-45s %8.3f  target %-7s %s" % (text, value, target, "met" if ok else "NOT MET"))
+print("%-45s %8.3f" % ("Privoxy CPU ms per rewritten page", cpu_ms("privoxy")))
+PY
