@@ -80,6 +80,10 @@ std::shared_ptr<CLoadMults> CLoadMults::Start(std::weak_ptr<IScriptPage> page,
 {
     std::shared_ptr<CLoadMults> loader(
         new CLoadMults(std::move(page), std::move(nicknames), timers));
+    if (loader->nicknames_.empty()) {
+        loader->finished_ = true;  // nothing to ask for; freed with the caller's reference
+        return loader;
+    }
     loader->self_ = loader;
     loader->timer_->Start(kStepMs);
     return loader;
@@ -103,10 +107,10 @@ void CLoadMults::Free()
 void CLoadMults::Step()
 {
     timer_->Stop();
-    if (index_ >= nicknames_.size()) {
-        Free();
+    // Steps are only scheduled while nicknames remain; the loader is freed from the download's
+    // end, never from inside its own timer.
+    if (index_ >= nicknames_.size())
         return;
-    }
     if (auto page = page_.lock())
         page->RunScript(DivScript(W("'Запрос данных на <b>") + JsHtmlEscape(nicknames_[index_]) +
                                   "</b>.';"));
