@@ -21,9 +21,17 @@ std::string StripEnds(std::string s) {
     return s.substr(b, e - b);
 }
 
+// Builds a new text rather than replacing in place (GCC 12 warns wrongly about replace()).
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size())
-        s.replace(p, from.size(), to);
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+        out.append(s, pos, hit - pos);
+        out.append(to);
+    }
+    out.append(s, pos, std::string::npos);
+    s = std::move(out);
 }
 
 }  // namespace
