@@ -270,7 +270,17 @@ asio::awaitable<void> ClientSession::State::Serve() {
         parser.body_limit(kMaxRequestBody);
         beast::error_code ec;
         client.expires_after(kClientIdle);
-        co_await http::async_read(client, clientBuffer, parser, Tok(ec));
+        co_await http::async_read_header(client, clientBuffer, parser, Tok(ec));
+        if (!ec && !parser.is_done()) {
+            // A client that waits for leave to send its body gets it at once: the body is
+            // read whole before anything goes upstream anyway.
+            const auto expect = parser.get()[http::field::expect];
+            if (IEquals(expect, "100-continue")) {
+                static const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+                co_await asio::async_write(client, asio::buffer(goOn), Tok(ec));
+            }
+            if (!ec) co_await http::async_read(client, clientBuffer, parser, Tok(ec));
+        }
         if (ec) {
             if (IsSyntaxError(ec)) {
                 co_await SendRaw(PlainAnswer(400, "Bad Request", "Malformed or oversized request.\n", false),
@@ -460,6 +470,7 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
 asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http::buffer_body>& rp, int kind,
                                                       bool keepAlive) {
     std::string body;
+    if (const auto length = rp.content_length()) body.reserve(std::min<uint64_t>(*length, 64 * 1024 * 1024));
     beast::error_code ec;
     while (!rp.is_done()) {
         rp.get().body().data = relay.data();

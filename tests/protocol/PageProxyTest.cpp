@@ -168,6 +168,13 @@ TEST_F(PageProxy, HeadAndPostPassThrough) {
     EXPECT_EQ(seen[1].target, "/main.pl?post");
     EXPECT_EQ(seen[1].body, form);
     EXPECT_EQ(seen[1].headers.count("proxy-connection"), 0u);
+    // A client that waits for "100 Continue" before its body is told to go on.
+    BrowserClient waiting(proxyPort);
+    waiting.Send(Request("POST", Url(kGameHost, "/main.pl?post"), "Expect: 100-continue\r\n", std::string(5000, 'b')));
+    EXPECT_EQ(waiting.ReadResponse(), "HTTP/1.1 100 Continue\r\n\r\n");
+    EXPECT_EQ(BodyOf(waiting.ReadResponse()), "NEW");
+    EXPECT_EQ(origin->Requests().back().body, std::string(5000, 'b'));
+    EXPECT_EQ(origin->Requests().back().headers.count("expect"), 0u);
 }
 
 TEST_F(PageProxy, KeepAliveReusesOneUpstreamConnectionAndRecoversWhenTheOriginCloses) {
