@@ -46,15 +46,25 @@ std::time_t DayStart(const std::string& date) {
     return std::mktime(&tm);
 }
 
+std::string DayText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d_%02d_%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
+    return buf;
+}
+
 std::string Clock(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    char buf[16];
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
     return buf;
 }
 
 }  // namespace
+
+std::string BattleLogs::DateText(const std::string& date) { return DayText(DayStart(date)); }
 
 BattleLogs::Fighter BattleLogs::FighterOf(const std::string& login) const {
     Fighter f;
@@ -142,7 +152,10 @@ std::string BattleLogs::ListScript(const std::string& login, const std::string& 
         // drwcom(time, log id, type, timeout, winner side, fighters per side, fighters...):
         // each fighter is "login",level,align,"klan",hp; the first fighter of the second side
         // carries a leading '|'.
-        std::string call = "drwcom('" + Clock(b.start) + "'," + b.logId + ",1,3," + std::to_string(b.winner) + "," +
+        // Type: 0 a duel, 1 a group battle.
+        const int type = b.sides[0].size() + b.sides[1].size() > 2 ? 1 : 0;
+        std::string call = "drwcom('" + Clock(b.start) + "'," + b.logId + "," + std::to_string(type) + ",3," +
+                           std::to_string(b.winner) + "," +
                            std::to_string(b.sides[0].size()) + ",";
         bool first = true;
         for (int s = 0; s < 2; ++s) {

@@ -24,7 +24,9 @@ public:
     // page has no battles) for the battles of `login` on the day `date` ("dd_mm_yy"; anything
     // else means today), starting with battle number `from`.
     std::string ListScript(const std::string& login, const std::string& date, int from);
-    // Whether a list page has a following page, and the number its link carries.
+    // The day a list is for, written "dd_mm_yy" (today for a text that is not such a date).
+    static std::string DateText(const std::string& date);
+    // Whether a list page has a following page.
     bool HasNextPage(const std::string& login, const std::string& date, int from);
 
     // The statistics block of a battle (fighters' grids and the "Суммарно" table); for an

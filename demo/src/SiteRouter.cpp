@@ -363,7 +363,7 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
         std::string date = Field(query, "logs");
         const int from = std::atoi(Field(query, "from").c_str());
         values["FILTER"] = filter;
-        values["DATE"] = date;
+        values["DATE"] = BattleLogs::DateText(date);
         values["BATTLES"] = filter.empty() ? std::string() : battles_.ListScript(filter, date, from);
         values["NEXT"] = "";
         if (!filter.empty() && battles_.HasNextPage(filter, date, from))

@@ -79,6 +79,7 @@ std::map<std::string, std::string> UrlText::ParseForm(std::string_view text) {
             size_t eq = pair.find('=');
             std::string name = Decode(pair.substr(0, eq), true);
             std::string value = eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1), true);
+            if (LooksLikeUtf8(value)) value = ToCp1251(value);
             fields.emplace(std::move(name), std::move(value));
         }
         if (amp == std::string_view::npos) break;
@@ -99,6 +100,28 @@ std::string UrlText::CookieValue(std::string_view header, std::string_view name)
         pos = end + 1;
     }
     return {};
+}
+
+bool UrlText::LooksLikeUtf8(std::string_view bytes) {
+    bool high = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        size_t len = 1;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        if ((c & 0xE0) == 0xC0 && c >= 0xC2) len = 2;
+        else if ((c & 0xF0) == 0xE0) len = 3;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) len = 4;
+        else return false;
+        if (i + len > bytes.size()) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return high;
 }
 
 std::string UrlText::ToCp1251(std::string_view utf8) {

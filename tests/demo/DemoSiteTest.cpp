@@ -419,6 +419,9 @@ TEST_F(DemoSiteTest, ShortInfoTextsOfKnownCharacters) {
     HttpReply wind = Get(kCity, "/inf.pl?login=" + Percent(Cp("Ветерок")) + "&short=1");
     EXPECT_TRUE(Contains(wind.body, Cp("\r\npet_name=Серый\r\n")));
     EXPECT_TRUE(Contains(wind.body, Cp("=Клинок рассвета +5\\n")));
+    // An address built outside the game's pages may carry the name as UTF-8.
+    HttpReply utf8 = Get(kCity, "/inf.pl?login=" + Percent("Сова") + "&short=1");
+    EXPECT_EQ(utf8.body.rfind("login=" + Cp("Сова") + "\r\n", 0), 0u) << utf8.body;
     // A character nobody knows has an empty text.
     HttpReply none = Get(kCity, "/inf.pl?login=Nobody&short=1");
     EXPECT_EQ(none.status, 200);
@@ -438,13 +441,17 @@ TEST_F(DemoSiteTest, BattleListsPageOnAndLinkToStatisticsOfTheSameFighters) {
     const std::string next = "<TD align=right><A HREF=\"zayavka.pl?logs=05_12_26&filter=" + Percent(owl) +
                              "&from=5\">" + Cp("следующая страница »»") + "</A>&nbsp;</TD>";
     EXPECT_TRUE(Contains(page1.body, next)) << page1.body;
+    EXPECT_TRUE(Contains(page1.body, "name=logs value=\"05_12_26\""));
+    EXPECT_TRUE(std::regex_search(Get(kCity, "/zayavka.pl?logs=today&filter=x1").body,
+                                  std::regex("name=logs value=\"\\d\\d_\\d\\d_\\d\\d\"")))
+        << "a day that is not a date means today";
     HttpReply page2 = Get(kCity, list + "&from=5");
     ASSERT_EQ(page2.status, 200);
     EXPECT_FALSE(Contains(page2.body, "&from=10")) << "the day has fewer than eleven battles";
 
     std::vector<std::string> ids;
     std::smatch m;
-    const std::regex call("drwcom\\('\\d\\d:\\d\\d',(\\d+\\.\\d*[1-9]),1,3,[01],\\d+,\"([^\"]+)\"");
+    const std::regex call("drwcom\\('\\d\\d:\\d\\d',(\\d+\\.\\d*[1-9]),[01],3,[01],\\d+,\"([^\"]+)\"");
     for (const std::string* body : {&page1.body, &page2.body}) {
         const size_t from = body->find("<SCRIPT>drwcom(");
         ASSERT_NE(from, std::string::npos);
