@@ -355,7 +355,7 @@ void TMyRegistry::Save(CXMLWraper& usersDocument) {
     SetAttr(engine, kEngineZoom, std::to_string(static_cast<long long>(zoom) * 1000));
 }
 
-std::vector<std::pair<std::string, std::string>> TMyRegistry::SettingLines() const {
+std::vector<std::pair<std::string, std::string>> TMyRegistry::SettingLines(bool showSecrets) const {
     std::vector<std::pair<std::string, std::string>> out;
     for (const Section& s : Layout()) {
         if (std::string(s.name) == "cache") out.emplace_back("cache/dir", cacheDir);
@@ -370,8 +370,12 @@ std::vector<std::pair<std::string, std::string>> TMyRegistry::SettingLines() con
     out.emplace_back(std::string("engine/") + kEngineNoDebuggerIE, "yes");
     out.emplace_back(std::string("engine/") + kEngineZoom,
                      std::to_string(static_cast<long long>(zoom) * 1000));
-    for (const Key& k : OrvaneSection().keys)
-        out.emplace_back(std::string("Orvane/") + k.attribute, FieldText(*this, k.field));
+    for (const Key& k : OrvaneSection().keys) {
+        std::string value = FieldText(*this, k.field);
+        if (!showSecrets && k.field == AnyField(&TMyRegistry::Password) && !value.empty())
+            value = "********";
+        out.emplace_back(std::string("Orvane/") + k.attribute, value);
+    }
     out.emplace_back("users/Encoded", FlagText(encodePasswords));
     return out;
 }

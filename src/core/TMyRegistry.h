@@ -65,9 +65,10 @@ public:
 
     // Every setting as (section/key, value) in layout order: main/..., zw/..., guard/...,
     // dungeon/..., bkrunes/..., Chat/..., OnlineList/..., autohit/..., cache/..., Proxy/...,
-    // keys/..., engine/..., Orvane/..., users/Encoded. Values are written as Save writes them.
+    // keys/..., engine/..., Orvane/..., users/Encoded. Values are written as Save writes them,
+    // except that a non-empty Orvane/Password is shown as "********" unless showSecrets is set.
     // (Used by `qvtool settings`.)
-    std::vector<std::pair<std::string, std::string>> SettingLines() const;
+    std::vector<std::pair<std::string, std::string>> SettingLines(bool showSecrets = false) const;
 
     // Browser version: fixed kBrowserEngineMajorVersion.
     int BrowserVersion();

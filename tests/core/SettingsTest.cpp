@@ -264,6 +264,20 @@ TEST(Settings, SettingLinesCoverEveryKey) {
     EXPECT_EQ(attrs + 1, lines.size());  // + users/Encoded
 }
 
+TEST(Settings, SettingLinesHideTheOrderSitePassword) {
+    TempDir dir;
+    TMyRegistry r(dir.path(), false, false);
+    auto find = [](const std::vector<std::pair<std::string, std::string>>& v, const std::string& k) {
+        for (auto& [key, value] : v)
+            if (key == k) return value;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(find(r.SettingLines(), "Orvane/Password"), "");
+    r.Password = "hunter2";
+    EXPECT_EQ(find(r.SettingLines(), "Orvane/Password"), "********");
+    EXPECT_EQ(find(r.SettingLines(true), "Orvane/Password"), "hunter2");
+}
+
 TEST(Settings, BrowserVersionUsesQuestionMark) {
     TempDir dir;
     TMyRegistry r(dir.path(), false, false);

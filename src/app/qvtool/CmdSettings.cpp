@@ -1,4 +1,4 @@
-// qvtool settings [--home DIR] [--resources DIR]
+// qvtool settings [--home DIR] [--resources DIR] [--show-secrets]
 // Does with the data files what the program does at start and at exit, without windows: loads
 // every data file of the program folder (creating missing folders and files), loads the
 // settings, prints every setting as one "section/key=value" line, then saves as at shutdown.
@@ -16,10 +16,13 @@ namespace {
 
 int RunSettings(const std::vector<std::string>& args) {
     CoreSession::Options options;
+    bool showSecrets = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if ((a == "--home" || a == "--resources") && i + 1 < args.size()) {
             (a == "--home" ? options.programFolder : options.resourceFolder) = args[++i];
+        } else if (a == "--show-secrets") {
+            showSecrets = true;
         } else if (a.rfind("--home=", 0) == 0) {
             options.programFolder = a.substr(7);
         } else if (a.rfind("--resources=", 0) == 0) {
@@ -33,14 +36,14 @@ int RunSettings(const std::vector<std::string>& args) {
     options.args = {"qvtool"};
 
     CoreSession session(options);
-    for (const auto& [key, value] : session.Settings().SettingLines())
+    for (const auto& [key, value] : session.Settings().SettingLines(showSecrets))
         std::printf("%s=%s\n", key.c_str(), value.c_str());
     std::fflush(stdout);
     return session.Shutdown() ? 0 : 1;
 }
 
 const ToolCommand::Registrar kRegistrar(
-    "settings", "settings [--home DIR] [--resources DIR]   load and save the data files, print every setting",
+    "settings", "settings [--home DIR] [--resources DIR] [--show-secrets]   load and save the data files, print every setting",
     &RunSettings);
 
 }  // namespace
