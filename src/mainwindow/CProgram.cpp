@@ -66,7 +66,7 @@ CProgram::CProgram(std::vector<std::string> args) : args_(std::move(args)) {}
 
 CProgram::~CProgram() { Shutdown(); }
 
-TMSplash* CProgram::Splash() const { return qobject_cast<TMSplash*>(splash_); }
+TMSplash* CProgram::Splash() const { return splash_.data(); }
 
 bool CProgram::Start() {
     try {

@@ -5,6 +5,7 @@
 // of the desktop session close the main window the normal way.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <string>
@@ -12,11 +13,12 @@
 
 class QWidget;
 
+#include "mainwindow/TMSplash.h"
+
 namespace qv {
 
 class CoreSession;
 class TMainFrm;
-class TMSplash;
 
 class CProgram : public QObject {
     Q_OBJECT
@@ -49,7 +51,7 @@ private:
     std::unique_ptr<CoreSession> core_;
     std::vector<QWidget*> windows_;
     TMainFrm* main_ = nullptr;
-    QObject* splash_ = nullptr;
+    QPointer<TMSplash> splash_;  // closes itself
     int proxyPort_ = 0;
     bool down_ = false;
 };

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     qv::CBrowserProfile::RegisterSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     std::vector<std::string> args(argv, argv + argc);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);

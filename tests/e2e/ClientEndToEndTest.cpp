@@ -1,0 +1,333 @@
+// The client end to end: the real program with the real browser engine, headless, against the
+// bundled demo game site on loopback. The tests run in order and share one running program:
+// start page, login, rewritten pages, chat, the bridge's trust test, host blocking, the image
+// cache, and the saving of the data files at close (in this process and, for SIGTERM and
+// SIGINT, in a separate one).
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "core/Cp1251.h"
+#include "core/TMyRegistry.h"
+#include "mainwindow/CNoticePopup.h"
+#include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
+
+using namespace qv;
+
+namespace {
+
+const QString kLogin = QStringLiteral("Тест Игрок");
+
+// Runs script in a page and waits for its value.
+QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 10000) {
+    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    page->runJavaScript(script, [state](const QVariant& v) {
+        state->first = true;
+        state->second = v;
+    });
+    (void)QTest::qWaitFor([&] { return state->first; }, timeoutMs);
+    return state->second;
+}
+
+bool WaitLoaded(TWBrowser& browser, int timeoutMs = 15000) {
+    QSignalSpy spy(browser.Page(), &QWebEnginePage::loadFinished);
+    return spy.wait(timeoutMs);
+}
+
+QString FindFileBelow(const QString& folder) {
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ClientEndToEndTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
+    QProcess demo_;
+    int demoPort_ = 0;
+    std::unique_ptr<CProgram> program_;
+
+    TMainFrm* Main() const { return program_->MainWindow(); }
+    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+
+    bool StartDemo() {
+        demo_.setProgram(QStringLiteral(QV_DEMO_SITE_BIN));
+        demo_.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+        demo_.setProcessChannelMode(QProcess::SeparateChannels);
+        demo_.start();
+        if (!demo_.waitForStarted(10000)) return false;
+        QByteArray out;
+        (void)QTest::qWaitFor([&] {
+            out += demo_.readAllStandardOutput();
+            return out.contains('\n');
+        }, 10000);
+        const auto m = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(out));
+        if (!m.hasMatch()) return false;
+        demoPort_ = m.captured(1).toInt();
+        return demoPort_ > 0;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QVERIFY2(StartDemo(), "the demo site did not start");
+        // Two accounts, a blocked host and a window that is not maximised.
+        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
+                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/>"
+                                 "<user login=\"Second\" password=\"x2\"/></users>"
+                                 "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
+                                 " windowHeight=\"700\" directEnter=\"1\"/>"
+                                 "<BlockedHosts><item>blocked.arenagame.com</item></BlockedHosts></settings></base>")
+                      .arg(kLogin)
+                      .toUtf8());
+        qputenv("QUOVANT_HOME", home_.path().toUtf8());
+        qputenv("QUOVANT_PROXY", QByteArray("127.0.0.1:") + QByteArray::number(demoPort_));
+        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
+        QVERIFY(program_->Start());
+        QVERIFY(Main() != nullptr);
+        QVERIFY(program_->ProxyPort() > 0);
+    }
+
+    void startSequenceCreatesWindowsInOrder() {
+        const auto& windows = program_->Windows();
+        QCOMPARE(static_cast<int>(windows.size()), 24);
+        QCOMPARE(windows.front()->objectName(), QStringLiteral("TMainFrm"));
+        QCOMPARE(windows.back()->objectName(), QStringLiteral("TLogAnalyzerFrm"));
+        QCOMPARE(Main()->Tabs()->tabText(0), QStringLiteral("Главное"));
+    }
+
+    void startPageFillsAccountsThroughExternal() {
+        // The start-up timer opens the program's start page, which asks for its content.
+        QString accounts;
+        QVERIFY2(QTest::qWaitFor([&] {
+            accounts = Eval(MainPage(), QStringLiteral("var e=document.getElementById('qvApers');e?e.innerHTML:''")).toString();
+            return accounts.contains(QStringLiteral("MakeLogin(1)"));
+        }, 20000), qPrintable(accounts));
+        QVERIFY(accounts.contains(kLogin));
+        QVERIFY(accounts.contains(QStringLiteral("Second")));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("document.getElementById('qvVersion').innerHTML")).toString(),
+                 QStringLiteral("3.0.0.1"));
+        QVERIFY(Eval(MainPage(), QStringLiteral("document.getElementById('qvCities').innerHTML")).toString().contains(
+            QStringLiteral("capitalcity.arenagame.com")));
+    }
+
+    void loginReachesTheFrameset() {
+        // The player clicks the first account: external.MakeLogin(0) posts the login.
+        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
+        QVERIFY2(QTest::qWaitFor([&] { return Main()->MainBrowser()->LocationAddress().contains(QStringLiteral("/buttons.pl?battle")); },
+                                 20000),
+                 qPrintable(Main()->MainBrowser()->LocationAddress()));
+        // The frameset tells the client who entered.
+        const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, 10000));
+        // The frame loader placed the client's page-script library into the frameset.
+        QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.QV.hookChat")).toString(), QStringLiteral("function"));
+        // The main frame's completion was seen: its name is now the target of navigations.
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, 10000));
+    }
+
+    void characterInfoPageArrivesRewritten() {
+        TWBrowser* tab = Main()->OpenInNewWindow(QString());
+        tab->Navigate(QStringLiteral("http://capitalcity.arenagame.com/inf.pl?login=%1").arg(kLogin));
+        QVERIFY(WaitLoaded(*tab));
+        const QString html = Eval(tab->Page(), QStringLiteral("document.documentElement.outerHTML")).toString();
+        QVERIFY2(html.contains(QStringLiteral("qvtrap(")), qPrintable(html.left(400)));
+        QVERIFY(!html.contains(QStringLiteral("errtrap")));
+        const QString buttons = Eval(tab->Page(),
+                                     QStringLiteral("Array.prototype.map.call(document.querySelectorAll('input[type=button]'),"
+                                                    "function(b){return b.value;}).join('|')")).toString();
+        for (const char* caption : {"Ссылка", "Логин", "Анализ поединков"})
+            QVERIFY2(buttons.contains(QString::fromUtf8(caption)), qPrintable(buttons));
+    }
+
+    void chatLinesPassChatParseAndPrivateMessagesRaiseNotices() {
+        // The first chat poll brings a private message to the character.
+        QVERIFY(QTest::qWaitFor([&] { return !Main()->Notices().Shown().empty(); }, 30000));
+        bool privateNotice = false;
+        for (const auto& n : Main()->Notices().Shown())
+            if (QString::fromUtf8(n.c_str()).contains(QStringLiteral("Ветерок"))) privateNotice = true;
+        QVERIFY(privateNotice);
+        // ChatParse wrote the lines to the day's chat log, and the chat shows them.
+        QString log;
+        QVERIFY(QTest::qWaitFor([&] {
+            log = FindFileBelow(home_.filePath(QStringLiteral("chatlog")));
+            return !log.isEmpty();
+        }, 10000));
+        const QString logged = QString::fromUtf8(Cp1251::ToUtf8(ReadFile(log).toStdString()).c_str());
+        QVERIFY2(logged.contains(QStringLiteral("Рад видеть тебя")), qPrintable(logged.left(300)));
+        QVERIFY(Eval(MainPage(), QStringLiteral("top.frames['chat'].document.getElementById('lines').children.length")).toInt() > 0);
+    }
+
+    void externalAnswersOnlyTrustedPages_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("game host") << "http://capitalcity.arenagame.com/x.html" << true;
+        QTest::newRow("game host, other domain") << "http://capitalcity.arenagame.ru/x.html" << true;
+        QTest::newRow("order site") << "http://www.orvane-order.org/x.html" << true;
+        QTest::newRow("page library") << "res://zozi.dll/x.htm" << true;
+        QTest::newRow("outside host") << "http://www.example.test/x.html" << false;
+        QTest::newRow("game name inside a longer host") << "http://capitalcity.arenagame.com.example.test/x.html" << false;
+        QTest::newRow("game name in the path") << "http://www.example.test/a.arenagame.com/x.html" << false;
+        QTest::newRow("bare game domain") << "http://arenagame.com/x.html" << false;
+    }
+
+    void externalAnswersOnlyTrustedPages() {
+        QFETCH(QString, base);
+        QFETCH(bool, trusted);
+        TWBrowser browser(nullptr, true);
+        browser.Page()->setHtml(QStringLiteral("<html><body>page</body></html>"), QUrl(base));
+        QVERIFY(WaitLoaded(browser));
+        const QString probe = QStringLiteral(
+            "(function(){try{var a=external.LoggedAs();var b=''+external.LoggedAs;"
+            "return 'ok:'+a+':'+(a===b)+':'+(external.inBattle()===external.InBattle());}"
+            "catch(e){return 'fail:'+e.name;}})()");
+        const QString answer = Eval(browser.Page(), probe).toString();
+        if (trusted)
+            QCOMPARE(answer, QStringLiteral("ok:%1:true:true").arg(kLogin));
+        else
+            QCOMPARE(answer, QStringLiteral("fail:TypeError"));
+        // Letter case matters for the names, trusted or not.
+        QCOMPARE(Eval(browser.Page(), QStringLiteral("(function(){try{external.INBATTLE();return 'ok';}catch(e){return 'fail';}})()")).toString(),
+                 QStringLiteral("fail"));
+    }
+
+    void blockedHostIsRefused() {
+        TWBrowser browser(nullptr, true);
+        browser.Navigate(QStringLiteral("http://blocked.arenagame.com/index.html"));
+        QVERIFY(WaitLoaded(browser));
+        const QString text = Eval(browser.Page(), QStringLiteral("document.body?document.body.innerText:''")).toString();
+        QVERIFY2(text.contains(QStringLiteral("Host blocked")), qPrintable(text));
+        // A host that is not on the list still loads.
+        browser.Navigate(QStringLiteral("http://www.arenagame.com/"));
+        QVERIFY(WaitLoaded(browser));
+        QVERIFY(!Eval(browser.Page(), QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("Host blocked")));
+    }
+
+    void gameImageIsCachedThenServedFromTheCache() {
+        const QString image = QStringLiteral("http://img.arenagame.com/i/fav.gif");
+        const QString imageProbe = QStringLiteral("document.images.length?document.images[0].naturalWidth:0");
+        {
+            TWBrowser browser(nullptr, true);
+            browser.Navigate(image);
+            QVERIFY(WaitLoaded(browser));
+            QVERIFY(Eval(browser.Page(), imageProbe).toInt() > 0);
+        }
+        const QString cached = QString::fromStdString(MyRegistry()->cacheDir) + QStringLiteral("/i/fav.gif");
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(cached); }, 10000), qPrintable(cached));
+
+        // With the game site gone, the cached picture still shows and an uncached one does not.
+        demo_.kill();
+        QVERIFY(demo_.waitForFinished(10000));
+        TWBrowser again(nullptr, true);
+        again.Navigate(image);
+        QVERIFY(WaitLoaded(again));
+        QVERIFY(Eval(again.Page(), imageProbe).toInt() > 0);
+        again.Navigate(QStringLiteral("http://img.arenagame.com/i/smile/sad.gif"));
+        WaitLoaded(again);
+        QCOMPARE(Eval(again.Page(), imageProbe).toInt(), 0);
+    }
+
+    void mainWindowScreenshot() {
+        Main()->Tabs()->setCurrentIndex(0);
+        Main()->resize(1000, 700);
+        QTest::qWait(1500);
+        const QString path = QStringLiteral(QV_BINARY_DIR "/e2e-main-window.png");
+        QVERIFY(Main()->grab().save(path));
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+
+    void closingTheProgramSavesUsersXml() {
+        Main()->showNormal();
+        Main()->setGeometry(20, 30, 900, 650);
+        QTest::qWait(200);
+        Main()->RequestExit();
+        QVERIFY(QTest::qWaitFor([&] { return !Main()->isVisible(); }, 5000));
+        program_->Shutdown();
+        const QString users = QString::fromUtf8(Cp1251::ToUtf8(ReadFile(home_.filePath(QStringLiteral("inf/users.xml"))).toStdString()).c_str());
+        QVERIFY2(users.contains(QStringLiteral("windowWidth=\"900\"")), qPrintable(users.left(600)));
+        QVERIFY(users.contains(kLogin));
+        QVERIFY(users.contains(QStringLiteral("blocked.arenagame.com")));
+    }
+
+    void signalsCloseTheProgramNormally_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << static_cast<int>(SIGTERM);
+        QTest::newRow("SIGINT") << static_cast<int>(SIGINT);
+    }
+
+    void signalsCloseTheProgramNormally() {
+        QFETCH(int, signal);
+        QTemporaryDir home(QStringLiteral(QV_BINARY_DIR "/e2e-signal-XXXXXX"));
+        // A bare data file: the program writes every setting into it when it saves at exit.
+        WriteFile(home.filePath(QStringLiteral("inf/users.xml")),
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><users/></base>");
+        QProcess quovant;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUOVANT_HOME"), home.path());
+        env.remove(QStringLiteral("QUOVANT_PROXY"));
+        quovant.setProcessEnvironment(env);
+        quovant.setProgram(QStringLiteral(QV_PROGRAM_BIN));
+        quovant.start();
+        QVERIFY(quovant.waitForStarted(10000));
+        // Running: the engine has made its storage below the data folder.
+        QVERIFY(QTest::qWaitFor([&] { return QDir(home.filePath(QStringLiteral("engine"))).exists(); }, 20000));
+        QTest::qWait(2000);
+        ::kill(static_cast<pid_t>(quovant.processId()), signal);
+        QVERIFY(quovant.waitForFinished(30000));
+        QCOMPARE(quovant.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(quovant.exitCode(), 0);
+        const QByteArray users = ReadFile(home.filePath(QStringLiteral("inf/users.xml")));
+        QVERIFY2(users.contains("<settings>") && users.contains("windowWidth="), users.constData());
+    }
+
+    void cleanupTestCase() {
+        if (program_) program_->Shutdown();
+        if (demo_.state() != QProcess::NotRunning) {
+            demo_.kill();
+            demo_.waitForFinished(5000);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    CBrowserProfile::RegisterSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    ClientEndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ClientEndToEndTest.moc"
