@@ -365,6 +365,18 @@ TEST_F(DemoSiteTest, EveryChatPollBringsNewLinesWithPrivateMessagesToTheCharacte
     }
     EXPECT_GE(privates, 2);
     EXPECT_GE(systems, 1);
+
+    // What a character says is shown as text, not markup.
+    HttpReply markup = Get(kCity, "/ch.pl?show=1&lid=" + std::to_string(last) + "&text=%3Cb%3Ehi%3C%2Fb%3E", cookie);
+    EXPECT_TRUE(Contains(markup.body, "&lt;b&gt;hi&lt;/b&gt;")) << markup.body;
+    EXPECT_FALSE(Contains(markup.body, "<b>hi"));
+    // Inside an HTML page the lines cannot end the script block early.
+    HttpReply page = Get(kCity, "/ch_r.pl?show=0.5&lid=" + std::to_string(last), cookie);
+    size_t ends = 0;
+    for (size_t p = page.body.find("</"); p != std::string::npos; p = page.body.find("</", p + 1))
+        if (page.body.compare(p, 9, "</script>") == 0 || page.body.compare(p, 9, "</SCRIPT>") == 0) ++ends;
+    EXPECT_EQ(ends, 1u) << page.body;
+    EXPECT_TRUE(Contains(page.body, "<\\/font>"));
 }
 
 // The online block between the first wu call and the aua call: 18 arguments per call in the
