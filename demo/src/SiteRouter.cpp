@@ -156,6 +156,8 @@ std::string SiteRouter::FolderOf(const std::string& host) {
     if (host == "home.quovant.example") return "home";
     // A host outside the game, for checking that its pages cannot reach the client.
     if (host == "outside.example.net") return "outside";
+    // The order's office site with the battle log analyzer page.
+    if (host == "www.orvane-order.org" || host == "orvane-order.org") return "order";
     std::string name;
     for (const char* domain : {".arenagame.com", ".arenagame.ru"})
         if (EndsWith(host, domain)) name = host.substr(0, host.size() - std::string(domain).size());
@@ -269,6 +271,11 @@ HttpResponse SiteRouter::Handle(const HttpRequest& request) {
         return r;
     }
     if (folder == "forum" && (path == "/" || path == "/forum.pl")) return Page("forum", "forum.html", {});
+    if (folder == "order" && path == "/login.php") {
+        // The office login the client may post at start: accepted, the answer is not read.
+        HttpResponse r = Plain(200, "OK");
+        return r;
+    }
     return File(folder, path);
 }
 
