@@ -90,6 +90,11 @@ std::vector<BattleLogs::Battle>& BattleLogs::DayBattles(const std::string& login
     const std::string key = login + '\n' + std::to_string(day);
     auto it = days_.find(key);
     if (it != days_.end()) return it->second;
+    if (days_.size() >= 2000) {
+        // Battles are made up the same way again when asked, so forgetting them is harmless.
+        days_.clear();
+        byId_.clear();
+    }
 
     std::vector<Battle> battles;
     Dice dice(Hash(key));
@@ -126,7 +131,7 @@ std::vector<BattleLogs::Battle>& BattleLogs::DayBattles(const std::string& login
     return days_.emplace(key, std::move(battles)).first->second;
 }
 
-const BattleLogs::Battle& BattleLogs::BattleOf(const std::string& logId) {
+BattleLogs::Battle BattleLogs::BattleOf(const std::string& logId) const {
     auto it = byId_.find(logId);
     if (it != byId_.end()) return it->second;
     // An id nobody listed: make up a fight between two residents.
@@ -140,7 +145,7 @@ const BattleLogs::Battle& BattleLogs::BattleOf(const std::string& logId) {
     b.sides[0].push_back(FighterOf(residents[a].login));
     b.sides[1].push_back(FighterOf(residents[(a + 1) % (residents.size() - 1)].login));
     b.winner = dice.Roll(2);
-    return byId_.emplace(logId, b).first->second;
+    return b;
 }
 
 std::string BattleLogs::ListScript(const std::string& login, const std::string& date, int from) {
@@ -185,7 +190,7 @@ std::string BattleLogs::DrwflCall(const Fighter& f) {
 }
 
 std::string BattleLogs::StatsBlock(const std::string& logId) {
-    const Battle& b = BattleOf(logId);
+    const Battle b = BattleOf(logId);
     Dice dice(b.seed);
     const int exchanges = 3 + dice.Roll(6);
     const int seconds = exchanges * (20 + dice.Roll(40));
@@ -245,7 +250,7 @@ std::string BattleLogs::StatsBlock(const std::string& logId) {
 }
 
 std::string BattleLogs::LogBlock(const std::string& logId) {
-    const Battle& b = BattleOf(logId);
+    const Battle b = BattleOf(logId);
     Dice dice(b.seed ^ 0x5bd1e995u);
     std::string out;
     std::time_t t = b.start;

@@ -54,7 +54,7 @@ private:
     };
 
     std::vector<Battle>& DayBattles(const std::string& login, const std::string& date);
-    const Battle& BattleOf(const std::string& logId);
+    Battle BattleOf(const std::string& logId) const;
     Fighter FighterOf(const std::string& login) const;
     static std::string DrwflCall(const Fighter& f);
 
