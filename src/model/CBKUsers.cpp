@@ -195,6 +195,14 @@ bool CBKUsers::DeleteSection(pugi::xml_node persones, int section)
     return true;
 }
 
+std::vector<std::string> CBKUsers::RowTexts(const CBKUser& u)
+{
+    auto t = [](const std::string& cp1251) { return Cp1251::ToUtf8(cp1251); };
+    return {t(u.Id),       t(u.Login), std::to_string(u.Level), t(u.Align),
+            t(u.Klan),     t(u.Rank),  t(u.GameCity),           t(u.Room),
+            t(u.Battle),   "-",        std::to_string(u.TimerEnabled)};
+}
+
 std::string CBKUsers::PanelScript() const
 {
     std::string s = "users = {";

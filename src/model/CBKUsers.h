@@ -51,6 +51,10 @@ public:
     // Removes the section and its characters; later sections' characters move down one.
     bool DeleteSection(pugi::xml_node persones, int section);
 
+    // The texts of a record's row (UTF-8): Id (the caption), Login, Level, Align, Klan, Rank,
+    // GameCity, Room, Battle, "-" and TimerEnabled.
+    static std::vector<std::string> RowTexts(const CBKUser& user);
+
     // The side panel's script: "users = {" + the entries + "};UpdateSortView();".
     std::string PanelScript() const;
 

@@ -134,6 +134,9 @@ TEST(BKUsers, RowsOfASectionOrAll)
     EXPECT_EQ(users.Rows(-1), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(users.Rows(1), (std::vector<int>{1}));
     EXPECT_TRUE(users.Rows(4).empty());
+    EXPECT_EQ(CBKUsers::RowTexts(*users.Item(0)),
+              (std::vector<std::string>{"11", "Странник", "10", "2", "Orden", "Рыцарь",
+                                        "Capital city", "Зал", "", "-", "1"}));
 }
 
 TEST(BKUsers, CreateCharacterRules)
