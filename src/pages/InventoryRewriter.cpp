@@ -85,15 +85,28 @@ void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
 }  // namespace
 
 std::vector<std::string> QuickUseParts(const std::string& argumentText) {
-    TextList parts;
-    TextUtils::SplitKeep(argumentText, ",", parts, false);
-    for (auto& p : parts) {
+    // The split of TextUtils::SplitKeep without keep and separator ",": a part follows each comma
+    // found from the character after the part's first one, parts of one character are dropped,
+    // and the tail loses the text's last character. Done here without the helper's large
+    // reservation, since a backpack page splits hundreds of calls.
+    std::vector<std::string> parts;
+    auto add = [&](size_t from, size_t count) {
+        if (count <= 1) return;
         std::string s;
-        s.reserve(p.size());
-        for (char c : p)
-            if (c != '\'') s += c;
-        p = TextUtils::Trim(s);
+        s.reserve(count);
+        for (size_t i = from; i < from + count; ++i)
+            if (argumentText[i] != '\'') s += argumentText[i];
+        parts.push_back(TextUtils::Trim(s));
+    };
+    const size_t len = argumentText.size();
+    size_t b = 0;  // 0-based start of the current part
+    for (;;) {
+        const size_t c = argumentText.find(',', b + 1);
+        if (c == std::string::npos) break;
+        add(b, c - b);
+        b = c + 1;
     }
+    if (b + 1 < len) add(b, len - 1 - b);
     return parts;
 }
 
@@ -194,7 +207,9 @@ void RewriteInventory(std::string& text, const PageSnapshot& snapshot, Inventory
         fold.append(foldHead).append(n).append(foldMid).append(n).append(foldTail);
         splicer.Add(at, std::move(fold));
         a = Find(text, kWeight, at);
-        e = a == npos ? npos : Find(text, "</TABLE>", a + 1);
+        // The table end found last is still the first one after a when a lies before it (the
+        // inserted blocks hold none), so the page is not scanned again for every item.
+        if (a != npos && (e == npos || e <= a)) e = Find(text, "</TABLE>", a + 1);
         ++folded;
     }
     splicer.Apply(text);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/InventoryRewriter.h"
+#include "pages/TextUtils.h"
 #include "RewriteTestSupport.h"
 
 namespace qv {
@@ -132,6 +133,28 @@ TEST(Inventory, EquipmentSectionLeavesItemListsAlone) {
     EXPECT_EQ(data.sectionType, 1);
     EXPECT_FALSE(data.sectionRead);
     EXPECT_TRUE(data.sectionItems.empty());
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(Inventory, QuickUsePartsSplitAsTheTextHelperDoes) {
+    const char* cases[] = {"'a','bb',1,'c d' ,'e')", "1,2,3)", "10,20,30)", ",ab,cd)", "ab,,cd,)", "'x'", "", ")",
+                           "'only one')", "a,b)"};
+    for (const char* c : cases) {
+        TextList expected;
+        TextUtils::SplitKeep(c, ",", expected, false);
+        for (auto& p : expected) {
+            std::string s;
+            for (char ch : p)
+                if (ch != '\'') s += ch;
+            p = TextUtils::Trim(s);
+        }
+        EXPECT_EQ(QuickUseParts(c), expected) << c;
+    }
 }
 
 }  // namespace
