@@ -212,7 +212,12 @@ std::string GameWorld::ChatLine(const std::string& me, std::uint64_t n) const {
     std::string text = W(tpl.text);
     ReplaceAll(text, "{me}", me);
     std::string line = "<font class=date>" + Clock() + "</font> ";
-    if (tpl.kind != kSystem) line += "[<SPAN>" + W(tpl.sender) + "</SPAN>] ";
+    if (tpl.kind != kSystem) {
+        // A resident who plays the demo does not talk to itself: someone else says the line.
+        std::string sender = W(tpl.sender);
+        if (sender == me) sender = W(me == W("Рыжая") ? "Тихон" : "Рыжая");
+        line += "[<SPAN>" + sender + "</SPAN>] ";
+    }
     line += text;
     return "top.am('" + UrlText::JsQuote(line) + "'," + std::to_string(tpl.kind) + ");\n";
 }

@@ -273,6 +273,17 @@ TEST_F(DemoSiteTest, SamplePagesOfEveryKindAreServedAsTheyAre) {
         ++served;
     }
     EXPECT_GT(served, 0);
+
+    // A sample picked by name, also from the battle statistics samples; names cannot leave the folders.
+    const fs::path won = kPages.parent_path() / "battles" / "battle_won.html";
+    if (fs::exists(won)) {
+        HttpReply r = Get(kCity, "/fixture/logs.pl?log=1&file=battle_won");
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, FileBytes(won));
+    }
+    for (const char* bad : {"/fixture/logs.pl?file=..%2Fbattles%2Fbattle_won", "/fixture/logs.pl?file=.%2E",
+                            "/fixture/logs.pl?file=nope"})
+        EXPECT_EQ(Get(kCity, bad).status, 404) << bad;
 }
 
 // The site's own pages of each kind hold the marker texts the client's rewriters look for.
@@ -382,6 +393,15 @@ TEST_F(DemoSiteTest, EveryChatPollBringsNewLinesWithPrivateMessagesToTheCharacte
         if (page.body.compare(p, 9, "</script>") == 0 || page.body.compare(p, 9, "</SCRIPT>") == 0) ++ends;
     EXPECT_EQ(ends, 1u) << page.body;
     EXPECT_TRUE(Contains(page.body, "<\\/font>"));
+}
+
+TEST_F(DemoSiteTest, ResidentsPlayingTheDemoAreNotTalkedToByThemselves) {
+    const std::string owl = Cp("Сова");
+    const std::string cookie = LogIn(owl);
+    std::string lines;
+    for (int i = 0; i < 12; ++i) lines += Get(kCity, "/ch.pl?show=1&lid=9", cookie).body;
+    EXPECT_TRUE(Contains(lines, "private [" + owl + "]"));
+    EXPECT_FALSE(Contains(lines, "[<SPAN>" + owl + "<\\/SPAN>]")) << lines;
 }
 
 // The online block between the first wu call and the aua call: 18 arguments per call in the
