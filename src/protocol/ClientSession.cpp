@@ -4,6 +4,7 @@
 #include "protocol/ClientSession.h"
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/connect.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -15,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -46,6 +48,7 @@ constexpr auto kIoTimeout = 120s;      // one read or write that makes no progre
 constexpr auto kTunnelIdle = 300s;     // a CONNECT tunnel with no traffic either way
 constexpr size_t kRelayChunk = 64 * 1024;
 constexpr size_t kMaxImageCopy = 16 * 1024 * 1024;
+constexpr size_t kKeptPageCapacity = 4 * 1024 * 1024;  // larger page storage is given back
 // Answers have no size limit (boost::none misbehaves as a limit in this Beast version).
 constexpr uint64_t kNoBodyLimit = std::numeric_limits<uint64_t>::max();
 
@@ -141,6 +144,55 @@ std::string PlainAnswer(int status, std::string_view reason, std::string_view te
     return out;
 }
 
+// Removes every NUL byte of data[0, size) and answers the new size; pages rarely hold one, so
+// the common case is a single scan.
+size_t StripNul(char* data, size_t size) {
+    char* first = static_cast<char*>(std::memchr(data, '\0', size));
+    if (!first) return size;
+    char* out = first;
+    const char* end = data + size;
+    for (const char* in = first; in < end;) {
+        const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<size_t>(end - in)));
+        const char* stop = nul ? nul : end;
+        std::memmove(out, in, static_cast<size_t>(stop - in));
+        out += stop - in;
+        in = nul ? nul + 1 : end;
+    }
+    return static_cast<size_t>(out - data);
+}
+
+// Storage of a held page that the parser writes into directly (no zero-filling, no second
+// copy), kept by the connection between requests.
+struct PageStore {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    size_t capacity = 0;
+
+    char* Prepare(size_t n) {
+        if (capacity - size < n) {
+            const size_t grown = std::max(size + n, capacity * 2);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            if (size) std::memcpy(larger.get(), bytes.get(), size);
+            bytes = std::move(larger);
+            capacity = grown;
+        }
+        return bytes.get() + size;
+    }
+    void Assign(std::string_view text) {
+        size = 0;
+        std::memcpy(Prepare(text.size() + 1), text.data(), text.size());
+        size = text.size();
+    }
+    const char* CString() {
+        *Prepare(1) = '\0';
+        return bytes.get();
+    }
+    std::string_view View() const { return {bytes.get(), size}; }
+    void Trim(size_t keep) {
+        if (capacity > keep) *this = PageStore();
+    }
+};
+
 bool IsSyntaxError(const beast::error_code& ec) {
     if (ec.category() != http::make_error_code(http::error::bad_method).category()) return false;
     return ec != http::error::end_of_stream && ec != http::error::partial_message;
@@ -188,7 +240,7 @@ asio::awaitable<void> Pump(std::shared_ptr<Tunnel> t, tcp::socket& from, tcp::so
     if (--t->running == 0) t->CloseBoth();
 }
 
-asio::awaitable<void> Watch(std::shared_ptr<Tunnel> t) {
+asio::awaitable<void> WatchTunnel(std::shared_ptr<Tunnel> t) {
     while (t->running > 0) {
         t->watchdog.expires_at(t->lastActivity + kTunnelIdle);
         beast::error_code ec;
@@ -204,15 +256,30 @@ asio::awaitable<void> Watch(std::shared_ptr<Tunnel> t) {
 }  // namespace
 
 struct ClientSession::State {
-    State(tcp::socket socket, Library& lib) : library(lib), client(std::move(socket)) {}
+    State(tcp::socket socket, Library& lib)
+        : library(lib), client(std::move(socket)), watchdog(client.get_executor()) {
+        // Beast reads as much as the buffer holds: a roomy buffer means few, large reads.
+        clientBuffer.reserve(16 * 1024);
+        upstreamBuffer.reserve(kRelayChunk);
+    }
 
     Library& library;
-    beast::tcp_stream client;
+    tcp::socket client;
     beast::flat_buffer clientBuffer;
-    std::unique_ptr<beast::tcp_stream> upstream;  // kept between requests for reuse
+    std::unique_ptr<tcp::socket> upstream;  // kept between requests for reuse
     std::string upstreamKey;                       // "host:port" it is connected to
     beast::flat_buffer upstreamBuffer;
     std::vector<char> relay = std::vector<char>(kRelayChunk);
+    PageStore page;  // the held page being received
+    // One deadline for whatever the connection waits for now (the browser or the origin); the
+    // watchdog closes both sockets when it passes. Moving it costs no timer operation.
+    asio::steady_timer watchdog;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kClientIdle;
+    bool finished = false;
+
+    void ExpiresAfter(std::chrono::steady_clock::duration d) { deadline = std::chrono::steady_clock::now() + d; }
+    asio::awaitable<void> Watch();
+    void CloseAll();
 
     asio::awaitable<void> Serve();
     asio::awaitable<bool> Handle(http::request<http::string_body>& req);
@@ -244,19 +311,41 @@ void ClientSession::Launch(tcp::socket socket, Library& library) {
             } catch (...) {
                 // Whatever went wrong ends this connection only.
             }
+            state->finished = true;
+            state->watchdog.cancel();
             beast::error_code ignored;
-            state->client.socket().shutdown(tcp::socket::shutdown_both, ignored);
-            state->client.close();
+            state->client.shutdown(tcp::socket::shutdown_both, ignored);
+            state->client.close(ignored);
             state->DropUpstream();
         },
         asio::detached);
+    asio::co_spawn(executor, [state]() -> asio::awaitable<void> { co_await state->Watch(); }, asio::detached);
+}
+
+asio::awaitable<void> ClientSession::State::Watch() {
+    while (!finished) {
+        watchdog.expires_at(deadline);
+        beast::error_code ec;
+        co_await watchdog.async_wait(Tok(ec));
+        if (finished) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            CloseAll();
+            break;
+        }
+    }
+}
+
+void ClientSession::State::CloseAll() {
+    beast::error_code ignored;
+    client.close(ignored);
+    if (upstream) upstream->close(ignored);
 }
 
 void ClientSession::State::DropUpstream() {
     if (upstream) {
         beast::error_code ignored;
-        upstream->socket().shutdown(tcp::socket::shutdown_both, ignored);
-        upstream->close();
+        upstream->shutdown(tcp::socket::shutdown_both, ignored);
+        upstream->close(ignored);
     }
     upstream.reset();
     upstreamKey.clear();
@@ -269,7 +358,7 @@ asio::awaitable<void> ClientSession::State::Serve() {
         parser.header_limit(kMaxRequestHeader);
         parser.body_limit(kMaxRequestBody);
         beast::error_code ec;
-        client.expires_after(kClientIdle);
+        ExpiresAfter(kClientIdle);
         co_await http::async_read_header(client, clientBuffer, parser, Tok(ec));
         if (!ec && !parser.is_done()) {
             // A client that waits for leave to send its body gets it at once: the body is
@@ -298,8 +387,8 @@ asio::awaitable<void> ClientSession::State::Serve() {
 // answer before the browser reads it: finish sending, then swallow what is still coming.
 asio::awaitable<void> ClientSession::State::DrainAndClose() {
     beast::error_code ec;
-    client.socket().shutdown(tcp::socket::shutdown_send, ec);
-    client.expires_after(2s);
+    client.shutdown(tcp::socket::shutdown_send, ec);
+    ExpiresAfter(2s);
     size_t swallowed = 0;
     while (!ec && swallowed < 1024 * 1024) {
         clientBuffer.clear();
@@ -309,7 +398,7 @@ asio::awaitable<void> ClientSession::State::DrainAndClose() {
 
 asio::awaitable<bool> ClientSession::State::SendRaw(std::string text, bool keepAlive) {
     beast::error_code ec;
-    client.expires_after(kIoTimeout);
+    ExpiresAfter(kIoTimeout);
     co_await asio::async_write(client, asio::buffer(text), Tok(ec));
     co_return !ec && keepAlive;
 }
@@ -377,7 +466,7 @@ asio::awaitable<bool> ClientSession::State::ServeCached(const std::string& key, 
     std::array<asio::const_buffer, 2> buffers = {asio::buffer(header),
                                                  head ? asio::const_buffer() : asio::buffer(*image)};
     beast::error_code ec;
-    client.expires_after(kIoTimeout);
+    ExpiresAfter(kIoTimeout);
     co_await asio::async_write(client, buffers, Tok(ec));
     co_return !ec && keepAlive;
 }
@@ -389,11 +478,11 @@ asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::stri
     tcp::resolver resolver(client.get_executor());
     auto results = co_await resolver.async_resolve(address, std::to_string(port), Tok(ec));
     if (ec) co_return ec;
-    auto stream = std::make_unique<beast::tcp_stream>(client.get_executor());
-    stream->expires_after(kConnectTimeout);
-    co_await stream->async_connect(results, Tok(ec));
+    auto stream = std::make_unique<tcp::socket>(client.get_executor());
+    ExpiresAfter(kConnectTimeout);
+    co_await asio::async_connect(*stream, results, Tok(ec));
     if (ec) co_return ec;
-    stream->socket().set_option(tcp::no_delay(true), ec);
+    stream->set_option(tcp::no_delay(true), ec);
     upstream = std::move(stream);
     upstreamKey = host + ":" + std::to_string(port);
     co_return beast::error_code{};
@@ -437,7 +526,7 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
                 co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", unreachable, keepAlive), keepAlive);
             }
         }
-        upstream->expires_after(kIoTimeout);
+        ExpiresAfter(kIoTimeout);
         co_await http::async_write(*upstream, up, Tok(ec));
         if (!ec) {
             rp.emplace();
@@ -469,13 +558,17 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
 
 asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http::buffer_body>& rp, int kind,
                                                       bool keepAlive) {
-    std::string body;
-    if (const auto length = rp.content_length()) body.reserve(std::min<uint64_t>(*length, 64 * 1024 * 1024));
+    // The connection keeps its page storage between requests: no fresh large block per page.
+    page.size = 0;
+    if (const auto length = rp.content_length()) page.Prepare(std::min<uint64_t>(*length, 64 * 1024 * 1024) + 1);
     beast::error_code ec;
     while (!rp.is_done()) {
-        rp.get().body().data = relay.data();
-        rp.get().body().size = relay.size();
-        upstream->expires_after(kIoTimeout);
+        // Whatever room is left (the whole announced length was reserved), else a new chunk.
+        if (page.capacity - page.size < 4096) page.Prepare(kRelayChunk);
+        const size_t room = page.capacity - page.size;
+        rp.get().body().data = page.bytes.get() + page.size;
+        rp.get().body().size = room;
+        ExpiresAfter(kIoTimeout);
         co_await http::async_read(*upstream, upstreamBuffer, rp, Tok(ec));
         if (ec == http::error::need_buffer) ec = {};
         if (ec) {
@@ -484,7 +577,7 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
             co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", "The page arrived incomplete.\n", false),
                                        false);
         }
-        body.append(relay.data(), relay.size() - rp.get().body().size);
+        page.size += room - rp.get().body().size;
     }
     const bool upstreamKeep = rp.keep_alive();
     auto& res = rp.get();
@@ -492,45 +585,50 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
     bool decoded = true;
     const std::string coding(res[http::field::content_encoding]);
     if (!BodyDecoder::IsIdentity(coding)) {
-        if (auto plain = BodyDecoder::Decode(coding, body)) {
-            body = std::move(*plain);
+        if (auto plain = BodyDecoder::Decode(coding, page.View())) {
+            page.Assign(*plain);
             res.erase(http::field::content_encoding);
         } else {
             decoded = false;  // served as received; the handler cannot read it
         }
     }
+    // The handler's block is served as it is and freed once written.
+    std::unique_ptr<char, decltype(&std::free)> block(nullptr, &std::free);
+    std::string_view text = page.View();
     if (PageHandler handler = library.pageHandler.load(); handler && decoded) {
-        body.erase(std::remove(body.begin(), body.end(), '\0'), body.end());
+        page.size = StripNul(page.bytes.get(), page.size);
+        text = page.View();
         char* result = nullptr;
-        int32_t size = static_cast<int32_t>(body.size());
+        int32_t size = static_cast<int32_t>(page.size);
         try {
-            handler(kind, body.c_str(), &result, &size);
+            handler(kind, page.CString(), &result, &size);
         } catch (...) {
             size = 0;
         }
         if (size > 0 && result) {
-            body.assign(result, static_cast<size_t>(size));
-            std::free(result);
+            block.reset(result);
+            text = std::string_view(result, static_cast<size_t>(size));
         }
     }
 
-    http::response<http::string_body> out;
-    out.version(11);
-    out.result(res.result_int());
-    out.reason(res.reason());
+    std::string head = "HTTP/1.1 " + std::to_string(res.result_int()) + " ";
+    head += res.reason().empty() ? std::string_view(http::obsolete_reason(res.result())) : res.reason();
+    head += "\r\n";
     const auto skip = HopByHopNames(res.base());
     for (const auto& f : res.base()) {
         if (NameIn(f.name_string(), skip) || f.name() == http::field::transfer_encoding ||
             f.name() == http::field::content_length)
             continue;
-        out.insert(f.name_string(), f.value());
+        head.append(f.name_string()).append(": ").append(f.value()).append("\r\n");
     }
-    out.body() = std::move(body);
-    out.content_length(out.body().size());
-    out.keep_alive(keepAlive);
+    head += "Content-Length: " + std::to_string(text.size()) + "\r\n";
+    if (!keepAlive) head += "Connection: close\r\n";
+    head += "\r\n";
     if (!upstreamKeep) DropUpstream();
-    client.expires_after(kIoTimeout);
-    co_await http::async_write(client, out, Tok(ec));
+    ExpiresAfter(kIoTimeout);
+    const std::array<asio::const_buffer, 2> buffers = {asio::buffer(head), asio::buffer(text.data(), text.size())};
+    co_await asio::async_write(client, buffers, Tok(ec));
+    page.Trim(kKeptPageCapacity);
     co_return !ec && keepAlive;
 }
 
@@ -552,7 +650,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
 
     beast::error_code ec;
     http::serializer<false, http::buffer_body> sr{res};
-    client.expires_after(kIoTimeout);
+    ExpiresAfter(kIoTimeout);
     co_await http::async_write_header(client, sr, Tok(ec));
     if (ec) {
         DropUpstream();
@@ -569,7 +667,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
         if (!rp.is_done()) {
             res.body().data = relay.data();
             res.body().size = relay.size();
-            upstream->expires_after(kIoTimeout);
+            ExpiresAfter(kIoTimeout);
             co_await http::async_read(*upstream, upstreamBuffer, rp, Tok(ec));
             if (ec == http::error::need_buffer) ec = {};
             if (ec) {
@@ -596,7 +694,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
             res.body().size = 0;
             res.body().more = false;
         }
-        client.expires_after(kIoTimeout);
+        ExpiresAfter(kIoTimeout);
         co_await http::async_write(client, sr, Tok(ec));
         if (ec == http::error::need_buffer) ec = {};
         if (ec) {
@@ -639,13 +737,13 @@ asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::strin
         co_await SendRaw(PlainAnswer(502, "Bad Gateway", "Cannot reach " + authority + ".\n", false), false);
         co_return;
     }
-    upstream->expires_after(kIoTimeout);
+    ExpiresAfter(kIoTimeout);
     if (viaProxy) {
         // The upstream proxy answers the CONNECT itself; its answer flows back through the tunnel.
         req.keep_alive(true);
         co_await http::async_write(*upstream, req, Tok(ec));
     } else {
-        client.expires_after(kIoTimeout);
+        ExpiresAfter(kIoTimeout);
         static const std::string established = "HTTP/1.1 200 Connection established\r\n\r\n";
         co_await asio::async_write(client, asio::buffer(established), Tok(ec));
     }
@@ -658,14 +756,13 @@ asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::strin
         DropUpstream();
         co_return;
     }
-    client.expires_never();
-    upstream->expires_never();
-    auto tunnel = std::make_shared<Tunnel>(client.release_socket(), upstream->release_socket());
-    DropUpstream();
+    auto tunnel = std::make_shared<Tunnel>(std::move(client), std::move(*upstream));
+    upstream.reset();
+    upstreamKey.clear();
     auto executor = tunnel->browser.get_executor();
     asio::co_spawn(executor, Pump(tunnel, tunnel->browser, tunnel->remote), asio::detached);
     asio::co_spawn(executor, Pump(tunnel, tunnel->remote, tunnel->browser), asio::detached);
-    asio::co_spawn(executor, Watch(tunnel), asio::detached);
+    asio::co_spawn(executor, WatchTunnel(tunnel), asio::detached);
 }
 
 }  // namespace qv::wire

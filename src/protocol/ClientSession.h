@@ -11,7 +11,7 @@ class Library;
 
 class ClientSession {
 public:
-    // Runs the connection on the socket's own strand until it closes.
+    // Runs the connection on the socket's event loop until it closes.
     static void Launch(boost::asio::ip::tcp::socket socket, Library& library);
 
 private:

@@ -3,7 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include <algorithm>
@@ -15,9 +15,19 @@ namespace qv::wire {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+std::vector<std::unique_ptr<asio::io_context>> MakeLoops() {
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    for (unsigned i = 0; i < count; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+    return loops;
+}
+
+}  // namespace
+
 ProxyServer::ProxyServer(Library& library)
-    : library_(library), ioc_(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u))),
-      acceptor_(asio::make_strand(ioc_)) {}
+    : library_(library), loops_(MakeLoops()), acceptor_(*loops_.front()) {}
 
 ProxyServer::~ProxyServer() { Shutdown(); }
 
@@ -32,15 +42,16 @@ bool ProxyServer::Listen(int port) {
     if (ec) return false;
     port_ = acceptor_.local_endpoint(ec).port();
     asio::co_spawn(acceptor_.get_executor(), AcceptLoop(), asio::detached);
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-    for (unsigned i = 0; i < count; ++i)
-        threads_.emplace_back([this] {
+    for (auto& loop : loops_)
+        threads_.emplace_back([ioc = loop.get()] {
+            // Keeps the loop running while it has no connection.
+            auto work = asio::make_work_guard(*ioc);
             for (;;) {
                 try {
-                    ioc_.run();
+                    ioc->run();
                     return;
                 } catch (...) {
-                    // A connection's failure must not take the pool down.
+                    // A connection's failure must not take the loop down.
                 }
             }
         });
@@ -50,8 +61,9 @@ bool ProxyServer::Listen(int port) {
 asio::awaitable<void> ProxyServer::AcceptLoop() {
     for (;;) {
         boost::system::error_code ec;
-        tcp::socket socket = co_await acceptor_.async_accept(
-            asio::make_strand(ioc_), asio::redirect_error(asio::use_awaitable, ec));
+        asio::io_context& loop = *loops_[nextLoop_++ % loops_.size()];
+        tcp::socket socket =
+            co_await acceptor_.async_accept(loop, asio::redirect_error(asio::use_awaitable, ec));
         if (ec == asio::error::operation_aborted || !acceptor_.is_open()) co_return;
         if (ec) continue;  // e.g. out of descriptors for a moment
         ClientSession::Launch(std::move(socket), library_);
@@ -60,7 +72,7 @@ asio::awaitable<void> ProxyServer::AcceptLoop() {
 
 void ProxyServer::Shutdown() {
     if (threads_.empty()) return;
-    ioc_.stop();
+    for (auto& loop : loops_) loop->stop();
     for (auto& t : threads_) t.join();
     threads_.clear();
     boost::system::error_code ec;

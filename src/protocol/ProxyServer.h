@@ -1,6 +1,7 @@
 #pragma once
-// The listening side of the proxy: an acceptor on 127.0.0.1 and a small pool of threads that
-// run every connection's work.
+// The listening side of the proxy: an acceptor on 127.0.0.1 and a small pool of threads, each
+// running its own event loop. A connection lives on one loop for its whole life, so its work
+// never hops between threads and needs no locking of its own.
 
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,7 +34,8 @@ private:
     boost::asio::awaitable<void> AcceptLoop();
 
     Library& library_;
-    boost::asio::io_context ioc_;
+    std::vector<std::unique_ptr<boost::asio::io_context>> loops_;
+    size_t nextLoop_ = 0;
     boost::asio::ip::tcp::acceptor acceptor_;
     std::vector<std::thread> threads_;
     int port_ = 0;
