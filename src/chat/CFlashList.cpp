@@ -1,5 +1,7 @@
 #include "chat/CFlashList.h"
 
+#include "chat/CPatternPrefilter.h"
+
 #include <cstdio>
 
 #include "model/ScriptText.h"
@@ -44,6 +46,11 @@ CRegex* CFlashList::Compiled(FLASHITEM& rule) {
     rule.compiledFrom = rule.Pattern;
     rule.compileError = {};
     rule.compiled = CRegex::Compile(Cp1251::ToUtf8(rule.Pattern), &rule.compileError);
+    rule.requiredLiterals.clear();
+    if (rule.compiled) CPatternPrefilter::RequiredLiterals(rule.Pattern, rule.requiredLiterals);
+    if (!rule.compiled && patternErrorHandler)
+        patternErrorHandler(Cp1251::ToUtf8(rule.Name) + ": " + rule.compileError.message +
+                            " at offset " + std::to_string(rule.compileError.offset));
     return rule.compiled.get();
 }
 
@@ -74,7 +81,7 @@ std::string CFlashList::SubstituteGroups(std::string_view templ, const CRegex& r
     return out;
 }
 
-int CFlashList::Apply(FLASHITEM& rule, std::string& text, std::string& utf8, bool& utf8Valid) {
+int CFlashList::Apply(FLASHITEM& rule, std::string& text, Forms& forms) {
     std::unique_ptr<CRegex> fresh;
     CRegex* rx;
     if (recompileEachMessage) {
@@ -86,10 +93,18 @@ int CFlashList::Apply(FLASHITEM& rule, std::string& text, std::string& utf8, boo
     }
     if (!rx) return kBadPattern;
 
-    if (!utf8Valid) {
-        utf8 = Cp1251::ToUtf8(text);
-        utf8Valid = true;
+    if (!recompileEachMessage && !rule.requiredLiterals.empty()) {
+        if (!forms.lowerValid) {
+            forms.lower = Cp1251::Lower(text);
+            forms.lowerValid = true;
+        }
+        if (!CPatternPrefilter::MayMatch(rule.requiredLiterals, forms.lower)) return kNoMatch;
     }
+    if (!forms.utf8Valid) {
+        forms.utf8 = Cp1251::ToUtf8(text);
+        forms.utf8Valid = true;
+    }
+    const std::string& utf8 = forms.utf8;
     int rc = rx->Search(utf8);
     if (rc == 0) return kNoMatch;
     if (rc < 0) return kMatchError;
@@ -106,7 +121,7 @@ int CFlashList::Apply(FLASHITEM& rule, std::string& text, std::string& utf8, boo
             std::size_t cs = CpOffset(utf8, static_cast<std::size_t>(s));
             std::size_t ce = CpOffset(utf8, static_cast<std::size_t>(e));
             text.erase(cs, ce - cs);
-            utf8Valid = false;
+            forms = {};
             break;
         }
         case FLASHITEM::kReplace: {
@@ -114,12 +129,12 @@ int CFlashList::Apply(FLASHITEM& rule, std::string& text, std::string& utf8, boo
             std::size_t cs = CpOffset(utf8, static_cast<std::size_t>(s));
             std::size_t ce = CpOffset(utf8, static_cast<std::size_t>(e));
             text.replace(cs, ce - cs, replacement);
-            utf8Valid = false;
+            forms = {};
             break;
         }
         case FLASHITEM::kSuppress:
             text.clear();
-            utf8Valid = false;
+            forms = {};
             break;
         default:
             break;
@@ -128,20 +143,21 @@ int CFlashList::Apply(FLASHITEM& rule, std::string& text, std::string& utf8, boo
 }
 
 int CFlashList::ApplyRule(FLASHITEM& rule, std::string& text) {
-    std::string utf8;
-    bool valid = false;
-    return Apply(rule, text, utf8, valid);
+    Forms forms;
+    return Apply(rule, text, forms);
 }
 
 void CFlashList::ApplyRules(std::string& text) {
     if (text.empty()) return;
-    const std::string incoming = text;
+    // The sender for answers is taken from the line as it came in.
+    bool answers = false;
+    for (const FLASHITEM& rule : items) answers = answers || (rule.Enabled && rule.AnswerAllow);
+    const std::string incoming = answers ? text : std::string();
     bool noneMatched = true;
-    std::string utf8;
-    bool utf8Valid = false;
+    Forms forms;
     for (FLASHITEM& rule : items) {
         if (!rule.Enabled) continue;
-        int r = Apply(rule, text, utf8, utf8Valid);
+        int r = Apply(rule, text, forms);
         noneMatched = noneMatched && r != kMatched;
         if (r != kMatched) continue;
         if (rule.AnswerAllow && answerHandler) {
@@ -284,7 +300,9 @@ CFlashList::TestOutcome CFlashList::TestPattern(std::string_view utf8Pattern,
     for (int i = 0; i < rx->SlotsFilled(); ++i) {
         long s = rx->Start(i), e = rx->End(i);
         if (s < 0 || e < 0) continue;
-        out.text += "\\" + std::to_string(i) + ": ";
+        out.text += '\\';
+        out.text += std::to_string(i);
+        out.text += ": ";
         out.text.append(subject, static_cast<std::size_t>(s), static_cast<std::size_t>(e - s));
         out.text += "\r\n";
         out.text += "------------------------------------------\r\n";

@@ -31,6 +31,9 @@ public:
     TextHandler pluginHandler;      // given the PluginFuncR of a matching rule
     TextHandler answerHandler;      // given sender + "=" + Answer; nothing sets it yet
     TextHandler soundHandler;       // given SoundFile of a matching rule with SoundAllow
+    // Told once per pattern that does not compile: "<rule name>: <error> at offset <n>" (UTF-8).
+    // The rule stays inert until its pattern changes.
+    TextHandler patternErrorHandler;
 
     // Compile every pattern for every line, without the JIT: the way the rules were applied
     // before patterns were kept. Only for measuring the kept patterns against it.
@@ -84,7 +87,14 @@ public:
                                         std::string_view cp1251Subject, bool forScript);
 
 private:
-    int Apply(FLASHITEM& rule, std::string& text, std::string& utf8, bool& utf8Valid);
+    // The line in the forms the rules need, made once and again only after a rule changed it.
+    struct Forms {
+        std::string utf8;
+        std::string lower;
+        bool utf8Valid = false;
+        bool lowerValid = false;
+    };
+    int Apply(FLASHITEM& rule, std::string& text, Forms& forms);
 };
 
 }  // namespace qv

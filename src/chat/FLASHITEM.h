@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chat/CRegex.h"
 
@@ -30,6 +31,9 @@ struct FLASHITEM {
     std::string compiledFrom;
     bool compileTried = false;
     CRegex::CompileError compileError;  // set when the last compile failed
+    // Lower-cased literal runs every match contains (CPatternPrefilter); a line without one of
+    // them is not searched.
+    std::vector<std::string> requiredLiterals;
 };
 
 }  // namespace qv

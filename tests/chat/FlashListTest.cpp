@@ -84,7 +84,10 @@ TEST(FlashListTest, ApplyRuleResults) {
 
 TEST(FlashListTest, PatternCompiledOnceUntilChanged) {
     CFlashList list;
+    std::vector<std::string> errors;
+    list.patternErrorHandler = [&](const std::string& e) { errors.push_back(e); };
     FLASHITEM r = Rule("abc", 0);
+    r.Name = Cp("Тест");
     CRegex* first = list.Compiled(r);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(list.Compiled(r), first);
@@ -93,6 +96,10 @@ TEST(FlashListTest, PatternCompiledOnceUntilChanged) {
     EXPECT_EQ(r.compiled.get(), first);
     r.Pattern = "(";
     EXPECT_EQ(list.Compiled(r), nullptr);
+    EXPECT_EQ(list.Compiled(r), nullptr);  // reported once, not compiled again
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Тест: ", 0), 0u);
+    EXPECT_NE(errors[0].find(" at offset 1"), std::string::npos);
     r.Pattern = "x";
     EXPECT_NE(list.Compiled(r), nullptr);
 }

@@ -1,0 +1,160 @@
+// Chat handling throughput with the six example alert rules enabled: patterns kept compiled
+// (with the JIT) against every pattern compiled again for every line, in one run.
+//   qv_chat_bench [seconds per measurement, default 1.5]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chat/CChatHandler.h"
+#include "chat/CChatLog.h"
+#include "chat/CFlashList.h"
+#include "core/Cp1251.h"
+#include "core/TMyRegistry.h"
+
+namespace {
+
+using namespace qv;
+
+struct CountingHost : IChatHost {
+    std::size_t scripts = 0;
+    void RunScript(const std::string&) override { ++scripts; }
+    void AddTo(const std::string&) override {}
+    void AddToPrivate(const std::string&) override {}
+    void OpenAddress(const std::string&, int) override {}
+    void PostToGame(const std::string&, const std::string&, const std::string&,
+                    const std::string&) override {}
+    void SetTransferTarget(const std::string&) override {}
+    void CopyToClipboard(const std::string&) override {}
+    void ShowBattleAnalyzer(const std::string&) override {}
+    void StartTradeLookup(const std::string&) override {}
+    bool OfficePostingReady() override { return false; }
+    void OfficePost(const std::string&, const std::string&) override {}
+    void PopupCharacterMenu(const CharacterMenu&, int, int) override {}
+    std::string PostSync(const std::string&, const std::string&) override { return {}; }
+    void PlaySound(const std::string&) override {}
+};
+
+std::vector<std::string> Lines() {
+    const char* utf8[] = {
+        "<font class=date>12:34</font> [<SPAN>Боец12</SPAN>] private [Я] привет, как дела?",
+        "<font class=date2>12:35</font> [<SPAN>Торговец</SPAN>] куплю бегемота, дорого!!!",
+        "<font class=date>12:36</font> [<SPAN>Лекарь</SPAN>] кто нужен врач? лечу недорого",
+        "<font class=date>12:37</font> [<SPAN>Гость</SPAN>] заходите на "
+        "http://www.example.org/page?x=1 там всё написано",
+        "<font class=date>12:38</font> [<SPAN>Я</SPAN>] private [Боец12] [ a, b ] держи",
+        "<font class=date>12:39</font> <SPAN>Боец12</SPAN> <font color=red>Вы создали цепь "
+        "исцеления для &quot;Боец12&quot;</font>",
+        "<font class=date>12:40</font> [<SPAN>Кузнец</SPAN>] to [Маг] есть у кого найм на "
+        "вечер? пишите в приват",
+        "<font class=date>12:41</font> [<SPAN>Маг</SPAN>] кидайте заявки, начинаем хаот через "
+        "пять минут, уровни любые",
+        "<font class=date>12:42</font> [<SPAN>Воин</SPAN>] private [klan] сбор у ворот в 20:00",
+        "<font class=date>12:43</font> [<SPAN>Писарь</SPAN>] почта для связи: mail@example.org",
+        "<font class=date>12:44</font> [<SPAN>Странник</SPAN>] arenagame .com / inf.pl?login=x",
+        "<font class=date>12:45</font> [<SPAN>Новичок</SPAN>] подскажите, где купить меч "
+        "подешевле и как пройти в подземелье",
+    };
+    std::vector<std::string> out;
+    for (const char* l : utf8) out.push_back(Cp1251::FromUtf8(l));
+    return out;
+}
+
+struct Rate {
+    double linesPerSecond;
+    std::size_t lines;
+    std::size_t bytesOut;
+};
+
+Rate Measure(CChatHandler& chat, const std::vector<std::string>& lines, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    std::size_t n = 0, bytes = 0;
+    const auto start = Clock::now();
+    auto now = start;
+    do {
+        for (const std::string& l : lines) bytes += chat.ChatParse(l).size();
+        n += lines.size();
+        now = Clock::now();
+    } while (std::chrono::duration<double>(now - start).count() < seconds);
+    const double elapsed = std::chrono::duration<double>(now - start).count();
+    return {static_cast<double>(n) / elapsed, n, bytes};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 1.5;
+    const std::vector<std::string> lines = Lines();
+
+    TMyRegistry settings("/nonexistent-chat-bench/", false, false);
+    settings.characterName = Cp1251::FromUtf8("Я");
+    settings.newOnPrivate = 1;
+    settings.popup = 1;
+    settings.HiliteKlanPrivate = true;
+    settings.SaveChatLogs = false;
+
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("base");
+    pugi::xml_node qusers = root.append_child("qusers");
+    for (const char* name : {"Злодей", "Спамер", "Флудер"}) {
+        pugi::xml_node item = qusers.append_child("item");
+        item.append_attribute("black") = "1";
+        item.text().set(name);
+    }
+
+    CFlashList rules;
+    for (const auto& ex : CFlashList::Examples()) {
+        FLASHITEM r = ex.rule;
+        r.Enabled = true;
+        rules.items.push_back(r);
+    }
+    CountingHost host;
+    CChatHandler chat(settings, host, rules, root, nullptr);
+
+    // Same handling, same output, both ways.
+    for (const std::string& l : lines) {
+        std::string kept = chat.ChatParse(l);
+        rules.recompileEachMessage = true;
+        std::string fresh = chat.ChatParse(l);
+        rules.recompileEachMessage = false;
+        if (kept != fresh) {
+            std::fprintf(stderr, "outputs differ for a line\n");
+            return 1;
+        }
+    }
+
+    rules.recompileEachMessage = true;
+    Rate perLine = Measure(chat, lines, seconds);
+    rules.recompileEachMessage = false;
+    Rate kept = Measure(chat, lines, seconds);
+
+    // The chat log on: every line also goes to today's file in a scratch folder.
+    namespace fs = std::filesystem;
+    const fs::path logDir = fs::temp_directory_path() / "qv_chat_bench_log";
+    fs::remove_all(logDir);
+    fs::create_directories(logDir);
+    CChatLog log(logDir.string());
+    settings.SaveChatLogs = true;
+    CChatHandler logged(settings, host, rules, root, &log);
+    Rate withLog = Measure(logged, lines, seconds / 3);
+    fs::remove_all(logDir);
+
+    int jitted = 0;
+    for (auto& r : rules.items) jitted += rules.Compiled(r) && rules.Compiled(r)->Jitted();
+
+    std::printf("chat handling, 6 example rules enabled, %zu distinct lines, JIT on %d of 6\n",
+                lines.size(), jitted);
+    std::printf("  patterns compiled per line : %12.0f lines/s\n", perLine.linesPerSecond);
+    std::printf("  patterns kept compiled     : %12.0f lines/s\n", kept.linesPerSecond);
+    std::printf("  ratio kept / per line      : %12.1f x\n",
+                kept.linesPerSecond / perLine.linesPerSecond);
+    std::printf("  kept, with the chat log on : %12.0f lines/s\n", withLog.linesPerSecond);
+    std::printf("  target: >= 10 x and > 100000 lines/s: %s\n",
+                kept.linesPerSecond / perLine.linesPerSecond >= 10 &&
+                        kept.linesPerSecond > 100000
+                    ? "met"
+                    : "NOT met");
+    return 0;
+}
