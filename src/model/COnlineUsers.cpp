@@ -1,0 +1,478 @@
+#include "model/COnlineUsers.h"
+
+#include "core/Cp1251.h"
+#include "core/MessageBoxes.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "pages/TextUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <numeric>
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kCallEnd = ");";
+
+// Arguments written between apostrophes in a call.
+constexpr bool kQuoted[18] = {false, true, false, true, true, true, true, true, true,
+                              true, false, false, true, false, true, false, true, false};
+
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+bool HasHighBytes(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+// A whole number: optional leading blanks, optional sign, digits, nothing after.
+bool ReadInteger(std::string_view s, int64_t& out) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (i >= s.size()) return false;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > 0xFFFFFFFFLL) return false;
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+// The decimal reader of the text helpers, without its copy for the usual short plain number.
+float ReadAlign(std::string_view s) {
+    double v = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (!s.empty() && s.find(',') == std::string_view::npos && s[0] >= '0' && s[0] <= '9') {
+        const auto r = std::from_chars(b, e, v);
+        if (r.ec == std::errc() && r.ptr == e) return static_cast<float>(v);
+    }
+    return static_cast<float>(TextUtils::ReadDecimal(s, 0));
+}
+
+void AppendText(std::string& out, const std::string& s, bool utf8) {
+    if (utf8 && HasHighBytes(s))
+        out += Cp1251::ToUtf8(s);
+    else
+        out += s;
+}
+
+void AppendInt(std::string& out, unsigned v, int minDigits = 1) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    for (int n = static_cast<int>(r.ptr - buf); n < minDigits; ++n) out += '0';
+    out.append(buf, r.ptr);
+}
+
+// The call text of one entry: "%02d,'%s',%u,'%g','%s','%d','%d','%d','%d','%s',%d,%d,'%s',%d,'%s','%s','%s',"
+// and the last argument.
+void AppendEntry(std::string& out, const ONLINEPERS& e) {
+    out += COnlineUsers::kCallStart;
+    AppendInt(out, e.Num0, 2);
+    out += ",'";
+    AppendText(out, e.Login, e.utf8);
+    out += "',";
+    AppendInt(out, e.Id);
+    out += ",'";
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(e.Align), std::chars_format::general, 6);
+    out.append(buf, r.ptr);
+    out += "','";
+    AppendText(out, e.Klan, e.utf8);
+    out += "','";
+    AppendInt(out, e.Level);
+    out += "','";
+    AppendInt(out, e.Sleep);
+    out += "','";
+    AppendInt(out, e.Travma);
+    out += "','";
+    AppendInt(out, e.City);
+    out += "','";
+    AppendText(out, e.Att, e.utf8);
+    out += "',";
+    AppendInt(out, e.Num10);
+    out += ',';
+    AppendInt(out, e.Num11);
+    out += ",'";
+    AppendText(out, e.Text12, e.utf8);
+    out += "',";
+    AppendInt(out, e.Num13);
+    out += ",'";
+    AppendText(out, e.Text14, e.utf8);
+    out += "','";
+    AppendText(out, e.Text15, e.utf8);
+    out += "','";
+    AppendText(out, e.Text16, e.utf8);
+    out += "',";
+    if (e.Text17.empty() || e.Text17[0] == '0') {
+        out += '0';
+    } else {
+        out += '\'';
+        AppendText(out, e.Text17, e.utf8);
+        out += '\'';
+    }
+    out += ");\n";
+}
+
+std::string MessageText(std::string_view s) {
+    return IsValidUtf8(s) ? std::string(s) : Cp1251::ToUtf8(s);
+}
+
+int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+int CompareLowered(std::string_view a, std::string_view b) {
+    const int c = a.compare(b);  // bytes compare as unsigned char (char_traits<char>)
+    return Sign(c);
+}
+
+int CompareRules(const ONLINEPERS& a, const ONLINEPERS& b, const std::string& aName, const std::string& bName,
+                 const std::string& aKlan, const std::string& bKlan, const std::vector<OnlineSortRule>& rules) {
+    for (const OnlineSortRule& r : rules) {
+        int c = 0;
+        switch (r.kind) {
+            case OnlineSortRule::Kind::Name:
+                c = CompareLowered(aName, bName);
+                return r.ascending ? c : -c;  // decides, equal included
+            case OnlineSortRule::Kind::Clan:
+                c = CompareLowered(aKlan, bKlan);
+                return r.ascending ? c : -c;
+            case OnlineSortRule::Kind::Align:
+                c = a.Align < b.Align ? -1 : a.Align > b.Align ? 1 : 0;
+                break;
+            case OnlineSortRule::Kind::Level:
+                c = a.Level < b.Level ? -1 : a.Level > b.Level ? 1 : 0;
+                break;
+        }
+        if (c != 0) return r.ascending ? c : -c;
+    }
+    return 0;
+}
+
+bool AttrTrue(pugi::xml_attribute a) {
+    const std::string v = a.value();
+    return v == "True" || v == "true" || v == "TRUE" || v == "1" || v == "-1";
+}
+
+}  // namespace
+
+COnlineUsers::COnlineUsers() {
+    list_.reserve(100);
+    ReloadSettings();
+}
+
+ONLINEPERS COnlineUsers::ParseEntry(std::string_view args) {
+    ONLINEPERS e;
+    std::string_view arg[18];
+    std::size_t p = 0;
+    for (int i = 0; i < 18; ++i) {
+        // Arguments are short: a plain scan beats library searches here.
+        const std::size_t n = args.size();
+        if (kQuoted[i]) {
+            const std::size_t start = p + 1;
+            std::size_t end = start;
+            while (end + 1 < n && !(args[end] == '\'' && args[end + 1] == ',')) ++end;
+            if (end + 1 >= n) continue;  // no terminator: the argument is empty, p stays
+            arg[i] = args.substr(start, end - start);
+            p = end + 2;
+        } else {
+            std::size_t end = p;
+            while (end < n && args[end] != ',') ++end;
+            if (end >= n) continue;
+            arg[i] = args.substr(p, end - p);
+            p = end + 1;
+        }
+    }
+
+    auto number = [&](int i, auto& field, bool emptyIsZero) {
+        using T = std::remove_reference_t<decltype(field)>;
+        if (emptyIsZero && arg[i].empty()) {
+            field = 0;
+            return;
+        }
+        int64_t v = 0;
+        if (!ReadInteger(arg[i], v)) {
+            char head[16];
+            std::snprintf(head, sizeof head, "%d:", i);
+            ShowWarning(head + MessageText(arg[i]));
+            field = 0;
+            return;
+        }
+        field = static_cast<T>(static_cast<uint64_t>(v));  // truncated to the field's width
+    };
+    number(0, e.Num0, false);
+    number(2, e.Id, false);
+    number(5, e.Level, false);
+    number(6, e.Sleep, false);
+    number(7, e.Travma, true);
+    number(8, e.City, false);
+    number(10, e.Num10, false);
+    number(11, e.Num11, false);
+    number(13, e.Num13, false);
+    e.Align = ReadAlign(arg[3]);
+
+    const int texts[] = {1, 4, 9, 12, 14, 15, 16, 17};
+    for (int i : texts)
+        if (HasHighBytes(arg[i]) && !IsValidUtf8(arg[i])) e.utf8 = false;
+    auto text = [&](int i) {
+        return e.utf8 && HasHighBytes(arg[i]) ? Cp1251::FromUtf8(arg[i]) : std::string(arg[i]);
+    };
+    e.Login = text(1);
+    e.Klan = text(4);
+    e.Att = text(9);
+    e.Text12 = text(12);
+    e.Text14 = text(14);
+    e.Text15 = text(15);
+    e.Text16 = text(16);
+    e.Text17 = text(17);
+    return e;
+}
+
+std::string COnlineUsers::RenderEntry(const ONLINEPERS& e) {
+    std::string out;
+    AppendEntry(out, e);
+    return out;
+}
+
+std::string COnlineUsers::ParseCalls(std::string_view block) {
+    std::lock_guard lock(mutex_);
+    list_.clear();
+    namesList_.clear();
+    const std::string_view start = kCallStart;
+    static const std::boyer_moore_horspool_searcher searchStart(start.begin(), start.end());
+    std::size_t from = 0;
+    for (;;) {
+        const auto found = std::search(block.begin() + static_cast<std::ptrdiff_t>(from), block.end(), searchStart);
+        if (found == block.end()) break;
+        const auto a = static_cast<std::size_t>(found - block.begin());
+        const std::size_t open = a + start.size();  // just after "("
+        const std::size_t close = block.find(kCallEnd, open);
+        if (close == std::string_view::npos) break;
+        list_.push_back(ParseEntry(block.substr(open, close - open)));
+        from = close + 1;
+    }
+    if (sortEnabled_) return RenderLocked();
+    return std::string(block);
+}
+
+std::string COnlineUsers::RenderCalls() {
+    std::lock_guard lock(mutex_);
+    return RenderLocked();
+}
+
+std::string COnlineUsers::RenderLocked() {
+    static const std::string kFilterOn =
+        "top.frames['activeusers'].spisok = '<font size=\"-2\"><b>Фильтр включен</b></font><br />';\n";
+    std::string out;
+    if (filter_.FilterEnabled) out += kFilterOn;
+
+    if (!rules_.empty() && list_.size() > 1) {
+        // Lower-case keys once per entry, not once per comparison.
+        bool needName = false, needKlan = false;
+        for (const auto& r : rules_) {
+            needName |= r.kind == OnlineSortRule::Kind::Name;
+            needKlan |= r.kind == OnlineSortRule::Kind::Clan;
+        }
+        const std::size_t n = list_.size();
+        std::vector<std::string> names(needName ? n : 0), klans(needKlan ? n : 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (needName) names[i] = Cp1251::Lower(list_[i].Login);
+            if (needKlan) klans[i] = Cp1251::Lower(list_[i].Klan);
+        }
+        static const std::string kNone;
+        std::vector<std::size_t> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return CompareRules(list_[x], list_[y], needName ? names[x] : kNone, needName ? names[y] : kNone,
+                                needKlan ? klans[x] : kNone, needKlan ? klans[y] : kNone, rules_) < 0;
+        });
+        std::vector<ONLINEPERS> sorted;
+        sorted.reserve(n);
+        for (std::size_t i : order) sorted.push_back(std::move(list_[i]));
+        list_ = std::move(sorted);
+    }
+
+    namesList_.clear();
+    out.reserve(out.size() + list_.size() * 120);
+    namesList_.reserve(list_.size() * 14);
+    for (const ONLINEPERS& e : list_) {
+        if (PassesFilter(e, filter_)) AppendEntry(out, e);
+        if (!namesList_.empty()) namesList_ += ',';
+        namesList_ += '"';
+        namesList_ += e.Login;
+        namesList_ += '"';
+    }
+    return out;
+}
+
+int COnlineUsers::CompareEntries(const ONLINEPERS& a, const ONLINEPERS& b, const std::vector<OnlineSortRule>& rules) {
+    return CompareRules(a, b, Cp1251::Lower(a.Login), Cp1251::Lower(b.Login), Cp1251::Lower(a.Klan),
+                        Cp1251::Lower(b.Klan), rules);
+}
+
+bool COnlineUsers::PassesFilter(const ONLINEPERS& e, const OnlineFilter& f) {
+    if (!f.FilterEnabled) return true;
+    const float a = e.Align;
+    switch (f.FilterAlign) {
+        case 1:
+            if (!(a >= 1 && a < 2)) return false;
+            break;
+        case 2:
+            if (a != 7) return false;
+            break;
+        case 3:
+            // The dark alignments: 3 (inclusive) to 4 (exclusive), the complement of 4.
+            if (!(a >= 3 && a < 4)) return false;
+            break;
+        case 4:
+            if (a >= 3 && a < 4) return false;
+            break;
+        case 5:
+            if (a != 50) return false;
+            break;
+        case 6:
+            if (a != 2) return false;
+            break;
+        default:
+            break;
+    }
+    if (f.FilterTravma > 0 && e.Travma == 0) return false;
+    if (f.FilterMinLevel > -1 || f.FilterMaxLevel > -1) {
+        if (static_cast<int>(e.Level) < f.FilterMinLevel) return false;
+        if (f.FilterMaxLevel > -1 && static_cast<int>(e.Level) > f.FilterMaxLevel) return false;
+    }
+    return true;
+}
+
+std::vector<OnlineSortRule> COnlineUsers::RulesFromNode(pugi::xml_node onlineList) {
+    std::vector<pugi::xml_node> enabled;
+    for (pugi::xml_node c = onlineList.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && AttrTrue(c.attribute("enabled"))) enabled.push_back(c);
+    std::vector<OnlineSortRule> rules;
+    const int n = static_cast<int>(enabled.size());
+    for (int k = 0; k < n; ++k) {
+        for (pugi::xml_node c : enabled) {
+            pugi::xml_attribute pos = c.attribute("position");
+            int64_t v = 0;
+            if (!pos || !ReadInteger(pos.value(), v) || v != k) continue;
+            const std::string caption = c.attribute("caption").value();
+            OnlineSortRule r;
+            r.ascending = c.attribute("order").as_int(0) != 0;
+            if (caption == "По имени")
+                r.kind = OnlineSortRule::Kind::Name;
+            else if (caption == "По клану")
+                r.kind = OnlineSortRule::Kind::Clan;
+            else if (caption == "По склонности")
+                r.kind = OnlineSortRule::Kind::Align;
+            else if (caption == "По уровню")
+                r.kind = OnlineSortRule::Kind::Level;
+            else
+                break;  // an unknown caption: go on with the next rank
+            rules.push_back(r);
+            break;
+        }
+    }
+    return rules;
+}
+
+std::size_t COnlineUsers::Count() const {
+    std::lock_guard lock(mutex_);
+    return list_.size();
+}
+
+std::optional<ONLINEPERS> COnlineUsers::Entry(std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    if (index >= list_.size()) return std::nullopt;
+    return list_[index];
+}
+
+std::vector<ONLINEPERS> COnlineUsers::Entries() const {
+    std::lock_guard lock(mutex_);
+    return list_;
+}
+
+std::string COnlineUsers::NamesList() const {
+    std::lock_guard lock(mutex_);
+    return namesList_;
+}
+
+void COnlineUsers::SetFilter(const OnlineFilter& filter) {
+    std::lock_guard lock(mutex_);
+    filter_ = filter;
+}
+
+OnlineFilter COnlineUsers::Filter() const {
+    std::lock_guard lock(mutex_);
+    return filter_;
+}
+
+void COnlineUsers::SetSortEnabled(bool on) {
+    std::lock_guard lock(mutex_);
+    sortEnabled_ = on;
+}
+
+bool COnlineUsers::SortEnabled() const {
+    std::lock_guard lock(mutex_);
+    return sortEnabled_;
+}
+
+void COnlineUsers::SetSortRules(std::vector<OnlineSortRule> rules) {
+    std::lock_guard lock(mutex_);
+    rules_ = std::move(rules);
+}
+
+void COnlineUsers::ReloadSettings() {
+    bool sort = true;
+    if (TMyRegistry* settings = MyRegistry()) sort = settings->sortEnabled;
+    std::vector<OnlineSortRule> rules;
+    if (TQV* data = QV(); data && data->usersDocument.root)
+        rules = RulesFromNode(data->usersDocument.root.child("settings").child("OnlineList"));
+    std::lock_guard lock(mutex_);
+    sortEnabled_ = sort;
+    rules_ = std::move(rules);
+}
+
+}  // namespace qv

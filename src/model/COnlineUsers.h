@@ -1,0 +1,89 @@
+#pragma once
+// The characters of the chat's online frame: parsed from the page's block of wu calls, kept
+// for the rest of the client, and, with sorting on, written back sorted and filtered.
+//
+// ParseCalls runs on the proxy's thread while the main thread reads entries and changes the
+// filter and sort settings: every member takes the object's lock. The sort rules and the
+// sortEnabled switch are snapshots that the main thread refreshes (ReloadSettings) after the
+// settings change, so the proxy's thread never reads the settings document.
+
+#include "model/ONLINEPERS.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace qv {
+
+struct OnlineFilter {
+    bool FilterEnabled = false;
+    int FilterAlign = 0;       // -1 or 0 none; 1 ... 6 a category
+    int FilterTravma = 0;      // 1 on, -1 off
+    int FilterMinLevel = 0;    // -1 none
+    int FilterMaxLevel = 0;    // -1 none
+};
+
+// One sort criterion in rank order.
+struct OnlineSortRule {
+    enum class Kind { Name, Clan, Align, Level };
+    Kind kind = Kind::Name;
+    bool ascending = true;
+};
+
+class COnlineUsers {
+public:
+    static constexpr const char* kCallStart = "top.frames['activeusers'].wu(";
+
+    // Takes sortEnabled and the sort rules from the process-wide settings and data module
+    // when they exist (sorting on and no rules otherwise).
+    COnlineUsers();
+
+    // Clears the list, parses every wu call of block and returns RenderCalls() when sorting
+    // is on, else block unchanged.
+    std::string ParseCalls(std::string_view block);
+    // Sorts the list and renders the calls that pass the filter; rebuilds NamesList.
+    std::string RenderCalls();
+
+    std::size_t Count() const;
+    std::optional<ONLINEPERS> Entry(std::size_t index) const;
+    std::vector<ONLINEPERS> Entries() const;
+    // "a","b","c": every entry's Login in double quotes, filtered or not (after a render).
+    std::string NamesList() const;
+
+    void SetFilter(const OnlineFilter& filter);
+    OnlineFilter Filter() const;
+    void SetSortEnabled(bool on);
+    bool SortEnabled() const;
+    void SetSortRules(std::vector<OnlineSortRule> rules);
+    // Main thread: sortEnabled from the settings object, the rules from settings/OnlineList
+    // of the users document.
+    void ReloadSettings();
+
+    // The rules of an OnlineList element: for rank k = 0 ... n - 1 (n = enabled children),
+    // the first enabled child whose position is k, when its caption is a known one.
+    static std::vector<OnlineSortRule> RulesFromNode(pugi::xml_node onlineList);
+    // Negative when a goes first.
+    static int CompareEntries(const ONLINEPERS& a, const ONLINEPERS& b, const std::vector<OnlineSortRule>& rules);
+    // True when the entry is shown under the filter (always when the filter is off).
+    static bool PassesFilter(const ONLINEPERS& e, const OnlineFilter& filter);
+    // Parses one call's argument text (between "(" and ")").
+    static ONLINEPERS ParseEntry(std::string_view args);
+    // The call text of one entry, ending with ");\n".
+    static std::string RenderEntry(const ONLINEPERS& e);
+
+private:
+    std::string RenderLocked();
+
+    mutable std::mutex mutex_;
+    std::vector<ONLINEPERS> list_;
+    std::string namesList_;
+    OnlineFilter filter_;
+    bool sortEnabled_ = true;
+    std::vector<OnlineSortRule> rules_;
+};
+
+}  // namespace qv

@@ -1,0 +1,244 @@
+#include "model/COnlineUsers.h"
+
+#include "core/Cp1251.h"
+#include "core/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+using qv::COnlineUsers;
+using qv::OnlineFilter;
+using qv::OnlineSortRule;
+using qv::ONLINEPERS;
+
+namespace {
+
+std::string W(const char* utf8) { return qv::Cp1251::FromUtf8(utf8); }
+
+// One wu call as the game writes it (UTF-8 texts).
+std::string Call(const std::string& num0, const std::string& login, const std::string& id, const std::string& align,
+                 const std::string& klan, const std::string& level, const std::string& travma = "0",
+                 const std::string& last = "1") {
+    return "top.frames['activeusers'].wu(" + num0 + ",'" + login + "'," + id + ",'" + align + "','" + klan + "','" +
+           level + "','0','" + travma + "','1','att',0,0,'t12',0,'t14',x15,'t16'," + last + ");\n";
+}
+
+ONLINEPERS Person(const char* login, float align, const char* klan, int level, int travma = 1) {
+    ONLINEPERS e;
+    e.Login = W(login);
+    e.Align = align;
+    e.Klan = W(klan);
+    e.Level = static_cast<uint8_t>(level);
+    e.Travma = static_cast<uint8_t>(travma);
+    return e;
+}
+
+OnlineSortRule Rule(OnlineSortRule::Kind kind, bool ascending = true) {
+    OnlineSortRule r;
+    r.kind = kind;
+    r.ascending = ascending;
+    return r;
+}
+
+}  // namespace
+
+TEST(OnlineUsers, ParsesEveryCallInPageOrderAndRendersTheSameValues) {
+    const std::string block = Call("1", "Вася", "12345", "1.50", "Стражи", "10", "") +
+                              Call("2", "Bob", "7", "3,01", "", "8") + Call("03", "Ann", "4294967295", "7", "K", "21");
+    COnlineUsers online;
+    online.SetSortRules({});
+    online.SetSortEnabled(false);
+    EXPECT_EQ(online.ParseCalls(block), block);  // sorting off: the block as it was
+    ASSERT_EQ(online.Count(), 3u);
+    const ONLINEPERS a = *online.Entry(0);
+    EXPECT_EQ(a.Num0, 1);
+    EXPECT_EQ(a.Login, W("Вася"));
+    EXPECT_EQ(a.Id, 12345u);
+    EXPECT_FLOAT_EQ(a.Align, 1.5f);
+    EXPECT_EQ(a.Klan, W("Стражи"));
+    EXPECT_EQ(a.Level, 10);
+    EXPECT_EQ(a.Travma, 0);  // empty argument
+    EXPECT_EQ(a.City, 1);
+    EXPECT_EQ(a.Att, "att");
+    EXPECT_EQ(a.Text12, "t12");
+    EXPECT_EQ(a.Text14, "t14");
+    EXPECT_EQ(a.Text15, "x15");
+    EXPECT_EQ(a.Text16, "t16");
+    EXPECT_EQ(a.Text17, "");  // the last argument has no comma after it
+    EXPECT_FLOAT_EQ(online.Entry(1)->Align, 3.01f);
+    EXPECT_EQ(online.Entry(2)->Id, 4294967295u);
+    EXPECT_FALSE(online.Entry(3).has_value());
+    EXPECT_EQ(online.NamesList(), "");  // only a render builds it
+
+    online.SetSortEnabled(true);
+    const std::string rendered = online.ParseCalls(block);
+    EXPECT_EQ(rendered,
+              "top.frames['activeusers'].wu(01,'Вася',12345,'1.5','Стражи','10','0','0','1','att',0,0,'t12',0,'t14','x15','t16',0);\n"
+              "top.frames['activeusers'].wu(02,'Bob',7,'3.01','','8','0','0','1','att',0,0,'t12',0,'t14','x15','t16',0);\n"
+              "top.frames['activeusers'].wu(03,'Ann',4294967295,'7','K','21','0','0','1','att',0,0,'t12',0,'t14','x15','t16',0);\n");
+    EXPECT_EQ(online.NamesList(), W("\"Вася\",\"Bob\",\"Ann\""));
+}
+
+TEST(OnlineUsers, UnreadableNumberWarnsAndGoesOn) {
+    qv::MessageBoxCapture boxes;
+    COnlineUsers online;
+    online.SetSortEnabled(false);
+    online.ParseCalls(Call("1", "Bob", "7x", "1", "K", "ten") + Call("2", "Ann", "8", "abc", "K", "5"));
+    ASSERT_EQ(online.Count(), 2u);
+    EXPECT_EQ(online.Entry(0)->Id, 0u);
+    EXPECT_EQ(online.Entry(0)->Level, 0);
+    EXPECT_EQ(online.Entry(0)->City, 1);  // later arguments still read
+    EXPECT_FLOAT_EQ(online.Entry(1)->Align, 0);  // not a number: 0, no box
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "ВНИМАНИЕ!!!\r\n2:7x");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ВНИМАНИЕ!!!\r\n5:ten");
+}
+
+TEST(OnlineUsers, NumbersAreTruncatedToTheFieldWidth) {
+    COnlineUsers online;
+    online.SetSortEnabled(false);
+    online.ParseCalls(Call("300", "Bob", "1", "1", "K", "257"));
+    EXPECT_EQ(online.Entry(0)->Num0, 44);  // 300 & 0xFF
+    EXPECT_EQ(online.Entry(0)->Level, 1);
+}
+
+TEST(OnlineUsers, CallWithoutCloseEndsTheParse) {
+    qv::MessageBoxCapture boxes;  // the broken calls have unreadable numbers
+    COnlineUsers online;
+    online.SetSortEnabled(false);
+    online.ParseCalls(Call("1", "A", "1", "1", "K", "1") + "top.frames['activeusers'].wu(2,'B',2" +
+                      "top.frames['activeusers'].wu(3,'C',3,'1','K','1','0','0','1','a',0,0,'',0,'',x,'',0)");
+    ASSERT_EQ(online.Count(), 1u);  // B has no ");" after it: the parse ends, A stays
+    EXPECT_EQ(online.Entry(0)->Login, "A");
+
+    // A call missing its ");" runs on to the next one's: one entry for both, then on.
+    online.ParseCalls("top.frames['activeusers'].wu(2,'B',2" + Call("3", "C", "3", "1", "K", "1") +
+                      Call("4", "D", "4", "1", "K", "1"));
+    ASSERT_EQ(online.Count(), 2u);
+    EXPECT_EQ(online.Entry(0)->Login, "B");
+    EXPECT_EQ(online.Entry(1)->Login, "D");
+}
+
+TEST(OnlineUsers, TextThatIsNotUtf8IsKeptByteForByte) {
+    const std::string block = Call("1", W("Вася"), "1", "1", W("Клан"), "1");
+    COnlineUsers online;
+    online.SetSortRules({});
+    const std::string out = online.ParseCalls(block);
+    EXPECT_EQ(online.Entry(0)->Login, W("Вася"));
+    EXPECT_NE(out.find(W("'Вася'")), std::string::npos);
+}
+
+TEST(OnlineUsers, CompareEntriesByRankedRules) {
+    using K = OnlineSortRule::Kind;
+    const ONLINEPERS a = Person("bob", 1, "Клан", 5), b = Person("Ann", 2, "клан", 9), c = Person("Cid", 2, "Z", 9);
+    // Clan first: same clan (case-insensitive) decides "equal"; the level is not consulted.
+    EXPECT_EQ(COnlineUsers::CompareEntries(a, b, {Rule(K::Clan), Rule(K::Level)}), 0);
+    // Level then name.
+    const std::vector<OnlineSortRule> levelName = {Rule(K::Level), Rule(K::Name)};
+    EXPECT_LT(COnlineUsers::CompareEntries(a, b, levelName), 0);
+    EXPECT_LT(COnlineUsers::CompareEntries(b, c, levelName), 0);  // 9 = 9, then "ann" < "cid"
+    EXPECT_GT(COnlineUsers::CompareEntries(b, c, {Rule(K::Level), Rule(K::Name, false)}), 0);
+    EXPECT_GT(COnlineUsers::CompareEntries(a, b, {Rule(K::Align, false)}), 0);  // descending
+    EXPECT_EQ(COnlineUsers::CompareEntries(b, c, {Rule(K::Align)}), 0);
+    EXPECT_EQ(COnlineUsers::CompareEntries(a, b, {}), 0);
+    EXPECT_LT(COnlineUsers::CompareEntries(Person("Боб", 0, "", 0), Person("вася", 0, "", 0), {Rule(K::Name)}), 0);
+}
+
+TEST(OnlineUsers, RulesFromTheSettingsNode) {
+    pugi::xml_document doc;
+    doc.load_string(
+        "<OnlineList>"
+        "<item caption='По имени' enabled='True' order='1' position='1'/>"
+        "<item caption='По клану' enabled='False' order='1' position='0'/>"
+        "<item caption='По уровню' enabled='True' order='0' position='0'/>"
+        "<item caption='По склонности' enabled='True' order='1'/>"  // no position: never used
+        "</OnlineList>");
+    const auto rules = COnlineUsers::RulesFromNode(doc.child("OnlineList"));
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].kind, OnlineSortRule::Kind::Level);
+    EXPECT_FALSE(rules[0].ascending);
+    EXPECT_EQ(rules[1].kind, OnlineSortRule::Kind::Name);
+    EXPECT_TRUE(rules[1].ascending);
+
+    // Ranks are looked for only below the number of enabled children.
+    doc.load_string("<OnlineList><item caption='По имени' enabled='True' order='1' position='3'/>"
+                    "<item caption='Прочее' enabled='True' order='1' position='0'/></OnlineList>");
+    EXPECT_TRUE(COnlineUsers::RulesFromNode(doc.child("OnlineList")).empty());
+}
+
+TEST(OnlineUsers, RenderSortsFiltersAndNamesEveryone) {
+    using K = OnlineSortRule::Kind;
+    COnlineUsers online;
+    online.SetSortEnabled(true);
+    online.SetSortRules({Rule(K::Level, false), Rule(K::Name)});
+    OnlineFilter f;
+    f.FilterEnabled = true;
+    f.FilterAlign = -1;
+    f.FilterTravma = 1;
+    f.FilterMinLevel = -1;
+    f.FilterMaxLevel = -1;
+    online.SetFilter(f);
+    const std::string out = online.ParseCalls(Call("1", "c", "1", "1", "K", "5", "1") +
+                                              Call("2", "b", "2", "1", "K", "9", "0") +
+                                              Call("3", "a", "3", "1", "K", "9", "2"));
+    EXPECT_EQ(online.NamesList(), "\"a\",\"b\",\"c\"");  // sorted; the filtered-out b named too
+    EXPECT_EQ(out.rfind("top.frames['activeusers'].spisok = '<font size=\"-2\"><b>Фильтр включен</b></font><br />';\n", 0),
+              0u);
+    EXPECT_NE(out.find("wu(03,'a'"), std::string::npos);
+    EXPECT_EQ(out.find("'b'"), std::string::npos);  // injury filter drops Travma 0
+    EXPECT_LT(out.find("wu(03,'a'"), out.find("wu(01,'c'"));
+    EXPECT_EQ(online.Entry(0)->Login, "a");  // the kept list is the sorted one
+}
+
+TEST(OnlineUsers, FilterCategoriesAndLevels) {
+    struct Case { int category; float align; bool pass; };
+    const Case cases[] = {
+        {1, 1, true}, {1, 1.5f, true}, {1, 1.99f, true}, {1, 2, false}, {1, 0.5f, false},
+        {2, 7, true}, {2, 7.5f, false},
+        {3, 3, true}, {3, 3.99f, true}, {3, 4, false}, {3, 2.99f, false},
+        {4, 3, false}, {4, 3.99f, false}, {4, 2.99f, true}, {4, 4, true},
+        {5, 50, true}, {5, 5, false}, {6, 2, true}, {6, 2.1f, false},
+        {0, 99, true}, {-1, 99, true}, {7, 99, true},
+    };
+    for (const auto& c : cases) {
+        OnlineFilter f;
+        f.FilterEnabled = true;
+        f.FilterAlign = c.category;
+        f.FilterMinLevel = f.FilterMaxLevel = -1;
+        EXPECT_EQ(COnlineUsers::PassesFilter(Person("x", c.align, "", 5), f), c.pass)
+            << "category " << c.category << " align " << c.align;
+        f.FilterEnabled = false;
+        EXPECT_TRUE(COnlineUsers::PassesFilter(Person("x", c.align, "", 5), f));
+    }
+
+    struct LevelCase { int min, max, level; bool pass; };
+    const LevelCase levels[] = {
+        {0, 21, 22, false}, {0, 21, 21, true}, {0, 21, 0, true},
+        {10, -1, 9, false}, {10, -1, 200, true}, {-1, 5, 6, false}, {-1, -1, 255, true},
+    };
+    for (const auto& c : levels) {
+        OnlineFilter f;
+        f.FilterEnabled = true;
+        f.FilterAlign = -1;
+        f.FilterMinLevel = c.min;
+        f.FilterMaxLevel = c.max;
+        EXPECT_EQ(COnlineUsers::PassesFilter(Person("x", 1, "", c.level), f), c.pass)
+            << c.min << "-" << c.max << " level " << c.level;
+    }
+    OnlineFilter f;
+    f.FilterEnabled = true;
+    f.FilterMinLevel = f.FilterMaxLevel = -1;
+    f.FilterTravma = 1;
+    EXPECT_FALSE(COnlineUsers::PassesFilter(Person("x", 1, "", 1, 0), f));
+    EXPECT_TRUE(COnlineUsers::PassesFilter(Person("x", 1, "", 1, 3), f));
+    f.FilterTravma = -1;
+    EXPECT_TRUE(COnlineUsers::PassesFilter(Person("x", 1, "", 1, 0), f));
+}
+
+TEST(OnlineUsers, LastArgumentStartingWithZeroRendersAsZero) {
+    ONLINEPERS e = Person("x", 1.25f, "", 1);
+    e.Text17 = "0abc";
+    EXPECT_NE(COnlineUsers::RenderEntry(e).find("'',0);\n"), std::string::npos);
+    e.Text17 = "abc";
+    EXPECT_NE(COnlineUsers::RenderEntry(e).find("'','abc');\n"), std::string::npos);
+    EXPECT_NE(COnlineUsers::RenderEntry(e).find("'1.25'"), std::string::npos);
+}
