@@ -1,5 +1,6 @@
 #include "browser/CInterception.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QNetworkCookie>
 #include <QNetworkProxy>
@@ -14,6 +15,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CQtMainThreadPoster.h"
+#include "model/CBKUser.h"
 #include "pages/CCookieStore.h"
 #include "pages/HttpSession.h"
 #include "pages/PageEffectsApply.h"
@@ -78,7 +80,10 @@ void ApplyEnvironmentRoutes() {
     }
     const QByteArray proxy = qgetenv("QUOVANT_PROXY").trimmed();
     const int colon = proxy.lastIndexOf(':');
-    if (colon > 0) QV_SetUpstreamProxy(proxy.left(colon).constData(), proxy.mid(colon + 1).toInt());
+    if (colon > 0) {
+        QV_SetUpstreamProxy(proxy.left(colon).constData(), proxy.mid(colon + 1).toInt());
+        HttpSession::Open().SetProxy(true, proxy.left(colon).toStdString(), proxy.mid(colon + 1).toInt());
+    }
 }
 
 }  // namespace
@@ -88,6 +93,12 @@ int CInterception::Start() {
     QV_SetGameHosts(d.domainSuffix1.c_str(), d.domainSuffix2.c_str(), d.forumHost.c_str());
     ApplyResolveOverrides();
     SetPageEffectsPoster(&CQtMainThreadPoster::Instance());
+    // The client's own requests: the same upstream proxy, the user interface kept running
+    // while a synchronous request waits, short info fetched by download workers.
+    HttpSession& http = HttpSession::Open();
+    if (TMyRegistry* settings = MyRegistry()) http.ApplySettings(*settings);
+    http.SetPumpHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    CBKUser::SetShortInfoFetch(CBKUser::WorkerFetch(CQtMainThreadPoster::Instance()));
     InstallProgramPageHandler();
     StartInterception();
     ApplyEnvironmentRoutes();

@@ -12,11 +12,14 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QPointer>
+#include <cctype>
 #include <cmath>
 
 #include "browser/CBrowserRules.h"
 #include "browser/CExternalDispatch.h"
 #include "browser/TShortInfo.h"
+#include "battles/CBattleDiary.h"
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
 #include "chat/CFlashList.h"
@@ -26,7 +29,10 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CNoticePopup.h"
+#include "model/CBKUser.h"
+#include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
+#include "pages/PageRewriters.h"
 #include "pages/TextUtils.h"
 
 namespace qv {
@@ -96,6 +102,12 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     flashRules_->Load(TQV::Section(data_.usersDocument, "flashlist"));
     if (settings_.SaveChatLogs) chatLog_ = std::make_unique<CChatLog>(settings_.programFolder + "chatlog");
     chat_ = std::make_unique<CChatHandler>(settings_, *this, *flashRules_, data_.usersDocument.root, chatLog_.get());
+
+    // The online list: rebuilt from every chat page that passes the rewriters.
+    online_ = std::make_shared<COnlineUsers>();
+    SetOnlineBlockParser([online = online_](const std::string& block) { return online->ParseCalls(block); });
+    diary_ = std::make_unique<CBattleDiary>();
+    diary_->Open(settings_.programFolder);
 
     // Menus: only what a first client needs; the full action list follows with the menus.
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
@@ -214,6 +226,12 @@ void TMainFrm::AttachHandlers(TWBrowser& browser) {
         settings_.manaArg3 = static_cast<int>(std::lround(number(c, 2)));
         settings_.manaArg4 = static_cast<int>(std::lround(number(c, 3)));
         UpdateCharacterStatus();
+    });
+    ext.SetHandler("GetShortInfo", [this, text](ExtCall& c) { GetShortInfo(text(c, 0), text(c, 1)); });
+    ext.SetHandler("UpdateBattle", [this, text](ExtCall& c) {
+        std::vector<std::string> t;
+        for (size_t i = 0; i < 6; ++i) t.push_back(text(c, i));
+        UpdateBattle(std::move(t));
     });
     ext.SetHandler("SetAutoAttacks", [this](ExtCall& c) { SetAutoAttacks(c.args[0].integer, c.args[1].integer); });
 }
@@ -511,9 +529,69 @@ void TMainFrm::SetAutoAttacks(int attacks, int blocks) {
 
 // ---- external host ------------------------------------------------------------------------
 
-int TMainFrm::OnlineCount() { return 0; }
-bool TMainFrm::OnlineEntry(int, OnlineEntryValues&) { return false; }
-std::string TMainFrm::CharInfo(const std::string&, int) { return {}; }
+int TMainFrm::OnlineCount() { return static_cast<int>(online_->Count()); }
+
+bool TMainFrm::OnlineEntry(int index, OnlineEntryValues& out) {
+    if (index < 0) return false;
+    const auto e = online_->Entry(static_cast<size_t>(index));
+    if (!e) return false;
+    out.login = e->Login;
+    out.id = static_cast<int>(e->Id);
+    out.align = e->Align;
+    out.klan = e->Klan;
+    out.level = e->Level;
+    out.sleep = e->Sleep;
+    out.travma = e->Travma;
+    out.city = e->City;
+    out.att = e->Att;
+    return true;
+}
+
+// getDSCharInfo answers the passport form, getCharInfo the raw short info (a synchronous
+// fetch; the user interface keeps running while it waits).
+std::string TMainFrm::CharInfo(const std::string& name, int form) { return CBKUser::LoadInfoText(name, form == 1); }
+
+void TMainFrm::GetShortInfo(const std::string& login, const std::string& function) {
+    // The page names a function of its top window to call when the info is there; only a
+    // plain name is accepted, so the page cannot hand over script.
+    for (char ch : function)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$' || ch == '.')) return;
+    QPointer<TMainFrm> self(this);
+    CBKUser::FetchShortInfo(login, [self, function](const std::string& text) {
+        if (!self || text.empty()) return;
+        CBKUser user;
+        user.ParseInfo(text);
+        ShortInfoValues v;
+        v.login = user.Login;
+        v.clan = user.Klan;
+        v.align = user.Align;
+        v.sex = user.Sex;
+        v.sign = user.Zodiac;
+        v.image = user.Image;
+        v.level = user.Level;
+        v.strength = user.Str;
+        v.dexterity = user.Dex;
+        v.intuition = user.Inst;
+        v.endurance = user.Power;
+        v.intellect = user.Intel;
+        v.wisdom = user.Wis;
+        CExternalDispatch::ShortInfoObject().Fill(v);
+        CExternalDispatch::SetShortInfoReady(true);
+        if (!function.empty()) self->RunScript("top." + function + "();");
+    });
+}
+
+void TMainFrm::UpdateBattle(std::vector<std::string> t) {
+    if (!t[3].empty()) {
+        char* end = nullptr;
+        const double lost = std::strtod(t[3].c_str(), &end);
+        const long value = (end && end != t[3].c_str()) ? static_cast<long>(lost) : 0;
+        t[3] = std::to_string(std::lround(settings_.hpShown) - value);
+    }
+    diary_->Record(t[0], t[1], t[2], t[3], t[4], t[5]);
+    diary_->Save();
+    if (t[1].empty() || t[5] != "-") RunScript("top.QV.PetInformer.Update();");
+}
 std::string TMainFrm::CityLogSnippet() { return {}; }
 
 // ---- lifecycle ----------------------------------------------------------------------------

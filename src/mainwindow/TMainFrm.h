@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
@@ -19,7 +20,9 @@ class QAction;
 
 namespace qv {
 
+class CBattleDiary;
 class CChatHandler;
+class COnlineUsers;
 class CChatLog;
 class CFlashList;
 class CNoticePopup;
@@ -104,6 +107,8 @@ private:
     void SetAutoAttacks(int attacks, int blocks);
     void StartUpTimerFired();
     void SaveOnClose();
+    void GetShortInfo(const std::string& login, const std::string& function);
+    void UpdateBattle(std::vector<std::string> texts);
 
     TMyRegistry& settings_;
     TQV& data_;
@@ -115,6 +120,9 @@ private:
     std::unique_ptr<CFlashList> flashRules_;
     std::unique_ptr<CChatLog> chatLog_;
     std::unique_ptr<CChatHandler> chat_;
+    // Shared with the page handler's online block parser, which runs on the proxy's threads.
+    std::shared_ptr<COnlineUsers> online_;
+    std::unique_ptr<CBattleDiary> diary_;
     QAction* runScriptAction_ = nullptr;
     QAction* loginAction_ = nullptr;
 

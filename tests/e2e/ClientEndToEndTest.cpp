@@ -26,6 +26,8 @@
 #include "mainwindow/CNoticePopup.h"
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
+#include "pages/CCookieStore.h"
+#include "pages/HttpSession.h"
 
 using namespace qv;
 
@@ -188,6 +190,33 @@ private slots:
         const QString logged = QString::fromUtf8(Cp1251::ToUtf8(ReadFile(log).toStdString()).c_str());
         QVERIFY2(logged.contains(QStringLiteral("Рад видеть тебя")), qPrintable(logged.left(300)));
         QVERIFY(Eval(MainPage(), QStringLiteral("top.frames['chat'].document.getElementById('lines').children.length")).toInt() > 0);
+    }
+
+    void pageScriptsReachTheClientsData() {
+        // The online list was rebuilt from the chat page that passed the rewriters.
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("external.OnlineLoginCount()")).toInt() > 0; }, 15000));
+        const QString online = Eval(MainPage(), QStringLiteral(
+            "(function(){var n=external.OnlineLoginCount(),s=[];for(var i=0;i<n;i++){var o=external.GetOnlineLogin(i);"
+            "s.push(o.Login+'/'+o.level);}var a=external.GetOnlineLogin(0),b=external.GetOnlineLogin(1);"
+            "return s.join(',')+'|'+(a===b)+'|'+a.LOGIN;})()")).toString();
+        QVERIFY2(online.contains(kLogin + QStringLiteral("/")), qPrintable(online));
+        QVERIFY2(online.contains(QStringLiteral("|true|")), qPrintable(online));
+        // Short info: downloaded in the background, then the page's function runs.
+        Eval(MainPage(), QStringLiteral("top.qvInfoSeen=0;top.qvInfoDone=function(){top.qvInfoSeen=1;};"
+                                        "external.GetShortInfo('%1','qvInfoDone');true").arg(kLogin));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.qvInfoSeen")).toInt() == 1; }, 15000));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("external.LoginInfo.Login")).toString(), kLogin);
+        QVERIFY(Eval(MainPage(), QStringLiteral("+external.LoginInfo().Calculated.Strength")).toInt() > 0);
+        // A function name that is not a plain name is never run.
+        Eval(MainPage(), QStringLiteral("top.qvInfoSeen=0;external.GetShortInfo('%1','qvInfoDone();top.qvInfoSeen=2;//');true").arg(kLogin));
+        QTest::qWait(1500);
+        QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvInfoSeen")).toInt(), 0);
+        // The synchronous raw form.
+        QVERIFY(Eval(MainPage(), QStringLiteral("external.getCharInfo('%1')").arg(kLogin)).toString().contains(kLogin));
+        // The engine's login cookie reached the store of the client's own requests.
+        QVERIFY(QTest::qWaitFor([&] {
+            return !HttpSession::Open().Cookies().ValueFor("capitalcity.arenagame.com", "battle").empty();
+        }, 5000));
     }
 
     void externalAnswersOnlyTrustedPages_data() {
