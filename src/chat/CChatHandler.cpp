@@ -245,7 +245,10 @@ void CChatHandler::MenuCommand(int tag) {
         case 5: host_.OfficePost(name, menuChatText); break;
         case 6: {
             std::string city = QV() ? QV()->RandomCityHost() : Hosts().capitalCityHost;
-            host_.OpenAddress(T::EscapeUrl("http://" + city + "/inf.pl?login=" + name), 8);
+            // The new window is opened by a script with the address in double quotes.
+            host_.OpenAddress(T::ReplaceAll(T::EscapeUrl("http://" + city + "/inf.pl?login=" + name),
+                                            "\"", "%22"),
+                              8);
             break;
         }
         case 7: break;

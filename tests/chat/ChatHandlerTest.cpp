@@ -270,6 +270,13 @@ TEST_F(ChatFixture, ModeratorMenuEnablesSilenceForOthersOnly) {
 TEST_F(ChatFixture, MenuCommands) {
     chat->menuTarget = Cp("Б'об");
     chat->menuChatText = "ctx";
+    chat->MenuCommand(6);
+    EXPECT_EQ(host.calls.back(), "OpenAddress(http://capitalcity.arenagame.com/inf.pl?login=%C1%27%EE%E1,8)");
+    chat->menuTarget = Cp("a\"b");
+    chat->MenuCommand(6);
+    EXPECT_EQ(host.calls.back(), "OpenAddress(http://capitalcity.arenagame.com/inf.pl?login=a%22b,8)");
+    host.calls.clear();
+    chat->menuTarget = Cp("Б'об");
     for (int tag = 1; tag <= 13; ++tag) chat->MenuCommand(tag);
     std::vector<std::string> scripts;
     for (const auto& s : host.scripts) scripts.push_back(Utf(s));
