@@ -47,6 +47,11 @@ CChatHandler::CChatHandler(TMyRegistry& settings, IChatHost& host, CFlashList& r
                            pugi::xml_node usersRoot, CChatLog* log)
     : settings_(settings), host_(host), rules_(rules), usersRoot_(usersRoot), log_(log) {}
 
+CChatHandler::~CChatHandler() {
+    if (gavePluginHandler_) rules_.pluginHandler = nullptr;
+    if (gaveSoundHandler_) rules_.soundHandler = nullptr;
+}
+
 bool CChatHandler::IsBlackListed(const std::string& sender) const {
     pugi::xml_node qusers = usersRoot_.child("qusers");
     if (!qusers) return false;
@@ -136,10 +141,14 @@ std::string CChatHandler::ChatParse(const std::string& input) {
     const bool clanWrap =
         settings_.HiliteKlanPrivate && line.find("private [klan") != std::string::npos;
 
-    if (!rules_.pluginHandler)
+    if (!rules_.pluginHandler) {
         rules_.pluginHandler = [this](const std::string& text) { RunRuleScript(text); };
-    if (!rules_.soundHandler)
+        gavePluginHandler_ = true;
+    }
+    if (!rules_.soundHandler) {
         rules_.soundHandler = [this](const std::string& file) { host_.PlaySound(file); };
+        gaveSoundHandler_ = true;
+    }
     rules_.ApplyRules(line);
 
     if (clanWrap) line = kClanWrapperOpen + line + "</div>";

@@ -35,6 +35,10 @@ public:
     // live in its qusers section). log may be null (no chat log).
     CChatHandler(TMyRegistry& settings, IChatHost& host, CFlashList& rules,
                  pugi::xml_node usersRoot, CChatLog* log);
+    // Takes back the rule handlers it gave the rules, which outlive it.
+    ~CChatHandler();
+    CChatHandler(const CChatHandler&) = delete;
+    CChatHandler& operator=(const CChatHandler&) = delete;
 
     // The main window's moderator flags (set from the game's alignment value).
     ModeratorFlags moderator;
@@ -82,6 +86,8 @@ private:
     CFlashList& rules_;
     pugi::xml_node usersRoot_;
     CChatLog* log_;
+    bool gavePluginHandler_ = false;
+    bool gaveSoundHandler_ = false;
 };
 
 }  // namespace qv

@@ -142,6 +142,19 @@ TEST_F(ChatFixture, AlertRulesRunAndCallRuleScript) {
     EXPECT_EQ(Utf(host.scripts[0]), "if(top.QV.Notify)top.QV.Notify('врач');");
 }
 
+TEST_F(ChatFixture, RuleHandlersTakenBackWithTheHandler) {
+    chat->ChatParse("x");
+    EXPECT_TRUE(rules.pluginHandler && rules.soundHandler);
+    chat.reset();
+    EXPECT_FALSE(rules.pluginHandler || rules.soundHandler);
+    rules.pluginHandler = [](const std::string&) {};
+    {
+        CChatHandler other(settings, host, rules, root, nullptr);
+        other.ChatParse("x");
+    }
+    EXPECT_TRUE(rules.pluginHandler);  // not its own: left alone
+}
+
 TEST_F(ChatFixture, ChatLogGetsLineBeforeBlackList) {
     std::filesystem::path dir = std::filesystem::path(QV_BINARY_DIR) / "chat-handler-log";
     std::filesystem::remove_all(dir);
