@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/CNickList.h"
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
 #include "pages/TextUtils.h"
@@ -53,13 +54,7 @@ CChatHandler::~CChatHandler() {
 }
 
 bool CChatHandler::IsBlackListed(const std::string& sender) const {
-    pugi::xml_node qusers = usersRoot_.child("qusers");
-    if (!qusers) return false;
-    const std::string utf8 = Cp1251::ToUtf8(sender);
-    for (pugi::xml_node item : qusers.children()) {
-        if (item.attribute("black") && utf8 == item.text().get()) return true;
-    }
-    return false;
+    return CNickList::IsBlackListed(usersRoot_.child("qusers"), sender);
 }
 
 void CChatHandler::BracketLists(std::string& line) const {
@@ -293,14 +288,12 @@ void CChatHandler::SilenceCommand(bool forum, int tag) {
 }
 
 void CChatHandler::AddToContact(const std::string& name) {
-    const std::string trimmed = T::Trim(name);
-    if (trimmed.empty() || !usersRoot_) return;
+    if (!usersRoot_) return;
     pugi::xml_node qusers = usersRoot_.child("qusers");
     if (!qusers) qusers = usersRoot_.append_child("qusers");
-    const std::string utf8 = Cp1251::ToUtf8(trimmed);
-    for (pugi::xml_node item : qusers.children("item"))
-        if (!item.attribute("black") && utf8 == item.text().get()) return;
-    qusers.append_child("item").text().set(utf8.c_str());
+    CNickList fighters(CNickList::Kind::Fighters);
+    fighters.Load(qusers);
+    if (fighters.Add(Cp1251::ToUtf8(name))) fighters.Save(qusers);
 }
 
 void CChatHandler::AddToIgnore(const std::string& name) {
