@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include <malloc.h>
+
 #include <vantwire.h>
 
 #include "core/TMyRegistry.h"
@@ -177,5 +179,12 @@ void StartInterception() {
 }
 
 void StopInterception() { QV_Stop(); }
+
+void RemoveImageFromLibraryCache(const std::string& address) {
+    const std::u16string wide = Utf8ToUtf16(address);
+    QV_RemoveFromCache(wide.c_str());
+}
+
+void TrimMemory() { ::malloc_trim(0); }
 
 }  // namespace qv

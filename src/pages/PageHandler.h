@@ -41,6 +41,13 @@ void ApplyCacheSettings();
 void StartInterception();
 void StopInterception();
 
+// The library's side of removing an image everywhere: drops its cached copy (the browser host
+// then removes the engine's own copy). address is the full image address (UTF-8).
+void RemoveImageFromLibraryCache(const std::string& address);
+
+// Gives unused heap memory back to the system (the main window's periodic trim).
+void TrimMemory();
+
 // UTF-16 to UTF-8 (unpaired surrogates become U+FFFD).
 std::string Utf16ToUtf8(const char16_t* text);
 std::u16string Utf8ToUtf16(const std::string& text);
