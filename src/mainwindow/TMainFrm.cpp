@@ -32,7 +32,10 @@
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
+#include "pages/HttpHelpers.h"
 #include "pages/PageRewriters.h"
+#include "mainwindow/CQtMainThreadPoster.h"
+#include "transfers/CIFileThread.h"
 #include "pages/TextUtils.h"
 
 namespace qv {
@@ -287,7 +290,14 @@ void TMainFrm::AddToPrivate(const std::string& name) { RunScript("top.AddToPriva
 void TMainFrm::CopyToClipboard(const std::string& utf8Text) { QApplication::clipboard()->setText(U(utf8Text)); }
 void TMainFrm::ShowBattleAnalyzer(const std::string&) {}
 void TMainFrm::StartTradeLookup(const std::string&) {}
-std::string TMainFrm::PostSync(const std::string&, const std::string&) { return {}; }
+std::string TMainFrm::PostSync(const std::string& url, const std::string& body) {
+    // url is "http://host[:port]/path".
+    const std::string rest = url.compare(0, 7, "http://") == 0 ? url.substr(7) : url;
+    const size_t slash = rest.find('/');
+    const std::string host = rest.substr(0, slash);
+    const std::string path = slash == std::string::npos ? std::string("/") : rest.substr(slash);
+    return HttpHelpers::HttpPost(host, path, body, "");
+}
 void TMainFrm::PlaySound(const std::string&) { QApplication::beep(); }
 
 void TMainFrm::PopupCharacterMenu(const CharacterMenu& menu, int screenX, int screenY) {
@@ -315,6 +325,25 @@ void TMainFrm::StartPageContent() {
     const std::string version = CBrowserRules::VersionText(QV_VERSION_TEXT);
     RunScriptUtf8("qvVersion.innerHTML=\"" + version + "\";");
     StartPageLists();
+
+    // The order site's login, when asked for (the answer is not used).
+    if (settings_.AutoEnter && !settings_.Login.empty() && !settings_.Password.empty()) {
+        const std::string body = TextUtils::EscapeUrl(Cp1251::FromUtf8("action=LOGIN&LOGIN=" + settings_.Login +
+                                                                       "&PWD=" + settings_.Password));
+        const std::string site = Hosts().orderSite;
+        HttpHelpers::HttpPost(site, "/login.php", body, "http://" + site + "/");
+    }
+
+    // The version check: a plain answer without markup names a newer version.
+    CIFileThread* check = CIFileThread::New(CQtMainThreadPoster::Instance());
+    check->Url = "http://" + settings_.siteHost + "/check.php?version=" + version;
+    QPointer<TMainFrm> self(this);
+    check->OnTerminate = [self](CIFileThread& t) {
+        if (!self || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
+        // The new-version window comes with the updater; until then a notice says it.
+        ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
+    };
+    check->Start();
 }
 
 void TMainFrm::StartPageLists() {

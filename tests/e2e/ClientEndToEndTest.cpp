@@ -252,6 +252,34 @@ private slots:
                  QStringLiteral("fail"));
     }
 
+    void newWindowsAndPseudoLinks() {
+        // A page's window.open becomes a new tab; its window.close closes that tab.
+        const int tabs = Main()->Tabs()->count();
+        Eval(MainPage(), QStringLiteral("window.open('http://capitalcity.arenagame.com/main.pl','_blank');true"));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->Tabs()->count() == tabs + 1; }, 10000));
+        auto* opened = qobject_cast<TWBrowser*>(Main()->Tabs()->widget(tabs));
+        QVERIFY(opened);
+        QVERIFY(WaitLoaded(*opened));
+        Eval(opened->Page(), QStringLiteral("window.close();true"));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->Tabs()->count() == tabs; }, 10000));
+        QCOMPARE(Main()->Tabs()->widget(0), static_cast<QWidget*>(Main()->MainBrowser()));
+
+        // "mag:" fills the cast target and goes nowhere.
+        const QString mainFrame = QStringLiteral("top.frames['main']");
+        const QString before = Eval(MainPage(), mainFrame + QStringLiteral(".location.href")).toString();
+        Eval(MainPage(), QStringLiteral("(function(d){var a=d.createElement('a');a.href='mag:Сова';d.body.appendChild(a);a.click();})(%1.document);true")
+                             .arg(mainFrame));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->MagTarget() == Cp1251::FromUtf8("Сова"); }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(Eval(MainPage(), mainFrame + QStringLiteral(".location.href")).toString(), before);
+        // "frf:" posts the battle request into the main frame.
+        Eval(MainPage(), QStringLiteral("(function(d){var a=d.createElement('a');a.href='frf:7;123;4';d.body.appendChild(a);a.click();})(%1.document);true")
+                             .arg(mainFrame));
+        QVERIFY(QTest::qWaitFor([&] {
+            return Eval(MainPage(), mainFrame + QStringLiteral(".location.href")).toString().contains(QStringLiteral("/zayavka.pl"));
+        }, 10000));
+    }
+
     void blockedHostIsRefused() {
         TWBrowser browser(nullptr, true);
         browser.Navigate(QStringLiteral("http://blocked.arenagame.com/index.html"));
