@@ -650,33 +650,39 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
 
     beast::error_code ec;
     http::serializer<false, http::buffer_body> sr{res};
-    ExpiresAfter(kIoTimeout);
-    co_await http::async_write_header(client, sr, Tok(ec));
-    if (ec) {
-        DropUpstream();
-        co_return false;
-    }
     if (bodyless) {
-        if (!rp.is_done() || !rp.keep_alive()) DropUpstream();
-        co_return keepAlive;
+        ExpiresAfter(kIoTimeout);
+        co_await http::async_write_header(client, sr, Tok(ec));
+        if (ec || !rp.is_done() || !rp.keep_alive()) DropUpstream();
+        co_return !ec && keepAlive;
     }
+    // The header goes out together with the first piece of the body: one send, and one
+    // wake-up of the browser, for a small answer.
 
     bool copying = !cacheKey.empty() && status == 200;
     std::string copy;
+    bool sentAnything = false;
     do {
         if (!rp.is_done()) {
             res.body().data = relay.data();
             res.body().size = relay.size();
             ExpiresAfter(kIoTimeout);
-            co_await http::async_read(*upstream, upstreamBuffer, rp, Tok(ec));
+            // Whatever has arrived goes on at once: the browser gets the answer at the origin's pace.
+            co_await http::async_read_some(*upstream, upstreamBuffer, rp, Tok(ec));
             if (ec == http::error::need_buffer) ec = {};
             if (ec) {
                 DropUpstream();
+                if (!sentAnything)
+                    co_return co_await SendRaw(
+                        PlainAnswer(502, "Bad Gateway", "The answer arrived incomplete.\n", false), false);
                 co_return false;  // the browser has part of the answer: only closing tells it
             }
             const size_t got = relay.size() - res.body().size;
+            // Nothing of the body yet (only framing was parsed): an empty piece would end a
+            // chunked answer early, so read on.
+            if (got == 0 && !rp.is_done()) continue;
             res.body().size = got;
-            res.body().data = relay.data();
+            res.body().data = got ? relay.data() : nullptr;  // an empty piece would be framed as a chunk
             res.body().more = !rp.is_done();
             if (copying) {
                 if (copy.size() + got > kMaxImageCopy) {
@@ -701,6 +707,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
             DropUpstream();
             co_return false;
         }
+        sentAnything = sentAnything || sr.is_header_done();
     } while (!rp.is_done() && !sr.is_done());
     if (!sr.is_done()) {
         // The last read finished the message; let the serializer write its end.

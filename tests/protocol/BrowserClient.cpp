@@ -63,6 +63,7 @@ std::string BrowserClient::ReadResponse(bool toHead) {
         if (::poll(&p, 1, 20000) <= 0) throw std::runtime_error("browser: no answer within 20 s");
         const ssize_t got = ::recv(fd_, buf, sizeof buf, 0);
         if (got <= 0) {
+            if (!parser.got_some()) throw std::runtime_error("browser: connection closed without an answer");
             beast::error_code ec;
             parser.put_eof(ec);
             if (!ec && parser.is_done()) return raw;

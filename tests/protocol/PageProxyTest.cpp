@@ -123,14 +123,19 @@ TEST_F(PageProxy, StreamedAnswersKeepTheirBodyAndFraming) {
     origin->Route("/till-close.txt", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + big, true);
     const std::string chunked = Exchange(Request("GET", Url(kForeignHost, "/chunked.txt")));
     EXPECT_NE(HeadOf(chunked).find("Transfer-Encoding: chunked\r\n"), std::string::npos);
-    EXPECT_EQ(BodyOf(chunked), "abc" + big + "def");
+    EXPECT_TRUE(BodyOf(chunked) == "abc" + big + "def");
     // A body that ends with the origin's close is re-framed so the browser connection can stay.
     BrowserClient browser(proxyPort);
     browser.Send(Request("GET", Url(kForeignHost, "/till-close.txt")));
     const std::string tillClose = browser.ReadResponse();
-    EXPECT_EQ(BodyOf(tillClose), big);
+    EXPECT_TRUE(BodyOf(tillClose) == big);
     browser.Send(Request("GET", Url(kForeignHost, "/chunked.txt")));
-    EXPECT_EQ(BodyOf(browser.ReadResponse()), "abc" + big + "def");
+    EXPECT_TRUE(BodyOf(browser.ReadResponse()) == "abc" + big + "def");
+    // An origin that dies after part of a streamed body: the browser's connection is closed, so
+    // it cannot take the part for the whole.
+    origin->Route("/cut.txt", "HTTP/1.1 200 OK\r\nContent-Length: 300000\r\n\r\n" + std::string(100000, 'c'), true);
+    browser.Send(Request("GET", Url(kForeignHost, "/cut.txt")));
+    EXPECT_THROW(browser.ReadResponse(), std::runtime_error);
 }
 
 TEST_F(PageProxy, RedirectsPassThroughAndEachHopIsClassifiedByItsOwnAddress) {
