@@ -10,7 +10,7 @@
 
 namespace qv {
 
-// data: where the quick-use lists go; null when no user is current (nothing is read then).
+// data: where the quick-use lists go; null: they are not read.
 void RewriteInventory(std::string& text, const PageSnapshot& snapshot, InventoryData* data);
 
 // The section type shown on the page: 1 "Обмундирование", 2 "Заклятия", 3 "Эликсиры",

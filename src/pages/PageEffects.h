@@ -35,7 +35,7 @@ struct InventoryData {
 struct PageEffects {
     // The alignment read from the users list frame (kind 3).
     std::optional<double> alignValue;
-    // The quick-use data of an inventory page (kinds 8, 9, 19), only with a current user.
+    // The quick-use data of an inventory page (kinds 8, 9, 19); applied only with a current user.
     std::optional<InventoryData> inventory;
 
     bool Empty() const { return !alignValue && !inventory; }

@@ -111,10 +111,11 @@ void RewritePage(std::string& text, int kind, const PageSnapshot& snapshot, Page
     case pkMain:
     case pkShop:
     case pkHouse: {
+        // The lists are always read; whether a user is current is decided on the main thread
+        // when they are applied, so a snapshot taken before the login loses nothing.
         InventoryData data;
-        RewriteInventory(text, snapshot, snapshot.hasCurrentUser ? &data : nullptr);
-        if (effects && snapshot.hasCurrentUser &&
-            (data.complectsRead || data.priemsRead || data.sectionRead))
+        RewriteInventory(text, snapshot, effects ? &data : nullptr);
+        if (effects && (data.complectsRead || data.priemsRead || data.sectionRead))
             effects->inventory = std::move(data);
         break;
     }

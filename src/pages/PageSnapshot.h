@@ -37,7 +37,9 @@ struct PageSnapshot {
     // ---- settings -------------------------------------------------------------------------
     std::string cityName;        // short name of the current game city
     int reminder = 0;            // autohit/reminder: announce the start of a battle
-    bool hasCurrentUser = false; // a character is logged in (quick-use lists are kept)
+    // A character was logged in when the snapshot was built. Informational: the quick-use
+    // lists of a page go to the user that is current when the main thread applies them.
+    bool hasCurrentUser = false;
     // settings/BlockedHosts, the texts of its child elements in document order (UTF-8, as
     // the blocked-host check receives host names).
     std::vector<std::string> blockedHosts;

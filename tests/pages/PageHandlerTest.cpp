@@ -159,7 +159,8 @@ TEST(PageHandler, InventoryEffectsReachTheUserOnTheMainThread) {
     // Delivered through the poster: nothing happens before the main thread runs it.
     DeliverPageEffects(effects);
     EXPECT_TRUE(menus.calls.empty());
-    EXPECT_EQ(loop.RunPending(), 1);  // applied to QV()'s user, which this test has none of
+    EXPECT_EQ(loop.RunPending(), 1);
+    EXPECT_TRUE(menus.calls.empty());  // no data module, so no current user: nothing applied
     ApplyPageEffects(effects, user, &menus);
     SetPageEffectsPoster(nullptr);
     SetQuickMenuNotifier(nullptr);
