@@ -88,6 +88,15 @@ std::string CNickList::InfoAddress(const std::string& nick) {
     return TextUtils::EscapeUrl("http://" + host + "/inf.pl?login=" + Cp1251::FromUtf8(nick));
 }
 
+bool CNickList::AddSavedFighter(pugi::xml_node qusers, const std::string& nick) {
+    if (!qusers) return false;
+    CNickList fighters(Kind::Fighters);
+    fighters.Load(qusers);
+    if (!fighters.Add(nick)) return false;
+    fighters.Save(qusers);
+    return true;
+}
+
 std::vector<std::string> CNickList::BlackListed(pugi::xml_node qusers) {
     CNickList list(Kind::BlackList);
     list.Load(qusers);

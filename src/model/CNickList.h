@@ -46,6 +46,9 @@ public:
     // out): "http://" + a random city host + "/inf.pl?login=" + the escaped nick.
     static std::string InfoAddress(const std::string& nick);
 
+    // Adds a nick (UTF-8) to the saved fighters of qusers unless it is there (trimmed; an
+    // empty text does nothing). Returns true when added.
+    static bool AddSavedFighter(pugi::xml_node qusers, const std::string& nick);
     // The black-listed nicks of the users document's qusers section (UTF-8).
     static std::vector<std::string> BlackListed(pugi::xml_node qusers);
     // True when a sender (Windows-1251 game text) is black-listed in qusers.

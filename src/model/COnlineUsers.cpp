@@ -387,6 +387,34 @@ bool COnlineUsers::PassesFilter(const ONLINEPERS& e, const OnlineFilter& f) {
     return true;
 }
 
+void COnlineUsers::ReadFilterLevels(std::string_view text, int& low, int& high) {
+    const std::string t = TextUtils::Trim(text);
+    const std::size_t dash = t.find('-');
+    const std::string left = dash == std::string::npos ? t : t.substr(0, dash);
+    const std::string right = dash == std::string::npos ? std::string() : t.substr(dash + 1);
+    int v = 0;
+    if (!TextUtils::StrictInt(left, v)) return;
+    low = v;
+    if (!TextUtils::StrictInt(right, v)) return;
+    high = v;
+}
+
+OnlineFilter COnlineUsers::FilterFromDialog(const OnlineFilterDialog& dialog, const OnlineFilter& current, int low,
+                                            int high) {
+    OnlineFilter f = current;
+    if (!dialog.filterOn) {
+        f.FilterEnabled = false;
+        return f;
+    }
+    ReadFilterLevels(dialog.levelText, low, high);  // OK reads the edit once more
+    f.FilterEnabled = true;
+    f.FilterAlign = dialog.category ? dialog.categoryIndex + 1 : -1;
+    f.FilterTravma = dialog.injury ? 1 : -1;
+    f.FilterMinLevel = dialog.levels ? low : -1;
+    f.FilterMaxLevel = dialog.levels ? high : -1;
+    return f;
+}
+
 std::vector<OnlineSortRule> COnlineUsers::RulesFromNode(pugi::xml_node onlineList) {
     std::vector<pugi::xml_node> enabled;
     for (pugi::xml_node c = onlineList.first_child(); c; c = c.next_sibling())

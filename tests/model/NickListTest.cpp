@@ -98,3 +98,16 @@ TEST(NickList, PrivateNickAndInfoAddress) {
     EXPECT_EQ(CNickList::PrivateNick("a%20b%2Bc%23d%3Fe%25f%2520"), "a b+c#d?e%f%20");
     EXPECT_EQ(CNickList::InfoAddress("Вася"), "http://capitalcity.arenagame.com/inf.pl?login=%C2%E0%F1%FF");
 }
+
+TEST(NickList, AddSavedFighterToTheDocument) {
+    pugi::xml_document doc;
+    doc.load_string(kUsers);
+    pugi::xml_node q = doc.child("qusers");
+    EXPECT_TRUE(CNickList::AddSavedFighter(q, " Ann "));
+    EXPECT_FALSE(CNickList::AddSavedFighter(q, "Bob"));
+    EXPECT_FALSE(CNickList::AddSavedFighter(q, " "));
+    CNickList f(CNickList::Kind::Fighters);
+    f.Load(q);
+    EXPECT_EQ(f.Nicks(), (std::vector<std::string>{"Bob", "Вася", "Ann"}));
+    EXPECT_EQ(CNickList::BlackListed(q).size(), 2u);
+}

@@ -242,3 +242,42 @@ TEST(OnlineUsers, LastArgumentStartingWithZeroRendersAsZero) {
     EXPECT_NE(COnlineUsers::RenderEntry(e).find("'','abc');\n"), std::string::npos);
     EXPECT_NE(COnlineUsers::RenderEntry(e).find("'1.25'"), std::string::npos);
 }
+
+TEST(OnlineUsers, FilterDialogLevelsAndOk) {
+    struct Case { const char* text; int low, high; };
+    const Case cases[] = {
+        {"5-10", 5, 10}, {" 5-10 ", 5, 10}, {"5-x", 5, -7}, {"x-10", -6, -7}, {"12", 12, -7}, {"", -6, -7},
+        {"5 -10", -6, -7},  // "5 " is not a whole number
+    };
+    for (const auto& c : cases) {
+        int low = -6, high = -7;
+        COnlineUsers::ReadFilterLevels(c.text, low, high);
+        EXPECT_EQ(low, c.low) << c.text;
+        EXPECT_EQ(high, c.high) << c.text;
+    }
+
+    qv::OnlineFilterDialog d;
+    d.filterOn = true;
+    d.injury = true;
+    d.levels = true;
+    d.levelText = "3-9";
+    d.category = true;
+    d.categoryIndex = 2;
+    OnlineFilter f = COnlineUsers::FilterFromDialog(d, OnlineFilter{}, 0, 21);
+    EXPECT_TRUE(f.FilterEnabled);
+    EXPECT_EQ(f.FilterAlign, 3);
+    EXPECT_EQ(f.FilterTravma, 1);
+    EXPECT_EQ(f.FilterMinLevel, 3);
+    EXPECT_EQ(f.FilterMaxLevel, 9);
+    d.levels = d.category = d.injury = false;
+    f = COnlineUsers::FilterFromDialog(d, f, 0, 21);
+    EXPECT_EQ(f.FilterAlign, -1);
+    EXPECT_EQ(f.FilterTravma, -1);
+    EXPECT_EQ(f.FilterMinLevel, -1);
+    EXPECT_EQ(f.FilterMaxLevel, -1);
+    d.filterOn = false;
+    d.category = true;
+    f = COnlineUsers::FilterFromDialog(d, f, 0, 21);
+    EXPECT_FALSE(f.FilterEnabled);
+    EXPECT_EQ(f.FilterAlign, -1);  // the rest stays
+}
