@@ -80,7 +80,7 @@ public:
     std::function<void(TWBrowser& browser, FrameReport& frame)> OnDocumentComplete;
     // With no handler the closing is cancelled.
     std::function<void(bool isChildWindow, bool& cancel)> OnWindowClosing;
-    // The image context menu's "remove from cache" entry.
+    // After the image context menu's "remove from cache" entry removed a picture.
     std::function<void(const QString& imageAddress)> OnRemoveImage;
 
     // ---- called by the page ----

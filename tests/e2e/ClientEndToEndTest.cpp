@@ -280,6 +280,22 @@ private slots:
         }, 10000));
     }
 
+    void pageLibraryIsServedAndKeptInItsFolder() {
+        TWBrowser browser(nullptr, true);
+        browser.Navigate(QStringLiteral("res://zozi.dll/tab.htm"));
+        QVERIFY(WaitLoaded(browser));
+        QVERIFY(!Eval(browser.Page(), QStringLiteral("document.documentElement.outerHTML")).toString().isEmpty());
+        QCOMPARE(Eval(browser.Page(), QStringLiteral("external.OnlineFrameName()")).toString(), QStringLiteral("activeusers"));
+        // A name that would leave the page library is not served.
+        browser.Navigate(QStringLiteral("res://zozi.dll/%2e%2e%2finf%2fcommon.xml"));
+        WaitLoaded(browser);
+        QVERIFY(!Eval(browser.Page(), QStringLiteral("document.documentElement.outerHTML")).toString().contains(QStringLiteral("domainWord")));
+    }
+
+    void userAgentNamesTheClient() {
+        QVERIFY(Eval(MainPage(), QStringLiteral("navigator.userAgent")).toString().contains(QStringLiteral("; Quovant/3.0.0.1)")));
+    }
+
     void blockedHostIsRefused() {
         TWBrowser browser(nullptr, true);
         browser.Navigate(QStringLiteral("http://blocked.arenagame.com/index.html"));
