@@ -15,6 +15,14 @@
  *
  * Texts: "wide" texts are NUL-terminated UTF-16 (char16_t). Texts of the exports marked
  * "platform" are NUL-terminated UTF-8. Page text is 8-bit bytes (Windows-1251) as received.
+ *
+ * What the browser gets besides the origin's answers: a request that is not a well-formed
+ * absolute "http://" request, or whose header exceeds 32 KB or body 16 MB, gets
+ * "400 Bad Request" and the connection is closed; an origin that cannot be reached, or that
+ * breaks off before anything was passed on, gives "502 Bad Gateway"; a refused host or request
+ * gives "403 Forbidden". All three carry a one-line plain-text body. A browser connection idle
+ * for 60 s, and an origin or browser that makes no progress for 120 s, are closed. The library
+ * never shows a window.
  */
 
 #ifdef __cplusplus
@@ -61,7 +69,10 @@ enum {
 /*
  * Page handler, called once per game page of a known kind when its text is complete, on one
  * of the proxy's threads, possibly for several pages at once, without any lock of the library
- * held.
+ * held. Such a page (an answer with a body to a request whose address has a page kind >= 0,
+ * redirects excepted) is held back whole, gzip or deflate coding undone, and served with the
+ * handler's text (or its own) and a correct Content-Length: the browser never sees part of it
+ * before it is complete. Every other answer streams through unchanged.
  *   kind   the page kind (never negative);
  *   text   the page text, NUL-terminated, holding no other NUL byte (NUL bytes of the received
  *          text are removed before the call); valid only during the call;
@@ -74,9 +85,11 @@ enum {
  */
 typedef void (*PageHandler)(int32_t kind, const char* text, char** result, int32_t* size);
 
-/* Blocked-host check: called with the host of the address (wide text, empty when the address
- * has none) at the start of every request that is not answered from the image cache; nonzero
- * refuses the request, nothing is sent to the network. */
+/* Blocked-host check: called with the host of the address (wide text, the host as it stands in
+ * the address, port included; empty when the address has none) at the start of every request
+ * that is not answered from the image cache; nonzero refuses the request: nothing is sent to
+ * the network and the browser gets a short "403 Forbidden" answer. Runs on the proxy's threads,
+ * possibly for several requests at once. */
 typedef unsigned char (*BlockedHostCheck)(const char16_t* host);
 
 /* Platform: request check, called for every request that is about to go to the network
@@ -108,7 +121,17 @@ VANTWIRE_API char* QV_GetBuffer(int32_t* n);
 VANTWIRE_API void QV_SetBlockedHosts(BlockedHostCheck check);
 
 /* Switches the image cache on (*flag nonzero) or off. Without a cache folder the cache stays
- * off. Switching it on creates the folder with its missing parents. */
+ * off. Switching it on creates the folder with its missing parents.
+ * While the cache is on, an image of a game host (path naming .png, .jpg or .gif; the key is
+ * the path without its query, the file folder + key) is handled so:
+ *   - a GET or HEAD whose key is cached (in memory, or a file or folder exists at its path) is
+ *     answered without the network: "HTTP/1.1 200 OK", Content-Length, Expires: Sat, 17 Jun
+ *     2020 07:41:30 GMT, Last-Modified: Wed, 09 Mar 2005 15:56:12 GMT, Content-Type: image/png;
+ *     an image read from disk once is kept in memory and served from there afterwards;
+ *   - otherwise it passes through unchanged, and a complete "200" answer to a GET that starts
+ *     with GIF89, FF D8 FF E0 or 89 50 4E 47 is stored in a new file (never replacing one).
+ * Keys that could leave the folder (a ".." segment, a backslash) are neither stored nor served.
+ * The blocked-host check is not asked for images answered from the cache. */
 VANTWIRE_API void QV_SetCacheEnabled(const unsigned char* flag);
 
 /* Sets the image cache folder (wide text, without a trailing separator). An empty text switches
