@@ -41,15 +41,17 @@ struct ExtValue {
 
 // The answer of a call.
 struct ExtResult {
-    enum class Kind { None, Text, Int, Object };
+    enum class Kind { None, Text, Int, Object, Xml };
     Kind kind = Kind::None;
-    std::string text;              // Text: cp1251
+    std::string text;              // Text: cp1251; Xml: the document's XML text (UTF-8)
     int integer = 0;               // Int
     const CDispObject* object = nullptr;  // Object (lives as long as the program)
 
     static ExtResult Text(std::string s) { ExtResult r; r.kind = Kind::Text; r.text = std::move(s); return r; }
     static ExtResult Integer(int i) { ExtResult r; r.kind = Kind::Int; r.integer = i; return r; }
     static ExtResult Obj(const CDispObject* o) { ExtResult r; r.kind = Kind::Object; r.object = o; return r; }
+    // A document the page receives as an XML DOM (plug-in data files).
+    static ExtResult XmlDocument(std::string xml) { ExtResult r; r.kind = Kind::Xml; r.text = std::move(xml); return r; }
 };
 
 // One call as a handler sees it. Arguments are already converted by the method's rules:

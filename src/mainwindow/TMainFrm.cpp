@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <cctype>
 #include <cmath>
+#include <malloc.h>
 
 #include "browser/CBrowserRules.h"
 #include "browser/CExternalDispatch.h"
@@ -624,6 +625,12 @@ void TMainFrm::UpdateBattle(std::vector<std::string> t) {
 std::string TMainFrm::CityLogSnippet() { return {}; }
 
 // ---- lifecycle ----------------------------------------------------------------------------
+
+void TMainFrm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A minimised program gives its unused heap back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) malloc_trim(0);
+}
 
 void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
