@@ -63,12 +63,13 @@ std::vector<std::string> Lines() {
 }
 
 struct Rate {
-    double linesPerSecond;
-    std::size_t lines;
-    std::size_t bytesOut;
+    std::size_t lines = 0;
+    double seconds = 0;
+    double LinesPerSecond() const { return seconds > 0 ? static_cast<double>(lines) / seconds : 0; }
 };
 
-Rate Measure(CChatHandler& chat, const std::vector<std::string>& lines, double seconds) {
+void Measure(CChatHandler& chat, const std::vector<std::string>& lines, double seconds,
+             Rate& into) {
     using Clock = std::chrono::steady_clock;
     std::size_t n = 0, bytes = 0;
     const auto start = Clock::now();
@@ -78,8 +79,9 @@ Rate Measure(CChatHandler& chat, const std::vector<std::string>& lines, double s
         n += lines.size();
         now = Clock::now();
     } while (std::chrono::duration<double>(now - start).count() < seconds);
-    const double elapsed = std::chrono::duration<double>(now - start).count();
-    return {static_cast<double>(n) / elapsed, n, bytes};
+    into.lines += n;
+    into.seconds += std::chrono::duration<double>(now - start).count();
+    if (bytes == 0) std::fprintf(stderr, "no output\n");
 }
 
 }  // namespace
@@ -125,10 +127,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    rules.recompileEachMessage = true;
-    Rate perLine = Measure(chat, lines, seconds);
-    rules.recompileEachMessage = false;
-    Rate kept = Measure(chat, lines, seconds);
+    // The two ways alternate in short slices, so that a change of load on the machine during
+    // the run hits both alike.
+    const int rounds = 10;
+    Rate perLine, kept, keptNoPrefilter;
+    for (int r = 0; r < rounds; ++r) {
+        rules.recompileEachMessage = true;
+        Measure(chat, lines, seconds / rounds, perLine);
+        rules.recompileEachMessage = false;
+        Measure(chat, lines, seconds / rounds, kept);
+        rules.usePrefilter = false;
+        Measure(chat, lines, seconds / rounds, keptNoPrefilter);
+        rules.usePrefilter = true;
+    }
 
     // The chat log on: every line also goes to today's file in a scratch folder.
     namespace fs = std::filesystem;
@@ -138,7 +149,8 @@ int main(int argc, char** argv) {
     CChatLog log(logDir.string());
     settings.SaveChatLogs = true;
     CChatHandler logged(settings, host, rules, root, &log);
-    Rate withLog = Measure(logged, lines, seconds / 3);
+    Rate withLog;
+    Measure(logged, lines, seconds / 3, withLog);
     fs::remove_all(logDir);
 
     int jitted = 0;
@@ -146,14 +158,16 @@ int main(int argc, char** argv) {
 
     std::printf("chat handling, 6 example rules enabled, %zu distinct lines, JIT on %d of 6\n",
                 lines.size(), jitted);
-    std::printf("  patterns compiled per line : %12.0f lines/s\n", perLine.linesPerSecond);
-    std::printf("  patterns kept compiled     : %12.0f lines/s\n", kept.linesPerSecond);
+    std::printf("  patterns compiled per line : %12.0f lines/s\n", perLine.LinesPerSecond());
+    std::printf("  patterns kept compiled     : %12.0f lines/s\n", kept.LinesPerSecond());
+    std::printf("  kept, without the prefilter: %12.0f lines/s\n",
+                keptNoPrefilter.LinesPerSecond());
     std::printf("  ratio kept / per line      : %12.1f x\n",
-                kept.linesPerSecond / perLine.linesPerSecond);
-    std::printf("  kept, with the chat log on : %12.0f lines/s\n", withLog.linesPerSecond);
+                kept.LinesPerSecond() / perLine.LinesPerSecond());
+    std::printf("  kept, with the chat log on : %12.0f lines/s\n", withLog.LinesPerSecond());
     std::printf("  target: >= 10 x and > 100000 lines/s: %s\n",
-                kept.linesPerSecond / perLine.linesPerSecond >= 10 &&
-                        kept.linesPerSecond > 100000
+                kept.LinesPerSecond() / perLine.LinesPerSecond() >= 10 &&
+                        kept.LinesPerSecond() > 100000
                     ? "met"
                     : "NOT met");
     return 0;

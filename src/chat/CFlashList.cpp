@@ -93,7 +93,7 @@ int CFlashList::Apply(FLASHITEM& rule, std::string& text, Forms& forms) {
     }
     if (!rx) return kBadPattern;
 
-    if (!recompileEachMessage && !rule.requiredLiterals.empty()) {
+    if (usePrefilter && !recompileEachMessage && !rule.requiredLiterals.empty()) {
         if (!forms.lowerValid) {
             forms.lower = Cp1251::Lower(text);
             forms.lowerValid = true;

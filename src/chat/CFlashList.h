@@ -38,6 +38,9 @@ public:
     // Compile every pattern for every line, without the JIT: the way the rules were applied
     // before patterns were kept. Only for measuring the kept patterns against it.
     bool recompileEachMessage = false;
+    // Skip the search on lines that lack a literal every match needs (CPatternPrefilter).
+    // Switched off only to measure what it saves.
+    bool usePrefilter = true;
 
     // Applies one rule to a Windows-1251 text, changing it in place. Returns kMatched,
     // kNoMatch, kMatchError (the matcher gave up) or kBadPattern (the pattern does not compile;
