@@ -6,12 +6,16 @@
 #   - through Privoxy and through mitmproxy doing the same rewrite,
 # with wrk: latency at 1 connection (median, p99) and throughput at 8 and 32 connections, printed
 # as ratios to direct, plus the proxy CPU time per rewritten page.
-#   bench/proxy/run.sh            (QV_BENCH_SECONDS=3 per measurement, QV_BENCH_BUILD=build folder)
+# The machine is shared and noisy: every measurement is repeated in QV_BENCH_ROUNDS interleaved
+# rounds and the best round counts (highest throughput, lowest latency), the same for every
+# contender; CPU per page is the total over all rounds.
+#   bench/proxy/run.sh   (QV_BENCH_SECONDS=2 per measurement, QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${QV_BENCH_BUILD:-$root/build/bench-proxy}"
-seconds="${QV_BENCH_SECONDS:-3}"
+seconds="${QV_BENCH_SECONDS:-2}"
+rounds="${QV_BENCH_ROUNDS:-3}"
 
 # The comparison proxies and the load generator (Debian packages), installed when missing.
 missing=()
@@ -116,16 +120,18 @@ run() {
   echo "$name $kind $conns ${line#RESULT } ${before:-0} ${after:-0}" >> "$results"
 }
 
-for c in 1 8 32; do
-  run direct page $c "$oport" "$page_plain"
-  run direct gif $c "$oport" "$gif_plain"
-  run vantwire page $c "$vport" "$page_game" "$vpid"
-  run vantwire gif $c "$vport" "$gif_pass"
-  run vantwire-cached gif $c "$vport" "$gif_cached"
-  run privoxy page $c "$pport" "$page_plain" "$ppid"
-  run privoxy gif $c "$pport" "$gif_plain"
-  run mitmproxy page $c "$mport" "$page_plain"
-  run mitmproxy gif $c "$mport" "$gif_plain"
+for round in $(seq "$rounds"); do
+  for c in 1 8 32; do
+    run direct page $c "$oport" "$page_plain"
+    run direct gif $c "$oport" "$gif_plain"
+    run vantwire page $c "$vport" "$page_game" "$vpid"
+    run vantwire gif $c "$vport" "$gif_pass"
+    run vantwire-cached gif $c "$vport" "$gif_cached"
+    run privoxy page $c "$pport" "$page_plain" "$ppid"
+    run privoxy gif $c "$pport" "$gif_plain"
+    run mitmproxy page $c "$mport" "$page_plain"
+    run mitmproxy gif $c "$mport" "$gif_plain"
+  done
 done
 
 python3 - "$results" "$(getconf CLK_TCK)" <<'PY'
@@ -133,8 +139,14 @@ import sys
 rows = {}
 for line in open(sys.argv[1]):
     name, kind, conns, p50, p99, rps, reqs, bad, before, after = line.split()
-    rows[(name, kind, int(conns))] = dict(p50=float(p50) / 1000, p99=float(p99) / 1000, rps=float(rps),
-                                         reqs=int(reqs), bad=int(bad), cpu=(int(after) - int(before)))
+    key = (name, kind, int(conns))
+    r = rows.setdefault(key, dict(p50=float("inf"), p99=float("inf"), rps=0.0, reqs=0, bad=0, cpu=0))
+    r["p50"] = min(r["p50"], float(p50) / 1000)
+    r["p99"] = min(r["p99"], float(p99) / 1000)
+    r["rps"] = max(r["rps"], float(rps))
+    r["reqs"] += int(reqs)
+    r["bad"] += int(bad)
+    r["cpu"] += int(after) - int(before)
 tck = int(sys.argv[2])
 names = ["direct", "vantwire", "vantwire-cached", "privoxy", "mitmproxy"]
 print()

@@ -117,21 +117,23 @@ std::optional<Target> ParseAbsoluteTarget(std::string_view target) {
 }
 
 // Fields that belong to one connection, plus those the Connection field names.
-std::vector<std::string> HopByHopNames(const http::fields& fields) {
-    std::vector<std::string> names = {"connection", "proxy-connection", "keep-alive",
-                                      "te", "trailer", "upgrade",
-                                      "proxy-authorization", "proxy-authenticate"};
+constexpr std::array<std::string_view, 8> kHopByHop = {"connection", "proxy-connection", "keep-alive", "te",
+                                                       "trailer", "upgrade", "proxy-authorization",
+                                                       "proxy-authenticate"};
+
+std::vector<std::string_view> ConnectionTokens(const http::fields& fields) {
+    std::vector<std::string_view> names;
     for (auto field : {http::field::connection, http::field::proxy_connection}) {
         for (auto it = fields.find(field); it != fields.end() && it->name() == field; ++it) {
-            for (auto token : http::token_list{it->value()}) names.emplace_back(token);
+            for (auto token : http::token_list{it->value()}) names.push_back(token);
         }
     }
     return names;
 }
 
-bool NameIn(beast::string_view name, const std::vector<std::string>& names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& n) { return IEquals(name, n); });
+bool IsHopByHop(std::string_view name, const std::vector<std::string_view>& tokens) {
+    return std::any_of(kHopByHop.begin(), kHopByHop.end(), [&](std::string_view n) { return IEquals(name, n); }) ||
+           std::any_of(tokens.begin(), tokens.end(), [&](std::string_view n) { return IEquals(name, n); });
 }
 
 std::string PlainAnswer(int status, std::string_view reason, std::string_view text, bool keepAlive) {
@@ -284,7 +286,7 @@ struct ClientSession::State {
     asio::awaitable<void> Serve();
     asio::awaitable<bool> Handle(http::request<http::string_body>& req);
     asio::awaitable<bool> SendRaw(std::string text, bool keepAlive);
-    asio::awaitable<bool> ServeCached(const std::string& key, bool head, bool keepAlive);
+    asio::awaitable<bool> ServeCached(std::shared_ptr<const std::string> image, bool head, bool keepAlive);
     asio::awaitable<bool> Forward(http::request<http::string_body>& req, const Target& target, int kind,
                                   const std::string& cacheKey, bool keepAlive);
     asio::awaitable<bool> RelayHeld(http::response_parser<http::buffer_body>& rp, int kind,
@@ -426,7 +428,8 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
         co_return co_await SendRaw(
             PlainAnswer(400, "Bad Request", "Only absolute http:// addresses are proxied.\n", false), false);
 
-    const GameHosts hosts = library.Hosts();
+    const std::shared_ptr<const GameHosts> hostsNow = library.Hosts();
+    const GameHosts& hosts = *hostsNow;
     const AddressInfo info = ParseAddress(url, hosts);
     const bool get = req.method() == http::verb::get;
     const bool head = req.method() == http::verb::head;
@@ -436,7 +439,9 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     if (info.isGameHost && info.isImage && cache.IsInUse()) {
         const std::string key = CacheKeyOf(info);
         if (IsSafeCacheKey(key)) {
-            if ((get || head) && cache.Contains(key)) co_return co_await ServeCached(key, head, keepAlive);
+            if (get || head) {
+                if (auto image = cache.Lookup(key)) co_return co_await ServeCached(std::move(image), head, keepAlive);
+            }
             if (get) cacheKey = key;
         }
     }
@@ -457,8 +462,8 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     co_return co_await Forward(req, *target, RequestKindOf(info, hosts), cacheKey, keepAlive);
 }
 
-asio::awaitable<bool> ClientSession::State::ServeCached(const std::string& key, bool head, bool keepAlive) {
-    const std::shared_ptr<const std::string> image = library.Cache().Load(key);
+asio::awaitable<bool> ClientSession::State::ServeCached(std::shared_ptr<const std::string> image, bool head,
+                                                        bool keepAlive) {
     std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(image->size()) + "\r\n" +
                          kCachedImageHeaders;
     if (!keepAlive) header += "Connection: close\r\n";
@@ -498,9 +503,9 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
 
     http::request<http::string_body> up{req.method(), viaProxy ? std::string(req.target()) : target.originForm, 11};
     if (req.method() == http::verb::unknown) up.method_string(req.method_string());
-    const auto skip = HopByHopNames(req.base());
+    const auto tokens = ConnectionTokens(req.base());
     for (const auto& f : req.base()) {
-        if (NameIn(f.name_string(), skip) || f.name() == http::field::transfer_encoding ||
+        if (IsHopByHop(f.name_string(), tokens) || f.name() == http::field::transfer_encoding ||
             f.name() == http::field::content_length || f.name() == http::field::expect)
             continue;
         up.insert(f.name_string(), f.value());
@@ -614,9 +619,9 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
     std::string head = "HTTP/1.1 " + std::to_string(res.result_int()) + " ";
     head += res.reason().empty() ? std::string_view(http::obsolete_reason(res.result())) : res.reason();
     head += "\r\n";
-    const auto skip = HopByHopNames(res.base());
+    const auto tokens = ConnectionTokens(res.base());
     for (const auto& f : res.base()) {
-        if (NameIn(f.name_string(), skip) || f.name() == http::field::transfer_encoding ||
+        if (IsHopByHop(f.name_string(), tokens) || f.name() == http::field::transfer_encoding ||
             f.name() == http::field::content_length)
             continue;
         head.append(f.name_string()).append(": ").append(f.value()).append("\r\n");
@@ -637,7 +642,11 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
                                                         int requestVersion, bool keepAlive) {
     auto& res = rp.get();
     const unsigned status = res.result_int();
-    for (const auto& name : HopByHopNames(res.base())) res.erase(name);
+    // Names first: erasing invalidates the views into the Connection field.
+    std::vector<std::string> drop;
+    for (const auto& f : res.base())
+        if (IsHopByHop(f.name_string(), ConnectionTokens(res.base()))) drop.emplace_back(f.name_string());
+    for (const auto& name : drop) res.erase(name);
     if (!bodyless && !rp.is_done() && !rp.chunked() && !rp.content_length()) {
         // The body ends when the origin closes: re-frame it so the browser connection can stay.
         if (requestVersion >= 11)

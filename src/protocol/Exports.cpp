@@ -63,7 +63,7 @@ VANTWIRE_API void QV_SetCacheDirectory(const char16_t* folder) {
 VANTWIRE_API void QV_RemoveFromCache(const char16_t* address) {
     Guard([&] {
         Library& lib = Library::Instance();
-        lib.Cache().Remove(qv::wire::Utf16ToUtf8(address), lib.Hosts());
+        lib.Cache().Remove(qv::wire::Utf16ToUtf8(address), *lib.Hosts());
     });
 }
 
@@ -102,7 +102,7 @@ VANTWIRE_API int32_t QV_Classify(const char* address, char* host, int32_t hostSi
                                  int32_t keySize, int32_t* flags) {
     int32_t kind = -1;
     Guard([&] {
-        const qv::wire::GameHosts hosts = Library::Instance().Hosts();
+        const qv::wire::GameHosts& hosts = *Library::Instance().Hosts();
         const qv::wire::AddressInfo info = qv::wire::ParseAddress(address ? address : "", hosts);
         kind = qv::wire::RequestKindOf(info, hosts);
         CopyOut(qv::wire::HostOf(info), host, hostSize);

@@ -68,6 +68,10 @@ std::string ImageCache::Folder() {
 bool ImageCache::Contains(const std::string& key) {
     if (!IsSafeCacheKey(key)) return false;
     std::lock_guard lock(lock_);
+    return ContainsLocked(key);
+}
+
+bool ImageCache::ContainsLocked(const std::string& key) {
     if (copies_.count(key)) return true;
     if (folder_.empty()) return false;
     struct stat st;
@@ -77,6 +81,18 @@ bool ImageCache::Contains(const std::string& key) {
 std::shared_ptr<const std::string> ImageCache::Load(const std::string& key) {
     if (!IsSafeCacheKey(key)) return EmptyImage();
     std::lock_guard lock(lock_);
+    return LoadLocked(key);
+}
+
+std::shared_ptr<const std::string> ImageCache::Lookup(const std::string& key) {
+    if (!IsSafeCacheKey(key)) return nullptr;
+    std::lock_guard lock(lock_);
+    if (auto it = copies_.find(key); it != copies_.end()) return it->second;
+    if (!ContainsLocked(key)) return nullptr;
+    return LoadLocked(key);
+}
+
+std::shared_ptr<const std::string> ImageCache::LoadLocked(const std::string& key) {
     if (auto it = copies_.find(key); it != copies_.end()) return it->second;
     if (folder_.empty()) return EmptyImage();
     const int fd = ::open(FilePathOf(key).c_str(), O_RDONLY | O_CLOEXEC);

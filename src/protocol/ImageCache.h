@@ -27,6 +27,8 @@ public:
     bool Contains(const std::string& key);
     // The image's bytes (from memory, else from disk, then kept in memory); empty on failure.
     std::shared_ptr<const std::string> Load(const std::string& key);
+    // Contains and Load in one step: the image, or null when the key is not cached.
+    std::shared_ptr<const std::string> Lookup(const std::string& key);
     // Writes a new file for the key unless one exists or the bytes are not GIF89, JPEG/JFIF or
     // PNG. The file appears whole or not at all.
     void Store(const std::string& key, std::string_view bytes);
@@ -41,6 +43,8 @@ public:
 private:
     std::string FilePathOf(const std::string& key) const { return folder_ + key; }
     void CreateFolderLocked(const std::string& folder);
+    bool ContainsLocked(const std::string& key);
+    std::shared_ptr<const std::string> LoadLocked(const std::string& key);
 
     std::mutex& lock_;
     std::string folder_;

@@ -13,16 +13,18 @@ Library& Library::Instance() {
 Library::Library() = default;
 Library::~Library() = default;
 
-GameHosts Library::Hosts() const {
+std::shared_ptr<const GameHosts> Library::Hosts() const {
     std::lock_guard lock(settingsLock_);
     return hosts_;
 }
 
 void Library::SetHosts(const char* comSuffix, const char* ruSuffix, const char* forumHost) {
     std::lock_guard lock(settingsLock_);
-    if (comSuffix) hosts_.comSuffix = comSuffix;
-    if (ruSuffix) hosts_.ruSuffix = ruSuffix;
-    if (forumHost) hosts_.forumHost = forumHost;
+    auto hosts = std::make_shared<GameHosts>(*hosts_);
+    if (comSuffix) hosts->comSuffix = comSuffix;
+    if (ruSuffix) hosts->ruSuffix = ruSuffix;
+    if (forumHost) hosts->forumHost = forumHost;
+    hosts_ = std::move(hosts);
 }
 
 UpstreamProxy Library::Upstream() const {

@@ -33,7 +33,8 @@ public:
 
     ImageCache& Cache() { return cache_; }
 
-    GameHosts Hosts() const;
+    // The current host names; a snapshot that later changes do not touch.
+    std::shared_ptr<const GameHosts> Hosts() const;
     void SetHosts(const char* comSuffix, const char* ruSuffix, const char* forumHost);
 
     UpstreamProxy Upstream() const;
@@ -56,7 +57,7 @@ private:
     ImageCache cache_{lock_};
 
     mutable std::mutex settingsLock_;
-    GameHosts hosts_;
+    std::shared_ptr<const GameHosts> hosts_ = std::make_shared<const GameHosts>();
     UpstreamProxy upstream_;
     std::map<std::string, std::string> overrides_;  // "host:port" -> address
 
