@@ -33,7 +33,10 @@
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
+#include "pages/Cache.h"
+#include "pages/CCookieStore.h"
 #include "pages/HttpHelpers.h"
+#include "pages/HttpSession.h"
 #include "pages/PageRewriters.h"
 #include "mainwindow/CQtMainThreadPoster.h"
 #include "transfers/CIFileThread.h"
@@ -417,6 +420,15 @@ void TMainFrm::FillLoginForm() {
 }
 
 void TMainFrm::CharacterEntered(std::string name) {
+    if (name.empty()) {
+        // The game's login cookie names the character. (Its whole text is never shown: it is
+        // the session's secret.)
+        if (HttpSession* http = HttpSession::Current()) {
+            const std::string value = http->Cookies().ValueFor(Hosts().forumHost, "battle");
+            const std::string decoded = DecodeCookieText(value);
+            if (decoded.find("battleid") == std::string::npos) name = decoded;
+        }
+    }
     if (name.empty()) {
         ShowError("Не удалось определить текущего пользователя.\r\nОсновной функционал программы будет не доступен");
         return;

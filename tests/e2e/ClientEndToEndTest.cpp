@@ -213,10 +213,14 @@ private slots:
         QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvInfoSeen")).toInt(), 0);
         // The synchronous raw form.
         QVERIFY(Eval(MainPage(), QStringLiteral("external.getCharInfo('%1')").arg(kLogin)).toString().contains(kLogin));
-        // The engine's login cookie reached the store of the client's own requests.
+        // The engine's login cookie reached the store of the client's own requests, and a page
+        // that reports an entry without a name is taken to be that cookie's character.
         QVERIFY(QTest::qWaitFor([&] {
             return !HttpSession::Open().Cookies().ValueFor("capitalcity.arenagame.com", "battle").empty();
         }, 5000));
+        MyRegistry()->characterName.clear();
+        Eval(MainPage(), QStringLiteral("external.BkLoadComplete('');true"));
+        QCOMPARE(QString::fromUtf8(Cp1251::ToUtf8(MyRegistry()->characterName).c_str()), kLogin);
     }
 
     void externalAnswersOnlyTrustedPages_data() {
