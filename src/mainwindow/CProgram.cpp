@@ -20,6 +20,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CQtMainThreadPoster.h"
+#include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/TShellForm.h"
@@ -86,6 +87,7 @@ bool CProgram::Start() {
 
         // Step 11: interception, before any page exists.
         proxyPort_ = CInterception::Start();
+        CSelfCastGuard::Install();
         CBrowserProfile::Instance();
         CInterception::ShareCookies();
 
@@ -150,6 +152,7 @@ void CProgram::Shutdown() {
     } catch (...) {
     }
     try {
+        CSelfCastGuard::Uninstall();
         CInterception::Stop();
     } catch (...) {
     }

@@ -30,6 +30,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CNoticePopup.h"
+#include "mainwindow/CSelfCastGuard.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
@@ -434,6 +435,7 @@ void TMainFrm::CharacterEntered(std::string name) {
         return;
     }
     settings_.characterName = name;
+    CSelfCastGuard::SetCharacter(name);
     const std::string login = Cp1251::ToUtf8(name);
     pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
     pugi::xml_node found;

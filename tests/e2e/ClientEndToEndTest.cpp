@@ -25,6 +25,7 @@
 #include "core/TMyRegistry.h"
 #include "mainwindow/CNoticePopup.h"
 #include "mainwindow/CProgram.h"
+#include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMainFrm.h"
 #include "pages/CCookieStore.h"
 #include "pages/HttpSession.h"
@@ -298,6 +299,34 @@ private slots:
 
     void userAgentNamesTheClient() {
         QVERIFY(Eval(MainPage(), QStringLiteral("navigator.userAgent")).toString().contains(QStringLiteral("; Quovant/3.0.0.1)")));
+    }
+
+    void castOnTheOwnCharacterAsksFirst_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("ok") << true;
+    }
+
+    void castOnTheOwnCharacterAsksFirst() {
+        QFETCH(bool, answer);
+        int asked = 0;
+        const auto previous = CSelfCastGuard::Ask;
+        CSelfCastGuard::Ask = [&] {
+            ++asked;
+            return answer;
+        };
+        TWBrowser browser(nullptr, true);
+        browser.Navigate(QStringLiteral("http://capitalcity.arenagame.com/main.pl"));
+        QVERIFY(WaitLoaded(browser));
+        Eval(browser.Page(), QStringLiteral(
+            "(function(){var f=document.createElement('form');f.method='post';f.action='/light.pl';"
+            "f.acceptCharset='windows-1251';var i=document.createElement('input');i.type='hidden';i.name='target';"
+            "i.value='%1';f.appendChild(i);document.body.appendChild(f);f.submit();})();true").arg(kLogin));
+        QVERIFY(WaitLoaded(browser));
+        CSelfCastGuard::Ask = previous;
+        QCOMPARE(asked, 1);
+        const QString text = Eval(browser.Page(), QStringLiteral("document.body?document.body.innerText:''")).toString();
+        QCOMPARE(text.contains(QStringLiteral("Request refused")), !answer);
     }
 
     void blockedHostIsRefused() {
