@@ -41,6 +41,7 @@
 #include "pages/PageRewriters.h"
 #include "mainwindow/CQtMainThreadPoster.h"
 #include "transfers/CIFileThread.h"
+#include "transfers/TransferUtils.h"
 #include "pages/TextUtils.h"
 
 namespace qv {
@@ -53,21 +54,6 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 QString From1251(const std::string& s) { return U(Cp1251::ToUtf8(s)); }
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-
-// The page script kinds the page-complete handling needs: 3 the item transfer page, 13 the main
-// page; the earlier kinds of the list take precedence.
-int PageScriptKind(const std::string& address) {
-    static const std::vector<std::pair<std::vector<const char*>, int>> kinds = {
-        {{"buttons.pl?battle="}, 0}, {{"shop.pl"}, 1}, {{"commission.pl"}, 2},
-        {{"exchange.pl?setkredit="}, 3}, {{"dungeon.pl", "dungeon0.pl", "dungeon1.pl"}, 4},
-        {{"station.pl"}, 5}, {{"repare.pl"}, 6}, {{"post.pl"}, 7}, {{"vote.pl"}, 8},
-        {{"flshop.pl"}, 9}, {{"dtower.pl"}, 10}, {{"bank.pl"}, 11}, {{"house.pl"}, 12},
-        {{"main.pl"}, 13}};
-    for (const auto& [markers, kind] : kinds)
-        for (const char* m : markers)
-            if (Contains(address, m)) return kind;
-    return -1;
-}
 
 bool IsGameAddress(const std::string& address) {
     const Deployment& d = Hosts();
@@ -504,7 +490,7 @@ void TMainFrm::DocumentComplete(TWBrowser&, FrameReport& frame) {
     }
     const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());
     if (!IsGameAddress(address)) return;
-    const int kind = PageScriptKind(address);
+    const int kind = TransferUtils::PageScriptKind(address);
     const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
     if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {
         const std::string host = address.substr(7, address.find('/', 7) - 7);
@@ -636,7 +622,7 @@ void TMainFrm::UpdateBattle(std::vector<std::string> t) {
     diary_->Save();
     if (t[1].empty() || t[5] != "-") RunScript("top.QV.PetInformer.Update();");
 }
-std::string TMainFrm::CityLogSnippet() { return {}; }
+std::string TMainFrm::CityLogSnippet() { return TransferUtils::CityButtons(); }
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
