@@ -212,6 +212,11 @@ private slots:
         Eval(MainPage(), QStringLiteral("top.qvInfoSeen=0;external.GetShortInfo('%1','qvInfoDone();top.qvInfoSeen=2;//');true").arg(kLogin));
         QTest::qWait(1500);
         QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvInfoSeen")).toInt(), 0);
+        // A frame made by script gets the object as soon as the page reaches into it.
+        QCOMPARE(Eval(MainPage(), QStringLiteral(
+                     "(function(d){var f=d.createElement('iframe');d.body.appendChild(f);"
+                     "return f.contentWindow.external.OnlineFrameName();})(top.frames['main'].document)")).toString(),
+                 QStringLiteral("activeusers"));
         // The synchronous raw form.
         QVERIFY(Eval(MainPage(), QStringLiteral("external.getCharInfo('%1')").arg(kLogin)).toString().contains(kLogin));
         // The engine's login cookie reached the store of the client's own requests, and a page
@@ -286,9 +291,14 @@ private slots:
     }
 
     void pageLibraryIsServedAndKeptInItsFolder() {
+        // Every new browser shows its documents at the zoom of the settings.
+        const int zoom = MyRegistry()->zoom;
+        MyRegistry()->zoom = 125;
         TWBrowser browser(nullptr, true);
+        MyRegistry()->zoom = zoom;
         browser.Navigate(QStringLiteral("res://zozi.dll/tab.htm"));
         QVERIFY(WaitLoaded(browser));
+        QCOMPARE(browser.Page()->zoomFactor(), 1.25);
         QVERIFY(!Eval(browser.Page(), QStringLiteral("document.documentElement.outerHTML")).toString().isEmpty());
         QCOMPARE(Eval(browser.Page(), QStringLiteral("external.OnlineFrameName()")).toString(), QStringLiteral("activeusers"));
         // A name that would leave the page library is not served.
