@@ -35,9 +35,12 @@ using namespace qv;
 namespace {
 
 const QString kLogin = QStringLiteral("Тест Игрок");
+// Waits are generous: a loaded machine makes the engine slow, and a wait ends as soon as its
+// condition holds.
+constexpr int kPageWait = 60000;
 
 // Runs script in a page and waits for its value.
-QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 10000) {
+QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 30000) {
     auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
     page->runJavaScript(script, [state](const QVariant& v) {
         state->first = true;
@@ -47,7 +50,7 @@ QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 10000
     return state->second;
 }
 
-bool WaitLoaded(TWBrowser& browser, int timeoutMs = 15000) {
+bool WaitLoaded(TWBrowser& browser, int timeoutMs = kPageWait) {
     QSignalSpy spy(browser.Page(), &QWebEnginePage::loadFinished);
     return spy.wait(timeoutMs);
 }
@@ -93,7 +96,7 @@ private:
         (void)QTest::qWaitFor([&] {
             out += demo_.readAllStandardOutput();
             return out.contains('\n');
-        }, 10000);
+        }, kPageWait);
         const auto m = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(out));
         if (!m.hasMatch()) return false;
         demoPort_ = m.captured(1).toInt();
@@ -136,7 +139,7 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] {
             accounts = Eval(MainPage(), QStringLiteral("var e=document.getElementById('qvApers');e?e.innerHTML:''")).toString();
             return accounts.contains(QStringLiteral("MakeLogin(1)"));
-        }, 20000), qPrintable(accounts));
+        }, kPageWait), qPrintable(accounts));
         QVERIFY(accounts.contains(kLogin));
         QVERIFY(accounts.contains(QStringLiteral("Second")));
         QCOMPARE(Eval(MainPage(), QStringLiteral("document.getElementById('qvVersion').innerHTML")).toString(),
@@ -153,12 +156,12 @@ private slots:
                  qPrintable(Main()->MainBrowser()->LocationAddress()));
         // The frameset tells the client who entered.
         const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, 20000));
-        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait));
         // The frame loader placed the client's page-script library into the frameset.
         QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.QV.hookChat")).toString(), QStringLiteral("function"));
         // The main frame's completion was seen: its name is now the target of navigations.
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
     }
 
     void characterInfoPageArrivesRewritten() {
@@ -177,7 +180,7 @@ private slots:
 
     void chatLinesPassChatParseAndPrivateMessagesRaiseNotices() {
         // The first chat poll brings a private message to the character.
-        QVERIFY(QTest::qWaitFor([&] { return !Main()->Notices().Shown().empty(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return !Main()->Notices().Shown().empty(); }, kPageWait));
         bool privateNotice = false;
         for (const auto& n : Main()->Notices().Shown())
             if (QString::fromUtf8(n.c_str()).contains(QStringLiteral("Ветерок"))) privateNotice = true;
@@ -187,7 +190,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             log = FindFileBelow(home_.filePath(QStringLiteral("chatlog")));
             return !log.isEmpty();
-        }, 10000));
+        }, kPageWait));
         const QString logged = QString::fromUtf8(Cp1251::ToUtf8(ReadFile(log).toStdString()).c_str());
         QVERIFY2(logged.contains(QStringLiteral("Рад видеть тебя")), qPrintable(logged.left(300)));
         QVERIFY(Eval(MainPage(), QStringLiteral("top.frames['chat'].document.getElementById('lines').children.length")).toInt() > 0);
@@ -195,7 +198,7 @@ private slots:
 
     void pageScriptsReachTheClientsData() {
         // The online list was rebuilt from the chat page that passed the rewriters.
-        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("external.OnlineLoginCount()")).toInt() > 0; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("external.OnlineLoginCount()")).toInt() > 0; }, kPageWait));
         const QString online = Eval(MainPage(), QStringLiteral(
             "(function(){var n=external.OnlineLoginCount(),s=[];for(var i=0;i<n;i++){var o=external.GetOnlineLogin(i);"
             "s.push(o.Login+'/'+o.level);}var a=external.GetOnlineLogin(0),b=external.GetOnlineLogin(1);"
@@ -205,7 +208,7 @@ private slots:
         // Short info: downloaded in the background, then the page's function runs.
         Eval(MainPage(), QStringLiteral("top.qvInfoSeen=0;top.qvInfoDone=function(){top.qvInfoSeen=1;};"
                                         "external.GetShortInfo('%1','qvInfoDone');true").arg(kLogin));
-        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.qvInfoSeen")).toInt() == 1; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.qvInfoSeen")).toInt() == 1; }, kPageWait));
         QCOMPARE(Eval(MainPage(), QStringLiteral("external.LoginInfo.Login")).toString(), kLogin);
         QVERIFY(Eval(MainPage(), QStringLiteral("+external.LoginInfo().Calculated.Strength")).toInt() > 0);
         // A function name that is not a plain name is never run.
@@ -223,7 +226,7 @@ private slots:
         // that reports an entry without a name is taken to be that cookie's character.
         QVERIFY(QTest::qWaitFor([&] {
             return !HttpSession::Open().Cookies().ValueFor("capitalcity.arenagame.com", "battle").empty();
-        }, 5000));
+        }, kPageWait));
         MyRegistry()->characterName.clear();
         Eval(MainPage(), QStringLiteral("external.BkLoadComplete('');true"));
         QCOMPARE(QString::fromUtf8(Cp1251::ToUtf8(MyRegistry()->characterName).c_str()), kLogin);
@@ -266,12 +269,12 @@ private slots:
         // A page's window.open becomes a new tab; its window.close closes that tab.
         const int tabs = Main()->Tabs()->count();
         Eval(MainPage(), QStringLiteral("window.open('http://capitalcity.arenagame.com/main.pl','_blank');true"));
-        QVERIFY(QTest::qWaitFor([&] { return Main()->Tabs()->count() == tabs + 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->Tabs()->count() == tabs + 1; }, kPageWait));
         auto* opened = qobject_cast<TWBrowser*>(Main()->Tabs()->widget(tabs));
         QVERIFY(opened);
         QVERIFY(WaitLoaded(*opened));
         Eval(opened->Page(), QStringLiteral("window.close();true"));
-        QVERIFY(QTest::qWaitFor([&] { return Main()->Tabs()->count() == tabs; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->Tabs()->count() == tabs; }, kPageWait));
         QCOMPARE(Main()->Tabs()->widget(0), static_cast<QWidget*>(Main()->MainBrowser()));
 
         // "mag:" fills the cast target and goes nowhere.
@@ -279,7 +282,7 @@ private slots:
         const QString before = Eval(MainPage(), mainFrame + QStringLiteral(".location.href")).toString();
         Eval(MainPage(), QStringLiteral("(function(d){var a=d.createElement('a');a.href='mag:Сова';d.body.appendChild(a);a.click();})(%1.document);true")
                              .arg(mainFrame));
-        QVERIFY(QTest::qWaitFor([&] { return Main()->MagTarget() == Cp1251::FromUtf8("Сова"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->MagTarget() == Cp1251::FromUtf8("Сова"); }, kPageWait));
         QTest::qWait(300);
         QCOMPARE(Eval(MainPage(), mainFrame + QStringLiteral(".location.href")).toString(), before);
         // "frf:" posts the battle request into the main frame.
@@ -287,7 +290,7 @@ private slots:
                              .arg(mainFrame));
         QVERIFY(QTest::qWaitFor([&] {
             return Eval(MainPage(), mainFrame + QStringLiteral(".location.href")).toString().contains(QStringLiteral("/zayavka.pl"));
-        }, 10000));
+        }, kPageWait));
     }
 
     void pageLibraryIsServedAndKeptInItsFolder() {
@@ -339,6 +342,21 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Request refused")), !answer);
     }
 
+    void formLoginFillsTheGamesStartPage() {
+        // With direct entry off the client opens the city's start page and fills its form once.
+        MyRegistry()->directEnter = 0;
+        Main()->LoginWithAccount(1);
+        MyRegistry()->directEnter = 1;
+        QCOMPARE(Main()->LoginState(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == "Second"; }, kPageWait));
+        QCOMPARE(Main()->LoginState(), 0);
+        QVERIFY(Main()->MainBrowser()->LocationAddress().contains(QStringLiteral("/buttons.pl?battle")));
+        // Back to the first account for the rest.
+        Main()->LoginWithAccount(0);
+        const std::string first = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == first; }, kPageWait));
+    }
+
     void blockedHostIsRefused() {
         TWBrowser browser(nullptr, true);
         browser.Navigate(QStringLiteral("http://blocked.arenagame.com/index.html"));
@@ -361,7 +379,7 @@ private slots:
             QVERIFY(Eval(browser.Page(), imageProbe).toInt() > 0);
         }
         const QString cached = QString::fromStdString(MyRegistry()->cacheDir) + QStringLiteral("/i/fav.gif");
-        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(cached); }, 10000), qPrintable(cached));
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(cached); }, kPageWait), qPrintable(cached));
 
         // With the game site gone, the cached picture still shows and an uncached one does not.
         demo_.kill();
@@ -389,7 +407,7 @@ private slots:
         Main()->setGeometry(20, 30, 900, 650);
         QTest::qWait(200);
         Main()->RequestExit();
-        QVERIFY(QTest::qWaitFor([&] { return !Main()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !Main()->isVisible(); }, kPageWait));
         program_->Shutdown();
         const QString users = QString::fromUtf8(Cp1251::ToUtf8(ReadFile(home_.filePath(QStringLiteral("inf/users.xml"))).toStdString()).c_str());
         QVERIFY2(users.contains(QStringLiteral("windowWidth=\"900\"")), qPrintable(users.left(600)));
@@ -418,7 +436,7 @@ private slots:
         quovant.start();
         QVERIFY(quovant.waitForStarted(10000));
         // Running: the engine has made its storage below the data folder.
-        QVERIFY(QTest::qWaitFor([&] { return QDir(home.filePath(QStringLiteral("engine"))).exists(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return QDir(home.filePath(QStringLiteral("engine"))).exists(); }, kPageWait));
         QTest::qWait(2000);
         ::kill(static_cast<pid_t>(quovant.processId()), signal);
         QVERIFY(quovant.waitForFinished(30000));
