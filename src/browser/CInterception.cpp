@@ -17,6 +17,7 @@
 #include "mainwindow/CQtMainThreadPoster.h"
 #include "model/CBKUser.h"
 #include "pages/CCookieStore.h"
+#include "pages/Cache.h"
 #include "pages/HttpSession.h"
 #include "pages/PageEffectsApply.h"
 #include "pages/PageHandler.h"
@@ -142,6 +143,35 @@ void CInterception::Stop() {
 void CInterception::RemoveImageEverywhere(const QString& address) {
     const std::u16string text = address.toStdU16String();
     QV_RemoveFromCache(text.c_str());
+}
+
+}  // namespace qv
+
+namespace qv {
+
+void CInterception::ClearGameCookies() {
+    QWebEngineCookieStore* engine = CBrowserProfile::Instance().Profile()->cookieStore();
+    for (const auto& [address, text] : GameCookieClearList(GameCookieHosts())) {
+        const QUrl url(QString::fromStdString(address) + QLatin1Char('/'));
+        for (QNetworkCookie c : QNetworkCookie::parseCookies(QByteArray::fromStdString(text))) {
+            c.setDomain(url.host());
+            engine->setCookie(c, url);
+        }
+    }
+}
+
+QString CInterception::ClearBrowserCache() {
+    // The engine keeps no disk cache of its own (the library caches the game's pictures);
+    // whatever it holds in memory goes.
+    CBrowserProfile::Instance().Profile()->clearHttpCache();
+    return QStringLiteral("Удалено %1 файлов с кэша.").arg(0);
+}
+
+QString CInterception::ClearImageCacheFolder(const QString& folder) {
+    const CacheClearResult result = qv::ClearImageCacheFolder(folder.toStdString());
+    QString text = QString::fromUtf8(result.Message().c_str());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
 }
 
 }  // namespace qv

@@ -20,6 +20,13 @@ public:
     static void Stop();
     // The image context menu's "remove from cache": the library's cache copy of the address.
     static void RemoveImageEverywhere(const QString& address);
+    // The game's login, city and dungeon cookies of the main and city hosts set expired in the
+    // engine (and so in the HTTP helpers' store).
+    static void ClearGameCookies();
+    // The engine's temporary files; answers the text to show.
+    static QString ClearBrowserCache();
+    // The image cache folder emptied (its "smile" folders kept); answers the text to show.
+    static QString ClearImageCacheFolder(const QString& folder);
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +20,7 @@
 
 #include "browser/CBrowserRules.h"
 #include "browser/CExternalDispatch.h"
+#include "browser/CInterception.h"
 #include "browser/TShortInfo.h"
 #include "battles/CBattleDiary.h"
 #include "chat/CChatHandler.h"
@@ -127,6 +129,23 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
         const QString code = QInputDialog::getMultiLineText(this, QString::fromLatin1(kTitle),
                                                             QStringLiteral("JavaScript:"), QString(), &ok);
         if (ok) mainBrowser_->ExecScript(code);
+    });
+    file->addSeparator();
+    QAction* clearCookies = file->addAction(QStringLiteral("Очистить куки БК ..."));
+    connect(clearCookies, &QAction::triggered, this, [] { CInterception::ClearGameCookies(); });
+    QAction* clearCache = file->addAction(QStringLiteral("Удалить временные файлы интернета"));
+    connect(clearCache, &QAction::triggered, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString text = CInterception::ClearBrowserCache();
+        QApplication::restoreOverrideCursor();
+        QMessageBox::information(this, QString::fromLatin1(kTitle), text);
+    });
+    QAction* clearImages = file->addAction(QStringLiteral("Очистить кэш картинок"));
+    connect(clearImages, &QAction::triggered, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString text = CInterception::ClearImageCacheFolder(QString::fromStdString(settings_.cacheDir));
+        QApplication::restoreOverrideCursor();
+        QMessageBox::information(this, QString::fromLatin1(kTitle), text);
     });
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Выход"));

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "browser/CBrowserProfile.h"
+#include "browser/CInterception.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
 #include "core/Cp1251.h"
@@ -391,6 +392,12 @@ private slots:
         again.Navigate(QStringLiteral("http://img.arenagame.com/i/smile/sad.gif"));
         WaitLoaded(again);
         QCOMPARE(Eval(again.Page(), imageProbe).toInt(), 0);
+
+        // Emptying the image cache removes the picture and says how much went.
+        const QString message = CInterception::ClearImageCacheFolder(QString::fromStdString(MyRegistry()->cacheDir));
+        QVERIFY2(message.contains(QStringLiteral("Удалено файлов: ")) && !message.contains(QStringLiteral("файлов: 0")),
+                 qPrintable(message));
+        QVERIFY(!QFileInfo::exists(cached));
     }
 
     void mainWindowScreenshot() {
