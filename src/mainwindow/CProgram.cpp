@@ -100,6 +100,8 @@ bool CProgram::Start() {
             QWidget* w = nullptr;
             if (windows_.empty()) {
                 main_ = new TMainFrm(core_->Settings(), core_->Data());
+                // The message loop runs until the main window closes, whatever else is open.
+                main_->OnClosed = [] { QCoreApplication::exit(0); };
                 w = main_;
             } else {
                 w = new TShellForm(QString::fromLatin1(name), nullptr);

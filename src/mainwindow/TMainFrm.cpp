@@ -681,6 +681,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
     SaveOnClose();
     closed_ = true;
     event->accept();
+    if (OnClosed) OnClosed();
 }
 
 void TMainFrm::SaveOnClose() {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public:
 
     // Closes the window for good (the exit flag), whatever the close settings say.
     void RequestExit();
+    // Called once the window has closed for good (the program's message loop ends then).
+    std::function<void()> OnClosed;
 
     // The address the cast dialog was last given by a "mag:" link (cp1251).
     const std::string& MagTarget() const { return magTarget_; }
