@@ -26,6 +26,7 @@
 #include "protocol/AddressInfo.h"
 #include "protocol/BodyDecoder.h"
 #include "protocol/Library.h"
+#include "protocol/SpareBlocks.h"
 #include "protocol/WideText.h"
 
 namespace qv::wire {
@@ -565,9 +566,30 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
                                                       bool keepAlive) {
     // The connection keeps its page storage between requests: no fresh large block per page.
     page.size = 0;
-    if (const auto length = rp.content_length()) page.Prepare(std::min<uint64_t>(*length, 64 * 1024 * 1024) + 1);
+    const auto length = rp.content_length();
+    if (length) page.Prepare(std::min<uint64_t>(*length, 64 * 1024 * 1024) + 1);
     beast::error_code ec;
-    while (!rp.is_done()) {
+    const bool direct = length && !rp.chunked() && *length < page.capacity;
+    if (direct) {
+        // A body of known length goes straight from the socket into the page: no pass through
+        // the parser's buffer, and each read takes all that has arrived.
+        const size_t total = static_cast<size_t>(*length);
+        const size_t buffered = std::min(total, upstreamBuffer.size());
+        asio::buffer_copy(asio::buffer(page.bytes.get(), buffered), upstreamBuffer.data());
+        upstreamBuffer.consume(buffered);
+        page.size = buffered;
+        while (page.size < total) {
+            ExpiresAfter(kIoTimeout);
+            page.size += co_await upstream->async_read_some(
+                asio::buffer(page.bytes.get() + page.size, total - page.size), Tok(ec));
+            if (ec) {
+                DropUpstream();
+                co_return co_await SendRaw(
+                    PlainAnswer(502, "Bad Gateway", "The page arrived incomplete.\n", false), false);
+            }
+        }
+    }
+    while (!direct && !rp.is_done()) {
         // Whatever room is left (the whole announced length was reserved), else a new chunk.
         if (page.capacity - page.size < 4096) page.Prepare(kRelayChunk);
         const size_t room = page.capacity - page.size;
@@ -597,8 +619,8 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
             decoded = false;  // served as received; the handler cannot read it
         }
     }
-    // The handler's block is served as it is and freed once written.
-    std::unique_ptr<char, decltype(&std::free)> block(nullptr, &std::free);
+    // The handler's block is served as it is and, once written, kept for the next page.
+    std::unique_ptr<char, decltype(&SpareBlocks::GiveBack)> block(nullptr, &SpareBlocks::GiveBack);
     std::string_view text = page.View();
     if (PageHandler handler = library.pageHandler.load(); handler && decoded) {
         page.size = StripNul(page.bytes.get(), page.size);
@@ -644,8 +666,9 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
     const unsigned status = res.result_int();
     // Names first: erasing invalidates the views into the Connection field.
     std::vector<std::string> drop;
+    const auto tokens = ConnectionTokens(res.base());
     for (const auto& f : res.base())
-        if (IsHopByHop(f.name_string(), ConnectionTokens(res.base()))) drop.emplace_back(f.name_string());
+        if (IsHopByHop(f.name_string(), tokens)) drop.emplace_back(f.name_string());
     for (const auto& name : drop) res.erase(name);
     if (!bodyless && !rp.is_done() && !rp.chunked() && !rp.content_length()) {
         // The body ends when the origin closes: re-frame it so the browser connection can stay.

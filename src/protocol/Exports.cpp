@@ -7,10 +7,12 @@
 
 #include "protocol/AddressInfo.h"
 #include "protocol/Library.h"
+#include "protocol/SpareBlocks.h"
 #include "protocol/WideText.h"
 #include "vantwire.h"
 
 using qv::wire::Library;
+using qv::wire::SpareBlocks;
 
 namespace {
 
@@ -45,7 +47,7 @@ VANTWIRE_API void QV_SetHandler(PageHandler handler) { Library::Instance().pageH
 
 VANTWIRE_API char* QV_GetBuffer(int32_t* n) {
     const int32_t count = n && *n > 0 ? *n : 0;
-    return static_cast<char*>(std::malloc(static_cast<size_t>(count) + 1));
+    return SpareBlocks::Take(static_cast<size_t>(count) + 1);
 }
 
 VANTWIRE_API void QV_SetBlockedHosts(BlockedHostCheck check) {

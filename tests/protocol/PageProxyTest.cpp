@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "protocol/ProxyFixture.h"
@@ -259,6 +261,42 @@ TEST_F(PageProxy, AnOriginThatDiesInsideAPageGivesAnErrorNotHalfAPage) {
     EXPECT_EQ(got.rfind("HTTP/1.1 502 Bad Gateway\r\n", 0), 0u) << got;
     EXPECT_EQ(got.find("only a part"), std::string::npos);
     EXPECT_TRUE(PageCalls().empty());
+}
+
+// Answers every page twice over, so each answer's size follows its page.
+void DoublingHandler(int32_t, const char* text, char** result, int32_t* size) {
+    const size_t n = static_cast<size_t>(*size);
+    int32_t total = static_cast<int32_t>(2 * n);
+    char* block = QV_GetBuffer(&total);
+    std::memcpy(block, text, n);
+    std::memcpy(block + n, text, n);
+    block[2 * n] = '\0';
+    *result = block;
+    *size = total;
+}
+
+TEST_F(PageProxy, PagesOfChangingSizesOverOneConnectionArriveWhole) {
+    // Larger and smaller than the last one, larger than one read: reused storage of an earlier
+    // page must never shorten, cut or leak into the next one.
+    const size_t sizes[] = {10, 200000, 70000, 300000, 5, 150000};
+    QV_SetHandler(&DoublingHandler);
+    BrowserClient browser(proxyPort);
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        std::string page(sizes[i], static_cast<char>('a' + i));
+        page.front() = '<';
+        page.back() = '>';
+        const std::string target = "/main.pl?n=" + std::to_string(i);
+        origin->Route(target, CannedReply("HTTP/1.1 200 OK", {kHtmlType}, page));
+        browser.Send(Request("GET", Url(kGameHost, target)));
+        const std::string got = browser.ReadResponse();
+        EXPECT_EQ(HeadOf(got), "HTTP/1.1 200 OK\r\n" + kHtmlType + "\r\nContent-Length: " +
+                                   std::to_string(2 * page.size()) + "\r\n\r\n");
+        EXPECT_TRUE(BodyOf(got) == page + page) << "body of " << BodyOf(got).size() << " bytes differs";
+    }
+    // Every page over the one kept upstream connection: each body was read to its exact end.
+    EXPECT_EQ(origin->Connections(), 1);
+    QV_SetHandler(nullptr);
 }
 
 unsigned char gRefuse = 0;
