@@ -196,6 +196,47 @@ struct PageStore {
     }
 };
 
+bool WouldBlock(const beast::error_code& ec) {
+    return ec == asio::error::would_block || ec == asio::error::try_again;
+}
+
+// The sockets are non-blocking: what the kernel takes at once is written without a trip through
+// the event loop, and a large answer goes in one call (asio's own writes stop at 64 KB a call).
+template <class Buffers>
+asio::awaitable<beast::error_code> WriteNow(tcp::socket& socket, const Buffers& buffers) {
+    beast::buffers_suffix<Buffers> rest(buffers);
+    beast::error_code ec;
+    while (beast::buffer_bytes(rest) > 0) {
+        const size_t n = socket.write_some(rest, ec);
+        if (WouldBlock(ec)) {
+            co_await socket.async_wait(tcp::socket::wait_write, Tok(ec));
+            if (ec) co_return ec;
+            continue;
+        }
+        if (ec) co_return ec;
+        rest.consume(n);
+    }
+    co_return ec;
+}
+
+// WriteNow for a message serializer; ends with need_buffer when a buffer body wants its next piece.
+template <class Serializer>
+asio::awaitable<beast::error_code> WriteMessageNow(tcp::socket& socket, Serializer& sr) {
+    beast::error_code ec;
+    while (!sr.is_done()) {
+        size_t sent = 0;
+        sr.next(ec, [&](beast::error_code& e, const auto& buffers) { sent = socket.write_some(buffers, e); });
+        if (WouldBlock(ec)) {
+            co_await socket.async_wait(tcp::socket::wait_write, Tok(ec));
+            if (ec) co_return ec;
+            continue;
+        }
+        if (ec) co_return ec;
+        sr.consume(sent);
+    }
+    co_return ec;
+}
+
 bool IsSyntaxError(const beast::error_code& ec) {
     if (ec.category() != http::make_error_code(http::error::bad_method).category()) return false;
     return ec != http::error::end_of_stream && ec != http::error::partial_message;
@@ -304,6 +345,8 @@ struct ClientSession::State {
 void ClientSession::Launch(tcp::socket socket, Library& library) {
     beast::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
+    // Writes and page reads are tried at once and wait only when the kernel says so.
+    if (socket.non_blocking(true, ec); ec) return;
     auto state = std::make_shared<State>(std::move(socket), library);
     auto executor = state->client.get_executor();
     asio::co_spawn(
@@ -402,7 +445,7 @@ asio::awaitable<void> ClientSession::State::DrainAndClose() {
 asio::awaitable<bool> ClientSession::State::SendRaw(std::string text, bool keepAlive) {
     beast::error_code ec;
     ExpiresAfter(kIoTimeout);
-    co_await asio::async_write(client, asio::buffer(text), Tok(ec));
+    ec = co_await WriteNow(client, asio::buffer(text));
     co_return !ec && keepAlive;
 }
 
@@ -465,15 +508,16 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
 
 asio::awaitable<bool> ClientSession::State::ServeCached(std::shared_ptr<const std::string> image, bool head,
                                                         bool keepAlive) {
-    std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(image->size()) + "\r\n" +
-                         kCachedImageHeaders;
-    if (!keepAlive) header += "Connection: close\r\n";
-    header += "\r\n";
+    std::string header;
+    header.reserve(256);
+    header.append("HTTP/1.1 200 OK\r\nContent-Length: ").append(std::to_string(image->size())).append("\r\n");
+    header.append(kCachedImageHeaders);
+    if (!keepAlive) header.append("Connection: close\r\n");
+    header.append("\r\n");
     std::array<asio::const_buffer, 2> buffers = {asio::buffer(header),
                                                  head ? asio::const_buffer() : asio::buffer(*image)};
-    beast::error_code ec;
     ExpiresAfter(kIoTimeout);
-    co_await asio::async_write(client, buffers, Tok(ec));
+    const beast::error_code ec = co_await WriteNow(client, buffers);
     co_return !ec && keepAlive;
 }
 
@@ -488,7 +532,10 @@ asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::stri
     ExpiresAfter(kConnectTimeout);
     co_await asio::async_connect(*stream, results, Tok(ec));
     if (ec) co_return ec;
-    stream->set_option(tcp::no_delay(true), ec);
+    beast::error_code ignored;
+    stream->set_option(tcp::no_delay(true), ignored);
+    stream->non_blocking(true, ec);
+    if (ec) co_return ec;
     upstream = std::move(stream);
     upstreamKey = host + ":" + std::to_string(port);
     co_return beast::error_code{};
@@ -520,7 +567,6 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
     up.keep_alive(true);
 
     const bool head = req.method() == http::verb::head;
-    const std::string unreachable = "Cannot reach " + connectKey + ".\n";
     std::optional<http::response_parser<http::buffer_body>> rp;
     for (int attempt = 0;; ++attempt) {
         const bool reused = upstream && upstreamKey == connectKey;
@@ -529,11 +575,13 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
             ec = co_await Connect(connectHost, connectPort);
             if (ec) {
                 DropUpstream();
-                co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", unreachable, keepAlive), keepAlive);
+                co_return co_await SendRaw(
+                    PlainAnswer(502, "Bad Gateway", "Cannot reach " + connectKey + ".\n", keepAlive), keepAlive);
             }
         }
         ExpiresAfter(kIoTimeout);
-        co_await http::async_write(*upstream, up, Tok(ec));
+        http::request_serializer<http::string_body> sr{up};
+        ec = co_await WriteMessageNow(*upstream, sr);
         if (!ec) {
             rp.emplace();
             rp->header_limit(kMaxResponseHeader);
@@ -553,7 +601,8 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
         DropUpstream();
         // A kept connection the origin closed meanwhile: try once on a fresh one.
         if (reused && attempt == 0) continue;
-        co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", unreachable, keepAlive), keepAlive);
+        co_return co_await SendRaw(
+            PlainAnswer(502, "Bad Gateway", "Cannot reach " + connectKey + ".\n", keepAlive), keepAlive);
     }
 
     const unsigned status = rp->get().result_int();
@@ -579,9 +628,11 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
         upstreamBuffer.consume(buffered);
         page.size = buffered;
         while (page.size < total) {
-            ExpiresAfter(kIoTimeout);
-            page.size += co_await upstream->async_read_some(
-                asio::buffer(page.bytes.get() + page.size, total - page.size), Tok(ec));
+            page.size += upstream->read_some(asio::buffer(page.bytes.get() + page.size, total - page.size), ec);
+            if (WouldBlock(ec)) {
+                ExpiresAfter(kIoTimeout);
+                co_await upstream->async_wait(tcp::socket::wait_read, Tok(ec));
+            }
             if (ec) {
                 DropUpstream();
                 co_return co_await SendRaw(
@@ -654,7 +705,7 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
     if (!upstreamKeep) DropUpstream();
     ExpiresAfter(kIoTimeout);
     const std::array<asio::const_buffer, 2> buffers = {asio::buffer(head), asio::buffer(text.data(), text.size())};
-    co_await asio::async_write(client, buffers, Tok(ec));
+    ec = co_await WriteNow(client, buffers);
     page.Trim(kKeptPageCapacity);
     co_return !ec && keepAlive;
 }
@@ -733,7 +784,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
             res.body().more = false;
         }
         ExpiresAfter(kIoTimeout);
-        co_await http::async_write(client, sr, Tok(ec));
+        ec = co_await WriteMessageNow(client, sr);
         if (ec == http::error::need_buffer) ec = {};
         if (ec) {
             DropUpstream();
@@ -746,7 +797,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
         res.body().data = nullptr;
         res.body().size = 0;
         res.body().more = false;
-        co_await http::async_write(client, sr, Tok(ec));
+        ec = co_await WriteMessageNow(client, sr);
         if (ec == http::error::need_buffer) ec = {};
         if (ec) {
             DropUpstream();

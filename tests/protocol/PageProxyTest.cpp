@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "protocol/ProxyFixture.h"
 #include "vantwire.h"
@@ -296,6 +298,41 @@ TEST_F(PageProxy, PagesOfChangingSizesOverOneConnectionArriveWhole) {
     }
     // Every page over the one kept upstream connection: each body was read to its exact end.
     EXPECT_EQ(origin->Connections(), 1);
+    QV_SetHandler(nullptr);
+}
+
+TEST_F(PageProxy, AnswersLargerThanTheSocketsHoldReachABrowserThatReadsLate) {
+    // The proxy must wait for room and go on where it stopped, in both directions.
+    struct Case {
+        const char* name;
+        const char* host;
+        std::string path;
+        std::string body;      // what the origin answers
+        std::string expected;  // what the browser gets
+        std::string posted;    // a request body for the origin, if any
+    };
+    std::string page(3 * 1024 * 1024, 'p');
+    page.front() = '<';
+    std::string file(6 * 1024 * 1024, 'f');
+    for (size_t i = 0; i < file.size(); i += 4096) file[i] = static_cast<char>('0' + i / 4096 % 10);
+    const Case cases[] = {
+        {"held page", kGameHost, "/main.pl?big", page, page + page, ""},
+        {"passing file", kForeignHost, "/big.bin", file, file, ""},
+        {"large post", kForeignHost, "/upload", "stored", "stored", file},
+    };
+    QV_SetHandler(&DoublingHandler);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin->Route(c.path, CannedReply("HTTP/1.1 200 OK", {kHtmlType}, c.body));
+        BrowserClient browser(proxyPort);
+        browser.Send(Request(c.posted.empty() ? "GET" : "POST", Url(c.host, c.path), "", c.posted));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string got = BodyOf(browser.ReadResponse());
+        EXPECT_TRUE(got == c.expected) << got.size() << " bytes instead of " << c.expected.size();
+        if (!c.posted.empty()) {
+            EXPECT_TRUE(origin->Requests().back().body == c.posted);
+        }
+    }
     QV_SetHandler(nullptr);
 }
 
