@@ -7,33 +7,20 @@
 #include <functional>
 #include <string>
 
+#include <vantwire.h>
+
 #include "pages/PageEffects.h"
 #include "pages/PageSnapshot.h"
 
 namespace qv {
 
-// Page kinds (the numbers the protocol library computes for an address).
-enum PageKindValue : int {
-    pkNone = -1,
-    pkButtonsBattle = 0,
-    pkButtonsList = 3,
-    pkChat = 4,
-    pkChatAutofluder = 5,
-    pkLogs = 6,
-    pkClans = 7,
-    pkMain = 8,
-    pkShop = 9,
-    pkZayavka = 10,
-    pkDungeon = 11,
-    pkInf = 16,
-    pkInfAffair = 17,
-    pkAlchList = 18,
-    pkHouse = 19,
-    pkBattleHtml = 21,
-    pkFramework = 22,
-    pkSmiles = 23,
-    pkForum = 24,
-};
+// Page kinds: the protocol library's own numbers (vantwire.h), brought into qv by name so the
+// dispatch and the library can never disagree on a value.
+using PageKindValue = decltype(::pkNone);
+using ::pkNone; using ::pkButtonsBattle; using ::pkButtonsList; using ::pkChat;
+using ::pkChatAutofluder; using ::pkLogs; using ::pkClans; using ::pkMain; using ::pkShop;
+using ::pkZayavka; using ::pkDungeon; using ::pkInf; using ::pkInfAffair; using ::pkAlchList;
+using ::pkHouse; using ::pkBattleHtml; using ::pkFramework; using ::pkSmiles; using ::pkForum;
 
 // The dispatch: removes NUL bytes and the rating block, then applies the rewriter of the kind.
 // effects may be null (nothing outside the page is reported then).
