@@ -8,7 +8,7 @@
 
 #include "battles/CLogAnalyzer.h"
 #include "battles/ILogAnalyzerView.h"
-#include "battles/LoopbackHttpServer.h"
+#include "common/LoopbackHttpServer.h"
 #include "core/Cp1251.h"
 #include "core/ManualEventLoop.h"
 #include "pages/HttpSession.h"
@@ -66,7 +66,7 @@ public:
         HttpSession::Open().SetProxy(true, "127.0.0.1", server_.Port());
     }
     ~GameServer() { HttpSession::Open().SetProxy(false, "", 0); }
-    std::vector<std::string> Requests() { return server_.Requests(); }
+    std::vector<std::string> Requests() { return server_.Targets(); }
 
     std::string Answer(const std::string& url)
     {
@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    test::LoopbackHttpServer server_;
+    qvtest::LoopbackHttpServer server_;
 };
 
 struct Fixture_ {

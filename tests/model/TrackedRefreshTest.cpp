@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battles/LoopbackHttpServer.h"
+#include "common/LoopbackHttpServer.h"
 #include "core/Cp1251.h"
 #include "core/ManualEventLoop.h"
 #include "core/MessageBoxes.h"
@@ -282,7 +282,7 @@ TEST(TrackedRefresh, DownloadEndingAfterTheWindowIsGone)
 
 TEST(TrackedRefresh, DownloadsThroughTheHttpSession)
 {
-    test::LoopbackHttpServer server([](const std::string& url) -> std::string {
+    qvtest::LoopbackHttpServer server([](const std::string& url) -> std::string {
         if (url.find("login=%D1%F2%F0%E0%ED%ED%E8%EA&short=1") != std::string::npos)
             return Info(W("Странник"), W("Зал воинов"));
         return "";
@@ -306,7 +306,7 @@ TEST(TrackedRefresh, DownloadsThroughTheHttpSession)
     EXPECT_EQ(users.Item(1)->Room, "old room");
     EXPECT_TRUE(r.CommonTimer().IsActive());
 
-    const auto requests = server.Requests();
+    const auto requests = server.Targets();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].rfind("http://", 0), 0u);
     EXPECT_NE(requests[0].find(".arenagame.com/inf.pl?login="), std::string::npos);

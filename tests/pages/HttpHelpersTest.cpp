@@ -4,7 +4,7 @@
 #include "pages/GzipTestData.h"
 #include "pages/HttpConnection.h"
 #include "pages/HttpSession.h"
-#include "pages/LoopbackHttpServer.h"
+#include "common/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/Cp1251.h"
 #include "core/ManualEventLoop.h"
 #include "pages/HttpSession.h"
-#include "pages/LoopbackHttpServer.h"
+#include "common/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/Deployment.h"
 #include "core/ManualEventLoop.h"
 #include "pages/HttpSession.h"
-#include "pages/LoopbackHttpServer.h"
+#include "common/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

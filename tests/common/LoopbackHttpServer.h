@@ -1,13 +1,17 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 (ephemeral port) for tests: one thread per connection,
 // keep-alive, Content-Length bodies. Each request is recorded and answered by a handler.
+// Pointed at as the HTTP session's proxy, it receives the game's addresses in absolute form
+// ("GET http://host/path HTTP/1.1"), so a handler can answer by the full address.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -44,6 +48,17 @@ struct HttpTestResponse {
 class LoopbackHttpServer {
 public:
     using Handler = std::function<HttpTestResponse(const HttpTestRequest&)>;
+    // For tests that need only a body per address: a 200 text/plain answer, connection closed.
+    using BodyHandler = std::function<std::string(const std::string& target)>;
+
+    explicit LoopbackHttpServer(BodyHandler handler)
+        : LoopbackHttpServer(Handler([h = std::move(handler)](const HttpTestRequest& r) {
+              HttpTestResponse res;
+              res.headers.emplace_back("Content-Type", "text/plain");
+              res.body = h(r.target);
+              res.close = true;
+              return res;
+          })) {}
 
     explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -80,6 +95,13 @@ public:
     std::vector<HttpTestRequest> Requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
+    }
+    // The request targets in the order they were answered.
+    std::vector<std::string> Targets() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> targets;
+        for (const HttpTestRequest& r : requests_) targets.push_back(r.target);
+        return targets;
     }
     int Connections() const { return connections_.load(); }
 
