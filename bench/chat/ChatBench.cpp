@@ -11,6 +11,7 @@
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
 #include "chat/CFlashList.h"
+#include "chat/CSilentChatHost.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
 
@@ -18,23 +19,9 @@ namespace {
 
 using namespace qv;
 
-struct CountingHost : IChatHost {
+struct CountingHost : CSilentChatHost {
     std::size_t scripts = 0;
     void RunScript(const std::string&) override { ++scripts; }
-    void AddTo(const std::string&) override {}
-    void AddToPrivate(const std::string&) override {}
-    void OpenAddress(const std::string&, int) override {}
-    void PostToGame(const std::string&, const std::string&, const std::string&,
-                    const std::string&) override {}
-    void SetTransferTarget(const std::string&) override {}
-    void CopyToClipboard(const std::string&) override {}
-    void ShowBattleAnalyzer(const std::string&) override {}
-    void StartTradeLookup(const std::string&) override {}
-    bool OfficePostingReady() override { return false; }
-    void OfficePost(const std::string&, const std::string&) override {}
-    void PopupCharacterMenu(const CharacterMenu&, int, int) override {}
-    std::string PostSync(const std::string&, const std::string&) override { return {}; }
-    void PlaySound(const std::string&) override {}
 };
 
 std::vector<std::string> Lines() {

@@ -16,6 +16,7 @@
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
 #include "chat/CFlashList.h"
+#include "chat/CSilentChatHost.h"
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
@@ -38,25 +39,11 @@ std::string OneLine(const std::string& text) {
 }
 
 // The main window as far as the chat handling reaches it: scripts and calls are collected.
-struct PrintingHost : IChatHost, INoticeSink {
+struct PrintingHost : CSilentChatHost, INoticeSink {
     std::vector<std::string> scripts;
     std::vector<std::string> notices;  // Windows-1251
     void RunScript(const std::string& s) override { scripts.push_back(s); }
     void ShowNotice(const std::string& utf8) override { notices.push_back(Cp1251::FromUtf8(utf8)); }
-    void AddTo(const std::string&) override {}
-    void AddToPrivate(const std::string&) override {}
-    void OpenAddress(const std::string&, int) override {}
-    void PostToGame(const std::string&, const std::string&, const std::string&,
-                    const std::string&) override {}
-    void SetTransferTarget(const std::string&) override {}
-    void CopyToClipboard(const std::string&) override {}
-    void ShowBattleAnalyzer(const std::string&) override {}
-    void StartTradeLookup(const std::string&) override {}
-    bool OfficePostingReady() override { return false; }
-    void OfficePost(const std::string&, const std::string&) override {}
-    void PopupCharacterMenu(const CharacterMenu&, int, int) override {}
-    std::string PostSync(const std::string&, const std::string&) override { return {}; }
-    void PlaySound(const std::string&) override {}
 };
 
 bool LoadDocument(const std::string& path, CXMLWraper& doc) {
