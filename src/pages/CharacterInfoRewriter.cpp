@@ -8,15 +8,7 @@
 
 namespace qv {
 
-using pageedit::Contains;
-using pageedit::Find;
-using pageedit::Insert;
-using pageedit::npos;
-using pageedit::ReplaceAll;
-
-namespace {
-std::string Cp(const char* utf8) { return Cp1251::FromUtf8(utf8); }
-}  // namespace
+using namespace pageedit;  // the page edit primitives and Cp are this file's vocabulary
 
 std::string CollapsibleBlockHeader(const std::string& id, const std::string& caption, bool hidden) {
     return "<a href=\"javascript:HSD('" + id + "');\">" + caption + "</a><div id='" + id + "'" +

@@ -253,31 +253,38 @@ std::string HttpHelpers::HttpGet(const std::string& url, const std::string& head
     return a.ok ? std::move(a.body) : std::string();
 }
 
-std::string HttpHelpers::HttpPost(const std::string& host, const std::string& path, const std::string& body,
-                                  const std::string& referer) {
+namespace {
+
+// The form post of both post calls: on the connection's handle when one is given (opened
+// there only once the address is known to be good), else on a new handle of the session.
+std::string PostForm(const std::string& host, const std::string& path, const std::string& body,
+                     const std::string& referer, HttpConnection* connection) {
     HttpRequest r;
-    r.url = PostUrl(host, path);
+    r.url = HttpHelpers::PostUrl(host, path);
     if (r.url.empty()) return {};
     r.post = true;
     r.body = body;
     r.referer = referer;
-    HttpResponse a = Perform(r);
+    CURL* h = nullptr;
+    if (connection) {
+        h = connection->Handle();
+        if (!h) return {};
+    }
+    HttpResponse a = HttpHelpers::Perform(r, h);
     return a.ok ? std::move(a.body) : std::string();
+}
+
+}  // namespace
+
+std::string HttpHelpers::HttpPost(const std::string& host, const std::string& path, const std::string& body,
+                                  const std::string& referer) {
+    return PostForm(host, path, body, referer, nullptr);
 }
 
 std::string HttpHelpers::HttpPostKeepAlive(const std::string& host, const std::string& path,
                                            const std::string& body, const std::string& referer,
                                            HttpConnection& connection) {
-    HttpRequest r;
-    r.url = PostUrl(host, path);
-    if (r.url.empty()) return {};
-    r.post = true;
-    r.body = body;
-    r.referer = referer;
-    CURL* h = connection.Handle();
-    if (!h) return {};
-    HttpResponse a = Perform(r, h);
-    return a.ok ? std::move(a.body) : std::string();
+    return PostForm(host, path, body, referer, &connection);
 }
 
 std::string HttpHelpers::HttpGetText(const std::string& url, const std::string& headers) {

@@ -6,14 +6,9 @@
 
 namespace qv {
 
-using pageedit::Contains;
-using pageedit::Find;
-using pageedit::Insert;
-using pageedit::npos;
+using namespace pageedit;  // the page edit primitives and Cp are this file's vocabulary
 
 namespace {
-
-std::string Cp(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
 std::string Part(const std::vector<std::string>& parts, size_t number) {
     return number >= 1 && number <= parts.size() ? parts[number - 1] : std::string();

@@ -13,14 +13,14 @@
 
 namespace qv {
 
+using pageedit::Cp;
+
 namespace {
 
 struct LineFormat {
     const char* key;
     std::string format;  // Windows-1251
 };
-
-std::string Cp(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
 // printf-style filling of "%s" (in turn from values) and "%%".
 std::string Fill(const std::string& format, std::initializer_list<std::string> values) {

@@ -9,9 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Cp1251.h"
+
 namespace qv::pageedit {
 
 inline constexpr size_t npos = std::string::npos;
+
+// The rewriters write their literal texts in UTF-8; they meet the page as Windows-1251.
+inline std::string Cp(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
 // First occurrence of pat that starts at index >= from; npos when none (or pat empty).
 inline size_t Find(std::string_view s, std::string_view pat, size_t from = 0) {

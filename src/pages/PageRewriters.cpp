@@ -11,16 +11,9 @@
 
 namespace qv {
 
-using pageedit::Contains;
-using pageedit::Find;
-using pageedit::Insert;
-using pageedit::npos;
-using pageedit::ReplaceAll;
+using namespace pageedit;  // the page edit primitives and Cp are this file's vocabulary
 
 namespace {
-
-// Literal texts are written in UTF-8 here and meet the page as Windows-1251.
-std::string Cp(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
 // Inserts just after the first occurrence of marker; false when there is none.
 bool InsertAfterFirst(std::string& text, std::string_view marker, std::string_view what) {
