@@ -237,6 +237,48 @@ asio::awaitable<beast::error_code> WriteMessageNow(tcp::socket& socket, Serializ
     co_return ec;
 }
 
+// Beast's read_some for a parser, the read likewise tried at once: input the parser can use goes
+// in until it wants more, which is then read, waiting only when nothing has arrived.
+template <bool isRequest>
+asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_buffer& buffer,
+                                               http::basic_parser<isRequest>& parser) {
+    beast::error_code ec;
+    bool parse = buffer.size() > 0;
+    for (;;) {
+        if (parse) {
+            buffer.consume(parser.put(buffer.data(), ec));
+            if (ec != http::error::need_more) co_return ec;
+            ec = {};
+        }
+        const size_t size = beast::read_size(buffer, 64 * 1024);
+        if (size == 0) co_return beast::error_code(http::error::buffer_overflow);
+        const size_t n = socket.read_some(buffer.prepare(size), ec);
+        if (WouldBlock(ec)) {
+            co_await socket.async_wait(tcp::socket::wait_read, Tok(ec));
+            if (ec) co_return ec;
+            parse = false;
+            continue;
+        }
+        if (ec == asio::error::eof) {
+            if (!parser.got_some()) co_return beast::error_code(http::error::end_of_stream);
+            ec = {};
+            parser.put_eof(ec);
+            co_return ec;
+        }
+        if (ec) co_return ec;
+        buffer.commit(n);
+        parse = true;
+    }
+}
+
+template <bool isRequest>
+asio::awaitable<beast::error_code> ReadHeaderNow(tcp::socket& socket, beast::flat_buffer& buffer,
+                                                 http::basic_parser<isRequest>& parser) {
+    beast::error_code ec;
+    while (!ec && !parser.is_header_done()) ec = co_await ReadSomeNow(socket, buffer, parser);
+    co_return ec;
+}
+
 bool IsSyntaxError(const beast::error_code& ec) {
     if (ec.category() != http::make_error_code(http::error::bad_method).category()) return false;
     return ec != http::error::end_of_stream && ec != http::error::partial_message;
@@ -405,7 +447,7 @@ asio::awaitable<void> ClientSession::State::Serve() {
         parser.body_limit(kMaxRequestBody);
         beast::error_code ec;
         ExpiresAfter(kClientIdle);
-        co_await http::async_read_header(client, clientBuffer, parser, Tok(ec));
+        ec = co_await ReadHeaderNow(client, clientBuffer, parser);
         if (!ec && !parser.is_done()) {
             // A client that waits for leave to send its body gets it at once: the body is
             // read whole before anything goes upstream anyway.
@@ -587,14 +629,14 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
             rp->header_limit(kMaxResponseHeader);
             rp->body_limit(kNoBodyLimit);
             if (head) rp->skip(true);
-            co_await http::async_read_header(*upstream, upstreamBuffer, *rp, Tok(ec));
+            ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp);
             // Interim answers (100 Continue, 103) are not passed on.
             while (!ec && rp->get().result_int() / 100 == 1 && rp->get().result_int() != 101) {
                 rp.emplace();
                 rp->header_limit(kMaxResponseHeader);
                 rp->body_limit(kNoBodyLimit);
                 if (head) rp->skip(true);
-                co_await http::async_read_header(*upstream, upstreamBuffer, *rp, Tok(ec));
+                ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp);
             }
         }
         if (!ec) break;
@@ -751,7 +793,7 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
             res.body().size = relay.size();
             ExpiresAfter(kIoTimeout);
             // Whatever has arrived goes on at once: the browser gets the answer at the origin's pace.
-            co_await http::async_read_some(*upstream, upstreamBuffer, rp, Tok(ec));
+            ec = co_await ReadSomeNow(*upstream, upstreamBuffer, rp);
             if (ec == http::error::need_buffer) ec = {};
             if (ec) {
                 DropUpstream();

@@ -11,7 +11,7 @@ namespace {
 
 // A few connections of one thread may each hold a block while their answers are written.
 constexpr size_t kKept = 4;
-constexpr size_t kMaxKeptSize = 4 * 1024 * 1024;
+constexpr size_t kMaxKeptSize = 1024 * 1024;  // game pages are far smaller
 
 struct Kept {
     std::array<char*, kKept> blocks{};
@@ -28,14 +28,14 @@ thread_local Kept kept;
 }  // namespace
 
 char* SpareBlocks::Take(size_t size) {
+    // The smallest kept block that fits, so that a small answer leaves the large blocks alone.
+    char** best = nullptr;
     for (char*& b : kept.blocks) {
-        if (b && ::malloc_usable_size(b) >= size) {
-            char* found = b;
-            b = nullptr;
-            return found;
-        }
+        if (b && ::malloc_usable_size(b) >= size && (!best || ::malloc_usable_size(b) < ::malloc_usable_size(*best)))
+            best = &b;
     }
-    return static_cast<char*>(std::malloc(size));
+    if (!best) return static_cast<char*>(std::malloc(size));
+    return std::exchange(*best, nullptr);
 }
 
 void SpareBlocks::GiveBack(char* block) {
