@@ -153,7 +153,7 @@ private slots:
         // The player clicks the first account: external.MakeLogin(0) posts the login.
         Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
         QVERIFY2(QTest::qWaitFor([&] { return Main()->MainBrowser()->LocationAddress().contains(QStringLiteral("/buttons.pl?battle")); },
-                                 20000),
+                                 kPageWait),
                  qPrintable(Main()->MainBrowser()->LocationAddress()));
         // The frameset tells the client who entered.
         const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
