@@ -48,6 +48,9 @@ constexpr auto kConnectTimeout = 10s;  // resolving and connecting upstream
 constexpr auto kIoTimeout = 120s;      // one read or write that makes no progress
 constexpr auto kTunnelIdle = 300s;     // a CONNECT tunnel with no traffic either way
 constexpr size_t kRelayChunk = 64 * 1024;
+// An answer's header comes with what fits of the body; a held page reads the rest straight into
+// its own storage, so the part that passes through the parser's buffer is kept small.
+constexpr size_t kAnswerHeaderRead = 8 * 1024;
 constexpr size_t kMaxImageCopy = 16 * 1024 * 1024;
 constexpr size_t kKeptPageCapacity = 4 * 1024 * 1024;  // larger page storage is given back
 // Answers have no size limit (boost::none misbehaves as a limit in this Beast version).
@@ -241,7 +244,7 @@ asio::awaitable<beast::error_code> WriteMessageNow(tcp::socket& socket, Serializ
 // in until it wants more, which is then read, waiting only when nothing has arrived.
 template <bool isRequest>
 asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_buffer& buffer,
-                                               http::basic_parser<isRequest>& parser) {
+                                               http::basic_parser<isRequest>& parser, size_t maxRead = 64 * 1024) {
     beast::error_code ec;
     bool parse = buffer.size() > 0;
     for (;;) {
@@ -250,7 +253,7 @@ asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_
             if (ec != http::error::need_more) co_return ec;
             ec = {};
         }
-        const size_t size = beast::read_size(buffer, 64 * 1024);
+        const size_t size = beast::read_size(buffer, maxRead);
         if (size == 0) co_return beast::error_code(http::error::buffer_overflow);
         const size_t n = socket.read_some(buffer.prepare(size), ec);
         if (WouldBlock(ec)) {
@@ -273,9 +276,9 @@ asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_
 
 template <bool isRequest>
 asio::awaitable<beast::error_code> ReadHeaderNow(tcp::socket& socket, beast::flat_buffer& buffer,
-                                                 http::basic_parser<isRequest>& parser) {
+                                                 http::basic_parser<isRequest>& parser, size_t maxRead = 64 * 1024) {
     beast::error_code ec;
-    while (!ec && !parser.is_header_done()) ec = co_await ReadSomeNow(socket, buffer, parser);
+    while (!ec && !parser.is_header_done()) ec = co_await ReadSomeNow(socket, buffer, parser, maxRead);
     co_return ec;
 }
 
@@ -629,14 +632,14 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
             rp->header_limit(kMaxResponseHeader);
             rp->body_limit(kNoBodyLimit);
             if (head) rp->skip(true);
-            ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp);
+            ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp, kAnswerHeaderRead);
             // Interim answers (100 Continue, 103) are not passed on.
             while (!ec && rp->get().result_int() / 100 == 1 && rp->get().result_int() != 101) {
                 rp.emplace();
                 rp->header_limit(kMaxResponseHeader);
                 rp->body_limit(kNoBodyLimit);
                 if (head) rp->skip(true);
-                ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp);
+                ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp, kAnswerHeaderRead);
             }
         }
         if (!ec) break;

@@ -46,6 +46,7 @@ std::string BrowserClient::ReadResponse(bool toHead) {
     http::response_parser<http::string_body> parser;
     parser.eager(true);
     parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    parser.header_limit(64 * 1024);  // the proxy passes headers of up to 64 KB
     if (toHead) parser.skip(true);
     std::string raw;
     char buf[65536];
@@ -108,6 +109,7 @@ std::string BodyOf(const std::string& response) {
     http::response_parser<http::string_body> parser;
     parser.eager(true);
     parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    parser.header_limit(64 * 1024);
     beast::error_code ec;
     parser.put(boost::asio::buffer(response), ec);
     if (!parser.is_done()) parser.put_eof(ec);

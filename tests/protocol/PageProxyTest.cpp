@@ -289,10 +289,12 @@ TEST_F(PageProxy, PagesOfChangingSizesOverOneConnectionArriveWhole) {
         page.front() = '<';
         page.back() = '>';
         const std::string target = "/main.pl?n=" + std::to_string(i);
-        origin->Route(target, CannedReply("HTTP/1.1 200 OK", {kHtmlType}, page));
+        // Some headers are larger than one read of the header.
+        const std::string cookie = "Set-Cookie: s=" + std::string(i % 2 ? 20000 : 10, 'c');
+        origin->Route(target, CannedReply("HTTP/1.1 200 OK", {kHtmlType, cookie}, page));
         browser.Send(Request("GET", Url(kGameHost, target)));
         const std::string got = browser.ReadResponse();
-        EXPECT_EQ(HeadOf(got), "HTTP/1.1 200 OK\r\n" + kHtmlType + "\r\nContent-Length: " +
+        EXPECT_EQ(HeadOf(got), "HTTP/1.1 200 OK\r\n" + kHtmlType + "\r\n" + cookie + "\r\nContent-Length: " +
                                    std::to_string(2 * page.size()) + "\r\n\r\n");
         EXPECT_TRUE(BodyOf(got) == page + page) << "body of " << BodyOf(got).size() << " bytes differs";
     }
