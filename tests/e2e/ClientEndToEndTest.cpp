@@ -16,6 +16,7 @@
 #include <QWebEnginePage>
 #include <QtTest>
 #include <csignal>
+#include <sys/prctl.h>
 #include <memory>
 
 #include "browser/CBrowserProfile.h"
@@ -91,6 +92,8 @@ private:
         demo_.setProgram(QStringLiteral(QV_DEMO_SITE_BIN));
         demo_.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
         demo_.setProcessChannelMode(QProcess::SeparateChannels);
+        // The site goes with this test process, also when the test dies.
+        demo_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         demo_.start();
         if (!demo_.waitForStarted(10000)) return false;
         QByteArray out;
