@@ -40,6 +40,7 @@
 #include "pages/CCookieStore.h"
 #include "pages/HttpHelpers.h"
 #include "pages/HttpSession.h"
+#include "pages/PageSnapshot.h"
 #include "pages/PageRewriters.h"
 #include "mainwindow/CQtMainThreadPoster.h"
 #include "transfers/CIFileThread.h"
@@ -455,6 +456,8 @@ void TMainFrm::CharacterEntered(std::string name) {
         found.append_attribute("password") = "";
     }
     data_.currentUser = found;
+    // The rewriters on the proxy threads see the new character only through a new snapshot.
+    PublishPageSnapshotFromProgram();
 
     if (settings_.private_ == 1) RunScript("top.ChatOm=0;top.frames[\"bottom\"].sw_filter();");
     if (settings_.system == 1) RunScript("top.ChatSys=0;top.frames[\"bottom\"].sw_sys();");
@@ -513,9 +516,12 @@ void TMainFrm::DocumentComplete(TWBrowser&, FrameReport& frame) {
     const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
     if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {
         const std::string host = address.substr(7, address.find('/', 7) - 7);
-        settings_.cityName = address.substr(7, address.find('.', 7) - 7);
+        const std::string city = address.substr(7, address.find('.', 7) - 7);
+        const bool cityChanged = city != settings_.cityName;
+        settings_.cityName = city;
         settings_.cityNumber = data_.CityNumberOfHost(host);
         statusTexts[0] = settings_.cityName;
+        if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
         setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
                        U(data_.CaptionOfCity(settings_.cityNumber)));
     }
