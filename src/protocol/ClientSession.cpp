@@ -390,7 +390,7 @@ struct ClientSession::State {
 void ClientSession::Launch(tcp::socket socket, Library& library) {
     beast::error_code ec;
     socket.set_option(tcp::no_delay(true), ec);
-    // Writes and page reads are tried at once and wait only when the kernel says so.
+    // Reads and writes are tried at once and wait only when the kernel says so.
     if (socket.non_blocking(true, ec); ec) return;
     auto state = std::make_shared<State>(std::move(socket), library);
     auto executor = state->client.get_executor();
