@@ -1,5 +1,7 @@
 #include "model/ScriptText.h"
 
+#include "pages/TextUtils.h"
+
 #include <cstdio>
 
 namespace qv {
@@ -35,19 +37,7 @@ std::string JsEscape(std::string_view text)
 
 std::string HtmlEscape(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return TextUtils::EscapeHtml(text);
 }
 
 }  // namespace qv

@@ -259,6 +259,22 @@ std::string TextUtils::TrimSet(std::string_view text, std::string_view set) {
 
 // ---- escaping --------------------------------------------------------------------------------
 
+std::string TextUtils::EscapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string TextUtils::EscapeUrl(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);

@@ -98,6 +98,8 @@ public:
     static std::string EscapeAll(std::string_view text);
     // "&#+/ ?%" escaped, everything else unchanged.
     static std::string EscapeQueryValue(std::string_view text);
+    // & < > " ' as character references, for text placed into a page or an attribute.
+    static std::string EscapeHtml(std::string_view text);
     // The first "%" (only the first) becomes "%25", then blank, "+", "#", "?" are escaped.
     static std::string EncodeSpaces(std::string_view text);
     // "%20", "%2B", "%23", "%3F" decoded, and last "%25".

@@ -10,21 +10,7 @@ namespace qv {
 
 namespace {
 
-std::string Html(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string Html(std::string_view s) { return TextUtils::EscapeHtml(s); }
 
 }  // namespace
 
