@@ -5,22 +5,14 @@
 #include "core/Cp1251.h"
 #include "model/CBKUser.h"
 #include "model/INoticeSink.h"
+#include "model/RecordingNotices.h"
 
 namespace qv {
 namespace {
 
 std::string W(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
-class RecordingNotices : public INoticeSink {
-public:
-    RecordingNotices() { previous_ = SetNoticeSink(this); }
-    ~RecordingNotices() override { SetNoticeSink(previous_); }
-    void ShowNotice(const std::string& text) override { notices.push_back(text); }
-    std::vector<std::string> notices;
-
-private:
-    INoticeSink* previous_;
-};
+using test::RecordingNotices;
 
 const char* kInfo =
     "login=Странник\r\n"

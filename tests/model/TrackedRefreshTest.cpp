@@ -11,6 +11,7 @@
 #include "model/CBKUsers.h"
 #include "model/CTrackedRefresh.h"
 #include "model/INoticeSink.h"
+#include "model/RecordingNotices.h"
 #include "model/ITrackedView.h"
 #include "pages/HttpSession.h"
 
@@ -37,16 +38,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingNotices : public INoticeSink {
-public:
-    RecordingNotices() { previous_ = SetNoticeSink(this); }
-    ~RecordingNotices() override { SetNoticeSink(previous_); }
-    void ShowNotice(const std::string& text) override { notices.push_back(text); }
-    std::vector<std::string> notices;
-
-private:
-    INoticeSink* previous_;
-};
+using test::RecordingNotices;
 
 // Downloads that the test finishes by hand, each through the main loop as a worker's end
 // notification would arrive.
