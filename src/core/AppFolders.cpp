@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace qv {
@@ -35,32 +36,67 @@ std::string DefaultProgramFolder() {
                              std::getenv("HOME"));
 }
 
-namespace {
 std::string ExecutableFolder() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return p.parent_path().string();
 }
-bool IsDir(const std::string& p) {
+
+namespace {
+bool IsDir(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_directory(p, ec);
 }
+bool IsFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+std::string Normal(const std::filesystem::path& p) {
+    return WithTrailingSlash(p.lexically_normal().string());
+}
 }  // namespace
 
-std::string ResourceFolder() {
-    if (const char* env = std::getenv("QUOVANT_RESOURCES"); env && *env)
-        return WithTrailingSlash(env);
-    const std::string exe = ExecutableFolder();
-    if (!exe.empty()) {
-        if (IsDir(exe + "/../share/quovant")) return WithTrailingSlash(exe + "/../share/quovant");
-        if (IsDir(exe + "/resources")) return WithTrailingSlash(exe + "/resources");
+std::string BuildFolderOf(const std::string& executableFolder) {
+    if (executableFolder.empty()) return {};
+    std::filesystem::path dir = std::filesystem::path(executableFolder).lexically_normal();
+    // Build programs sit a few levels below the build folder (src/app, tests/e2e, ...).
+    for (int level = 0; level < 8 && !dir.empty(); ++level) {
+        if (IsFile(dir / "CMakeCache.txt")) return Normal(dir);
+        if (dir == dir.root_path()) break;
+        dir = dir.parent_path();
     }
-#ifdef QV_SOURCE_DIR
-    return WithTrailingSlash(std::string(QV_SOURCE_DIR) + "/resources");
-#else
-    return "resources/";
-#endif
+    return {};
+}
+
+std::string BuildSourceFolder(const std::string& executableFolder) {
+    const std::string build = BuildFolderOf(executableFolder);
+    if (build.empty()) return {};
+    std::ifstream cache(build + "CMakeCache.txt");
+    const std::string key = "CMAKE_HOME_DIRECTORY:";
+    for (std::string line; std::getline(cache, line);) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || eq + 1 >= line.size()) return {};
+        const std::string source = line.substr(eq + 1);
+        return IsDir(source) ? Normal(source) : std::string();
+    }
+    return {};
+}
+
+std::string ResourceFolderFor(const char* override, const std::string& executableFolder) {
+    if (override && *override) return WithTrailingSlash(override);
+    if (executableFolder.empty()) return "resources/";
+    const std::filesystem::path installed =
+        std::filesystem::path(executableFolder) / ".." / "share" / "quovant";
+    if (IsDir(installed)) return Normal(installed);
+    const std::string source = BuildSourceFolder(executableFolder);
+    if (!source.empty() && IsDir(source + "resources")) return source + "resources/";
+    return Normal(installed);
+}
+
+std::string ResourceFolder() {
+    return ResourceFolderFor(std::getenv("QUOVANT_RESOURCES"), ExecutableFolder());
 }
 
 void CreateProgramFolders(const std::string& programFolder) {

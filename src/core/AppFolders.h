@@ -16,10 +16,25 @@ std::string ProgramFolderFrom(const char* quovantHome, const char* xdgDataHome,
 // The same from the process environment.
 std::string DefaultProgramFolder();
 
-// The read-only resource folder, with a trailing '/': $QUOVANT_RESOURCES when set, else
-// <executable folder>/../share/quovant when it exists, else <executable folder>/resources
-// when it exists, else the source tree's resources/ (a build).
+// The read-only resource folder of the running program, with a trailing '/':
+// ResourceFolderFor($QUOVANT_RESOURCES, ExecutableFolder()).
 std::string ResourceFolder();
+// The rule behind it, for a given override (nullptr or "" = none) and executable folder:
+// - the override when given;
+// - an installed program (<exe>/../share/quovant exists): that folder;
+// - a program in a build folder (BuildSourceFolder finds the source tree): <source>/resources;
+// - otherwise <exe>/../share/quovant all the same, so that a broken install fails visibly
+//   instead of reading a source tree that may not match it.
+std::string ResourceFolderFor(const char* override, const std::string& executableFolder);
+// When executableFolder lies in a CMake build folder (a CMakeCache.txt in it or in a folder
+// above), the source folder that build was made from (CMAKE_HOME_DIRECTORY), with a trailing
+// '/'; else "".
+std::string BuildSourceFolder(const std::string& executableFolder);
+// The build folder (the one holding CMakeCache.txt) above executableFolder, with a trailing
+// '/'; else "".
+std::string BuildFolderOf(const std::string& executableFolder);
+// The folder of the running executable (no trailing '/'); "" when it cannot be read.
+std::string ExecutableFolder();
 
 // The five folders created at start below the program folder, in creation order.
 inline constexpr std::array<const char*, 5> kProgramFolders = {"ScreenShorts", "daylogs",
