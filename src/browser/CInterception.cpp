@@ -14,7 +14,7 @@
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/CQtMainThreadPoster.h"
+#include "qt/CQtMainThreadPoster.h"
 #include "model/CBKUser.h"
 #include "pages/CCookieStore.h"
 #include "pages/Cache.h"

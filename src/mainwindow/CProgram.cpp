@@ -19,11 +19,14 @@
 #include "core/Startup.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/CQtMainThreadPoster.h"
+#include "qt/CQtMainThreadPoster.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/TShellForm.h"
+#include "windows/RegisterAllWindows.h"
+#include "windows/WindowContext.h"
+#include "windows/WindowRegistry.h"
 
 namespace qv {
 
@@ -103,8 +106,19 @@ bool CProgram::Start() {
                 // The message loop runs until the main window closes, whatever else is open.
                 main_->OnClosed = [] { QCoreApplication::exit(0); };
                 w = main_;
-            } else {
+                windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), *main_});
+                windowContext_->chat = main_->Chat();
+                windowContext_->flashRules = main_->FlashRules();
+                windowContext_->chatLog = main_->ChatLog();
+                windowContext_->online = main_->Online();
+                windowContext_->diary = main_->Diary();
+                RegisterAllWindows(qv::Windows(), *windowContext_);
+            } else if (qv::Windows().Has(name)) {
+                w = qv::Windows().Window(name);
+            }
+            if (!w) {
                 w = new TShellForm(QString::fromLatin1(name), nullptr);
+                shells_.push_back(w);
             }
             windows_.push_back(w);
         }
@@ -140,15 +154,24 @@ void CProgram::Shutdown() {
     if (down_) return;
     down_ = true;
     try {
+        // Windows write their lists back before the data files are saved.
+        qv::Windows().RunShutdownSteps();
+    } catch (...) {
+    }
+    try {
         // The data module saves settings, common.xml and users.xml; the settings go.
         if (core_) core_->Shutdown();
     } catch (...) {
     }
     try {
         // Pages go before the profile they belong to.
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) delete *it;
+        for (auto it = shells_.rbegin(); it != shells_.rend(); ++it) delete *it;
+        shells_.clear();
+        qv::Windows().Clear();
+        delete main_;
         windows_.clear();
         main_ = nullptr;
+        windowContext_.reset();
         if (TMSplash* s = Splash()) delete s;
         CBrowserProfile::Shutdown();
     } catch (...) {

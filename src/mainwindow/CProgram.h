@@ -18,6 +18,7 @@ class QWidget;
 namespace qv {
 
 class CoreSession;
+struct WindowContext;
 class TMainFrm;
 
 class CProgram : public QObject {
@@ -50,6 +51,8 @@ private:
     std::vector<std::string> args_;
     std::unique_ptr<CoreSession> core_;
     std::vector<QWidget*> windows_;
+    std::vector<QWidget*> shells_;  // the windows this object frees itself
+    std::unique_ptr<WindowContext> windowContext_;
     TMainFrm* main_ = nullptr;
     QPointer<TMSplash> splash_;  // closes itself
     int proxyPort_ = 0;

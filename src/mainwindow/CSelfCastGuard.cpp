@@ -10,7 +10,7 @@
 
 #include <vantwire.h>
 
-#include "mainwindow/CQtMainThreadPoster.h"
+#include "qt/CQtMainThreadPoster.h"
 #include "pages/TextUtils.h"
 
 namespace qv {

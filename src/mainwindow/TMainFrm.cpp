@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDockWidget>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -42,7 +43,7 @@
 #include "pages/HttpSession.h"
 #include "pages/PageSnapshot.h"
 #include "pages/PageRewriters.h"
-#include "mainwindow/CQtMainThreadPoster.h"
+#include "qt/CQtMainThreadPoster.h"
 #include "transfers/CIFileThread.h"
 #include "transfers/TransferUtils.h"
 #include "pages/TextUtils.h"
@@ -298,6 +299,43 @@ TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) {
 
 void TMainFrm::AddTo(const std::string& name) { RunScript("top.AddTo('" + JsEscape(name) + "');"); }
 void TMainFrm::AddToPrivate(const std::string& name) { RunScript("top.AddToPrivate('" + JsEscape(name) + "',true);"); }
+void TMainFrm::RunScriptInActiveTab(const std::string& script) {
+    if (TWBrowser* b = ActiveBrowser()) b->ExecScript(From1251(script));
+}
+
+void TMainFrm::AppendToChatLine(const std::string& text) {
+    RunScript("try{var f=top.frames['bottom'].document.F1;f.text.value+='" + JsEscape(text) +
+              "';f.text.focus();}catch(e){}");
+}
+
+void TMainFrm::AddEvent(const std::string& text) {
+    if (chat_) chat_->AddEvent(text, 0);
+}
+
+void TMainFrm::ShowNotice(const std::string& utf8Text) { notices_->ShowNotice(utf8Text); }
+
+void TMainFrm::AddStackPanel(QWidget* panel, const QString& caption) {
+    // Until the frame has its stack panel, a panel docks at the side.
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(caption);
+    dock->setWidget(panel);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+}
+
+void TMainFrm::SetStatusText(int panel, const QString& text) {
+    if (panel < 0 || panel >= static_cast<int>(statusTexts.size())) return;
+    statusTexts[static_cast<size_t>(panel)] = Cp1251::FromUtf8(text.toUtf8().toStdString());
+    RefreshStatus();
+}
+
+void TMainFrm::SettingsChanged() {
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    int count = 0;
+    for (pugi::xml_node u : users.children("user")) (void)u, ++count;
+    const int active = users.attribute("active").as_int(-1);
+    if (loginAction_) loginAction_->setEnabled(active >= 0 && active < count);
+}
+
 void TMainFrm::CopyToClipboard(const std::string& utf8Text) { QApplication::clipboard()->setText(U(utf8Text)); }
 void TMainFrm::ShowBattleAnalyzer(const std::string&) {}
 void TMainFrm::StartTradeLookup(const std::string&) {}
@@ -352,7 +390,7 @@ void TMainFrm::StartPageContent() {
     check->OnTerminate = [self](CIFileThread& t) {
         if (!self || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
         // The new-version window comes with the updater; until then a notice says it.
-        ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
+        qv::ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
     };
     check->Start();
 }

@@ -13,6 +13,7 @@
 #include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
 #include "chat/IChatHost.h"
+#include "windows/IFrame.h"
 
 class QLabel;
 class QTabWidget;
@@ -30,7 +31,7 @@ class CNoticePopup;
 class TMyRegistry;
 class TQV;
 
-class TMainFrm : public QMainWindow, public IChatHost, public IExternalHost {
+class TMainFrm : public QMainWindow, public IChatHost, public IExternalHost, public IFrame {
     Q_OBJECT
 public:
     TMainFrm(TMyRegistry& settings, TQV& data);
@@ -53,6 +54,23 @@ public:
                     const std::string& referrer, const std::string& body) override;
     // A new tab with the address.
     TWBrowser* OpenInNewWindow(const QString& address);
+
+    // ---- frame, as the secondary windows see it ----
+    QWidget* FrameWidget() override { return this; }
+    void RunScriptInActiveTab(const std::string& script) override;
+    void OpenInNewTab(const QString& address) override { OpenInNewWindow(address); }
+    void AppendToChatLine(const std::string& text) override;
+    void AddEvent(const std::string& text) override;
+    void ShowNotice(const std::string& utf8Text) override;
+    void AddStackPanel(QWidget* panel, const QString& caption) override;
+    void SetStatusText(int panel, const QString& text) override;
+    void SettingsChanged() override;
+
+    // The core objects the secondary windows are given.
+    CFlashList* FlashRules() const { return flashRules_.get(); }
+    CChatLog* ChatLog() const { return chatLog_.get(); }
+    std::shared_ptr<COnlineUsers> Online() const { return online_; }
+    CBattleDiary* Diary() const { return diary_.get(); }
 
     // ---- chat host ----
     void AddTo(const std::string& name) override;

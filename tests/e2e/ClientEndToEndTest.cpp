@@ -34,45 +34,13 @@
 
 using namespace qv;
 
+#include "e2e/E2eSupport.h"
+
+using namespace qv::e2e;
+
 namespace {
 
 const QString kLogin = QStringLiteral("Тест Игрок");
-// Waits are generous: a loaded machine makes the engine slow, and a wait ends as soon as its
-// condition holds.
-constexpr int kPageWait = 60000;
-
-// Runs script in a page and waits for its value.
-QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 30000) {
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    page->runJavaScript(script, [state](const QVariant& v) {
-        state->first = true;
-        state->second = v;
-    });
-    (void)QTest::qWaitFor([&] { return state->first; }, timeoutMs);
-    return state->second;
-}
-
-bool WaitLoaded(TWBrowser& browser, int timeoutMs = kPageWait) {
-    QSignalSpy spy(browser.Page(), &QWebEnginePage::loadFinished);
-    return spy.wait(timeoutMs);
-}
-
-QString FindFileBelow(const QString& folder) {
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 

@@ -1,0 +1,50 @@
+#pragma once
+// What a secondary window may ask of the program's frame. The frame (TMainFrm) implements it;
+// window tests implement it with a recorder. Game text is Windows-1251 (cp1251), other text
+// UTF-8 or QString.
+
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace qv {
+
+class IFrame {
+public:
+    virtual ~IFrame() = default;
+
+    // The frame's own window (the parent of dialogs), or nullptr in tests without one.
+    virtual QWidget* FrameWidget() = 0;
+
+    // Runs script (cp1251) in the main browser's top window.
+    virtual void RunScript(const std::string& script) = 0;
+    // Runs script (cp1251) in the active tab's browser.
+    virtual void RunScriptInActiveTab(const std::string& script) = 0;
+    // Opens an address (cp1251) in the game's main frame (mode 0) or with window.open (mode 8).
+    virtual void OpenAddress(const std::string& address, int mode) = 0;
+    // Posts a form body to the game into a frame of the main browser.
+    virtual void PostToGame(const std::string& address, const std::string& targetFrame,
+                            const std::string& referrer, const std::string& body) = 0;
+    // Opens an address in a new tab.
+    virtual void OpenInNewTab(const QString& address) = 0;
+
+    // Chat: a character name goes to the chat line as a private-message target.
+    virtual void AddToPrivate(const std::string& name) = 0;
+    // Text (cp1251) appended to the chat line.
+    virtual void AppendToChatLine(const std::string& text) = 0;
+    // A system line in the chat (cp1251).
+    virtual void AddEvent(const std::string& text) = 0;
+    // A notice through the notification pop-up (UTF-8).
+    virtual void ShowNotice(const std::string& text) = 0;
+
+    // Places a panel in the frame's side stack panel (created hidden by the caller).
+    virtual void AddStackPanel(QWidget* panel, const QString& caption) = 0;
+    // A status-bar panel's text.
+    virtual void SetStatusText(int panel, const QString& text) = 0;
+    // Settings, accounts or templates changed: the frame rebuilds what it shows from them
+    // (login menu, template items of the battles menu, tool bars, tab options).
+    virtual void SettingsChanged() = 0;
+};
+
+}  // namespace qv

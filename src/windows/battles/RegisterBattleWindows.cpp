@@ -1,0 +1,12 @@
+#include "windows/RegisterAllWindows.h"
+#include "windows/WindowContext.h"
+#include "windows/WindowRegistry.h"
+
+namespace qv {
+
+void RegisterBattleWindows(WindowRegistry& registry, WindowContext& context) {
+    (void)registry;
+    (void)context;
+}
+
+}  // namespace qv
