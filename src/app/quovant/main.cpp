@@ -1,17 +1,73 @@
 // The windowed program: the URL schemes are registered before the application object exists,
 // then the start sequence, the message loop and the shutdown run in CProgram.
+// --help and --version answer before anything of the windows starts; --demo starts the bundled
+// demo game site first and points the client at it.
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "CDemoSite.h"
 #include "browser/CBrowserProfile.h"
+#include "core/AppFolders.h"
 #include "mainwindow/CProgram.h"
 
+namespace {
+
+// The desktop entry's name without ".desktop"; Wayland compositors match windows to it.
+constexpr const char* kDesktopId = "example.quovant.Quovant";
+
+void PrintHelp() {
+    std::printf(
+        "usage: quovant [--demo] [Developer=1]\n"
+        "       quovant --help | --version\n"
+        "\n"
+        "  --demo        start the bundled demo game site and play against it\n"
+        "                (any name and password log in)\n"
+        "  Developer=1   offer the script console in the main window\n"
+        "  --help        show this text\n"
+        "  --version     show the version\n"
+        "\n"
+        "data folder:     %s\n"
+        "resource folder: %s\n",
+        qv::DefaultProgramFolder().c_str(), qv::ResourceFolder().c_str());
+}
+
+bool Has(const std::vector<std::string>& args, const char* flag) {
+    return std::find(args.begin() + 1, args.end(), flag) != args.end();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    if (args.empty()) args.emplace_back("quovant");
+    if (Has(args, "--help") || Has(args, "-h")) {
+        PrintHelp();
+        return 0;
+    }
+    if (Has(args, "--version")) {
+        std::printf("quovant %s\n", QV_VERSION_TEXT);
+        return 0;
+    }
+    // The switch is ours, not the program's command line (the developer rule counts arguments).
+    qv::CDemoSite demo;
+    if (Has(args, "--demo")) {
+        args.erase(std::remove(args.begin() + 1, args.end(), std::string("--demo")), args.end());
+        if (!demo.Start()) {
+            std::fprintf(stderr, "quovant: %s\n", demo.Error().c_str());
+            return 1;
+        }
+        std::printf("Demo game site on http://127.0.0.1:%d/ (any name and password log in)\n",
+                    demo.Port());
+        std::fflush(stdout);
+    }
+
     qv::CBrowserProfile::RegisterSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    std::vector<std::string> args(argv, argv + argc);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     int code = 0;
@@ -19,5 +75,6 @@ int main(int argc, char** argv) {
         qv::CProgram program(args);
         code = program.Run();
     }
+    demo.Stop();
     return code;
 }

@@ -8,7 +8,7 @@
 using qv::tool::ToolCommand;
 
 static void PrintUsage() {
-    std::fprintf(stderr, "usage: qvtool COMMAND [ARGS...]\n\ncommands:\n");
+    std::fprintf(stderr, "usage: qvtool COMMAND [ARGS...]\n       qvtool --version\n\ncommands:\n");
     for (const auto& e : ToolCommand::All()) std::fprintf(stderr, "  %s\n", e.usage);
 }
 
@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage();
+        return 0;
+    }
+    if (name == "--version" || name == "version") {
+        std::printf("qvtool %s\n", QV_VERSION_TEXT);
         return 0;
     }
     const auto* cmd = ToolCommand::Find(name);

@@ -1,0 +1,81 @@
+# `cmake --install`: the layout of a Linux desktop program. Included at the end of the
+# top-level CMakeLists.txt, when every target exists.
+#
+#   bin/quovant, bin/qvtool, bin/quovant-demo-site
+#   lib/libvantwire.so.*, include/vantwire.h, lib/pkgconfig/vantwire.pc
+#   share/quovant/            read-only resources (the programs find them from bin/../share)
+#   share/quovant/demo/       the demo game site's files and sample pages
+#   share/applications/, share/metainfo/, share/icons/hicolor/, share/man/man1/
+include(GNUInstallDirs)
+
+set(QV_APP_ID example.quovant.Quovant)
+set(QV_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(QV_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/quovant)
+
+# The library carries its interface version; programs built against it record libvantwire.so.3.
+set_target_properties(vantwire PROPERTIES VERSION ${PROJECT_VERSION}
+                                          SOVERSION ${PROJECT_VERSION_MAJOR})
+
+# Installed programs find the library relative to themselves, whatever the prefix.
+file(RELATIVE_PATH qv_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set(qv_programs qvtool quovant-demo-site)
+if(TARGET quovant)
+  list(APPEND qv_programs quovant)
+endif()
+set_target_properties(${qv_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${qv_bin_to_lib}")
+
+install(TARGETS ${qv_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantwire LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/include/vantwire.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# pkg-config file, relocatable: every path is taken from where the file itself lies.
+file(RELATIVE_PATH qv_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" qv_pc_to_prefix "${qv_pc_to_prefix}")
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/vantwire.pc
+"prefix=\${pcfiledir}/${qv_pc_to_prefix}
+libdir=\${prefix}/${CMAKE_INSTALL_LIBDIR}
+includedir=\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}
+
+Name: vantwire
+Description: Rewriting HTTP forward proxy with page classification and an image cache (C interface)
+Version: ${PROJECT_VERSION}
+Libs: -L\${libdir} -lvantwire
+Cflags: -I\${includedir}
+")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/vantwire.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Read-only resources; the picture generator stays in the source tree.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${QV_SHARE_DIR}
+        PATTERN tools EXCLUDE)
+# The demo game site: its files, and the sample pages of every kind it serves below /fixture/.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/site/ DESTINATION ${QV_SHARE_DIR}/demo/site)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fixtures/pages/
+        DESTINATION ${QV_SHARE_DIR}/demo/fixtures/pages)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fixtures/battles/
+        DESTINATION ${QV_SHARE_DIR}/demo/fixtures/battles)
+
+# Desktop integration.
+install(FILES ${QV_PACKAGING_DIR}/${QV_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QV_PACKAGING_DIR}/${QV_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 48 128 256)
+  install(FILES ${QV_PACKAGING_DIR}/icons/${size}x${size}/${QV_APP_ID}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${QV_PACKAGING_DIR}/icons/${QV_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Manual pages, compressed as Debian installs them (at configure time, so that an install
+# needs no build step; an edited page reconfigures).
+foreach(page quovant.1 qvtool.1)
+  set(src ${QV_PACKAGING_DIR}/man/${page})
+  set(gz ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  execute_process(COMMAND gzip -9 -n -c ${src} OUTPUT_FILE ${gz} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot compress ${src}")
+  endif()
+  install(FILES ${gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()

@@ -1,0 +1,27 @@
+# `cpack -G DEB`: one Debian package with everything `cmake --install` puts in place.
+# Its library dependencies come from dpkg-shlibdeps; what the programs need at run time
+# without linking it (the browser engine's helper process, the platform plugins) is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quovant)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Quovant developers")
+set(CPACK_PACKAGE_CONTACT "The Quovant developers <dev@home.quovant.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop client for a browser-based online fighting game")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quovant shows the game's site in browser tabs and rewrites the game's pages on the fly. \
+It logs in with stored accounts, watches the chat, tracks characters, analyses battle logs \
+and offers small game tools. A demo game site is included (quovant --demo). The package \
+also holds the protocol library vantwire with its header and pkg-config file.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://home.quovant.example/")
+
+include(CPack)
