@@ -8,7 +8,8 @@
  * images are answered from and stored into a disk cache, the program may refuse hosts and
  * requests, and the text of every game page of a known kind is held back until it is
  * complete, handed to the program's page handler and served as the handler returns it.
- * CONNECT (https) is tunnelled untouched.
+ * CONNECT (https) is tunnelled untouched, to the TLS ports 443 and 8443 of hosts that are
+ * not loopback addresses, or to any host and port that a resolve override names.
  *
  * Every export may be called at any time, from any thread; none returns a status, none lets
  * an exception out, none blocks the caller for long (QV_Stop waits for the proxy's threads).
@@ -85,11 +86,11 @@ enum {
  */
 typedef void (*PageHandler)(int32_t kind, const char* text, char** result, int32_t* size);
 
-/* Blocked-host check: called with the host of the address (wide text, the host as it stands in
- * the address, port included; empty when the address has none) at the start of every request
- * that is not answered from the image cache; nonzero refuses the request: nothing is sent to
- * the network and the browser gets a short "403 Forbidden" answer. Runs on the proxy's threads,
- * possibly for several requests at once. */
+/* Blocked-host check: called with the host of the address (wide text, normalised: lower case,
+ * without user information, port and trailing dot; empty when the address has none) at the
+ * start of every request that is not answered from the image cache, CONNECT included; nonzero
+ * refuses the request: nothing is sent to the network and the browser gets a short
+ * "403 Forbidden" answer. Runs on the proxy's threads, possibly for several requests at once. */
 typedef unsigned char (*BlockedHostCheck)(const char16_t* host);
 
 /* Platform: request check, called for every request that is about to go to the network
@@ -168,10 +169,21 @@ VANTWIRE_API void QV_SetRequestCheck(RequestCheck check);
 
 /* Platform: the game's host names (UTF-8, deployment values): the two domain suffixes with their
  * leading dot (".arenagame.com", ".arenagame.ru" by default) and the forum host
- * ("forum.arenagame.com" by default). A null text keeps that value; an empty suffix matches no
- * host. */
+ * ("forum.arenagame.com" by default). A host is a game host when it equals a domain or ends
+ * with "." + the domain (letters in any case, port and trailing dot ignored); the forum host
+ * must be equal. A null text keeps that value; an empty suffix matches no host. */
 VANTWIRE_API void QV_SetGameHosts(const char* comSuffix, const char* ruSuffix,
                                   const char* forumHost);
+
+/* Platform: limits of a held game page: at most maxBytes received or unpacked (an answer
+ * announced larger passes through unchanged without the page handler; one that grows past it
+ * while held, or that unpacks to more, is answered 502 or passed on unchanged), and at most
+ * maxSeconds from its answer's header to its last byte (then 502). A value <= 0 restores the
+ * default (16 MB, 120 s). */
+VANTWIRE_API void QV_SetPageLimits(int64_t maxBytes, int32_t maxSeconds);
+/* Platform: the most bytes one held page has occupied since the last reset (received storage
+ * plus unpacked text); nonzero reset starts a new count. For tests and diagnostics. */
+VANTWIRE_API int64_t QV_GetPeakPageBytes(unsigned char reset);
 
 /* Platform: classification of an address (UTF-8) as the proxy computes it for a request.
  * Answers the page kind the page handler would get (-1 for every image and every non-page).

@@ -1,14 +1,17 @@
 #include "core/CXMLWraper.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sstream>
+#include <vector>
 
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
@@ -102,6 +105,32 @@ std::string TimeStamp() {
     return buf;
 }
 
+// The deepest element nesting below the document (1 for a lone root), walked without recursion.
+size_t Depth(const pugi::xml_node& top) {
+    size_t deepest = 0;
+    size_t depth = 0;
+    pugi::xml_node n = top.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            ++depth;
+            deepest = std::max(deepest, depth);
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            --depth;
+        }
+        // Up until a node with a next sibling is found.
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            if (!n || n == top) return deepest;
+            if (n.type() == pugi::node_element) --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return deepest;
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -118,8 +147,16 @@ struct StringWriter : pugi::xml_writer {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a FIFO in place of a file must not stop the program; only regular
+    // files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
     char buf[65536];
     while (true) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -135,9 +172,29 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* errorText) {
+bool WriteFileAtomically(const std::string& linkOrPath, std::string_view bytes, std::string* errorText) {
+    // A symbolic link stays a link: the new content replaces its target, atomically there.
+    std::string path = linkOrPath;
+    struct stat lst;
+    if (::lstat(linkOrPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        char* resolved = ::realpath(linkOrPath.c_str(), nullptr);
+        if (!resolved) {
+            if (errorText) *errorText = ErrnoText("the symbolic link's target cannot be found");
+            return false;
+        }
+        path = resolved;
+        std::free(resolved);
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            if (errorText) *errorText = "the symbolic link does not point to a regular file";
+            return false;
+        }
+    } else if (::lstat(linkOrPath.c_str(), &lst) == 0 && !S_ISREG(lst.st_mode)) {
+        if (errorText) *errorText = "not a regular file";
+        return false;
+    }
     const std::string folder = FolderOf(path);
-    std::string tmpl = path + ".tmp-XXXXXX";
+    std::string tmpl = path + kTempMarker + "XXXXXX";
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created with mode 0600
     if (fd < 0) {
         if (errorText) *errorText = ErrnoText("cannot create a temporary file");
@@ -167,6 +224,28 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
+size_t RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempMarker;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        // Exactly the names mkostemp makes: the prefix and six characters.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    }
+    ::closedir(dir);
+    size_t removed = 0;
+    for (const auto& name : names) {
+        const std::string full = folder + "/" + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 void CXMLWraper::Reset() {
     doc.reset();
     root = doc.append_child("base");
@@ -174,26 +253,39 @@ void CXMLWraper::Reset() {
 
 bool CXMLWraper::LoadFromBytes(std::string_view bytes, std::string* errorText) {
     std::string utf8;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        utf8 = std::string(bytes.substr(3));
-    } else {
-        // The declared encoding decides; without one, UTF-8 (the XML default) when the bytes
-        // are well-formed UTF-8, else windows-1251.
-        const std::string enc = DeclaredEncoding(bytes);
-        const bool isUtf8 = enc == "utf-8" || enc == "utf8" || (enc.empty() && IsValidUtf8(bytes));
-        utf8 = isUtf8 ? std::string(bytes) : Cp1251::ToUtf8(bytes);
-    }
+    readAsWritten_ = true;
+    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) bytes.remove_prefix(3);
+    // A BOM or the declared encoding says UTF-8; without either, UTF-8 (the XML default) when
+    // the bytes are well-formed UTF-8, else windows-1251. Bytes that claim UTF-8 but are not
+    // are windows-1251 text under a wrong label: read so, and the caller keeps the original.
+    const std::string enc = bom ? std::string("utf-8") : DeclaredEncoding(bytes);
+    const bool claimsUtf8 = enc == "utf-8" || enc == "utf8";
+    const bool valid = IsValidUtf8(bytes);
+    if (claimsUtf8 && !valid) readAsWritten_ = false;
+    const bool isUtf8 = valid && (claimsUtf8 || enc.empty());
+    utf8 = isUtf8 ? std::string(bytes) : Cp1251::ToUtf8(bytes);
     doc.reset();
     const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
     pugi::xml_parse_result r = doc.load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
-    if (!r || !doc.document_element()) {
-        if (errorText) {
-            std::ostringstream os;
-            os << (r ? "no document element" : r.description()) << " at offset " << r.offset;
-            *errorText = os.str();
-        }
+    std::string why;
+    if (!r) {
+        std::ostringstream os;
+        os << r.description() << " at offset " << r.offset;
+        why = os.str();
+    } else if (!doc.document_element()) {
+        why = "no document element";
+    } else if (std::count_if(doc.begin(), doc.end(),
+                             [](const pugi::xml_node& n) { return n.type() == pugi::node_element; }) > 1) {
+        why = "more than one document element";
+    } else if (Depth(doc) > kMaxDataFileDepth) {
+        why = "elements nested deeper than " + std::to_string(kMaxDataFileDepth) + " levels";
+    }
+    if (!why.empty()) {
+        if (errorText) *errorText = why;
         doc.reset();
         root = pugi::xml_node();
+        readAsWritten_ = true;
         return false;
     }
     root = doc.document_element();
@@ -202,12 +294,16 @@ bool CXMLWraper::LoadFromBytes(std::string_view bytes, std::string* errorText) {
 
 std::string CXMLWraper::RenderBytes() const {
     StringWriter w;
-    doc.save(w, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    // Indentation costs the depth on every line: a document deeper than any loaded one is
+    // written without it, so that writing stays linear in its size.
+    const unsigned layout = Depth(doc) > kMaxDataFileDepth ? pugi::format_raw : pugi::format_indent;
+    doc.save(w, "\t", layout | pugi::format_no_declaration, pugi::encoding_utf8);
     return std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n") + XmlToCp1251(w.out);
 }
 
 bool CXMLWraper::Open(const std::string& fullPath, const std::string& shippedDefault) {
     movedAsideTo_.clear();
+    keptOriginalAs_.clear();
     saveBlocked_ = false;
     fileName = fullPath;
 
@@ -225,8 +321,35 @@ bool CXMLWraper::Open(const std::string& fullPath, const std::string& shippedDef
         return written;
     };
 
+    // What an interrupted save left behind is of no use to anyone (a link's saves go beside its
+    // target).
+    RemoveLeftoverTemporaries(fullPath);
+    if (char* target = ::realpath(fullPath.c_str(), nullptr)) {
+        if (fullPath != target) RemoveLeftoverTemporaries(target);
+        std::free(target);
+    }
+
+    struct stat lst;
+    const bool present = ::lstat(fullPath.c_str(), &lst) == 0;
     struct stat st;
-    if (::stat(fullPath.c_str(), &st) != 0) return createNew();
+    if (::stat(fullPath.c_str(), &st) != 0) {
+        if (!present) return createNew();
+        // A symbolic link whose target is gone: nothing is created through it.
+        saveBlocked_ = true;
+        ShowError("Файл данных " + fullPath + " - символическая ссылка, цель которой не найдена; программа "
+                  "начинает с пустого файла, изменения этого файла не будут сохранены.");
+        Reset();
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A FIFO, device or folder under the file's name: never opened for reading (it could
+        // block for ever) nor replaced.
+        saveBlocked_ = true;
+        ShowError("Файл данных " + fullPath + " не является обычным файлом; программа начинает с пустого "
+                  "файла, изменения этого файла не будут сохранены.");
+        Reset();
+        return false;
+    }
 
     // A read-only file is made writable before it is loaded.
     if ((st.st_mode & S_IWUSR) == 0) (void)::chmod(fullPath.c_str(), (st.st_mode & 07777) | S_IWUSR);
@@ -236,6 +359,21 @@ bool CXMLWraper::Open(const std::string& fullPath, const std::string& shippedDef
     if (!ReadWholeFile(fullPath, bytes)) {
         why = ErrnoText("cannot read");
     } else if (LoadFromBytes(bytes, &why)) {
+        if (!readAsWritten_) {
+            // Read, but not as its declaration says: the original stays beside it untouched.
+            std::string kept = fullPath + ".original-" + TimeStamp();
+            for (int n = 1; Exists(kept); ++n) kept = fullPath + ".original-" + TimeStamp() + "-" + std::to_string(n);
+            std::string err;
+            if (WriteFileAtomically(kept, bytes, &err)) {
+                keptOriginalAs_ = kept;
+                ShowWarning("Файл данных " + fullPath + " объявлен как UTF-8, но записан в другой кодировке; он "
+                            "прочитан как windows-1251, исходный файл сохранён как " + kept + ".");
+            } else {
+                saveBlocked_ = true;
+                ShowError("Файл данных " + fullPath + " объявлен как UTF-8, но записан в другой кодировке, и "
+                          "его копию сохранить нельзя (" + err + "); изменения этого файла не будут сохранены.");
+            }
+        }
         return true;
     }
 

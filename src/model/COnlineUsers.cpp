@@ -17,8 +17,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::string_view kCallEnd = ");";
-
 // Arguments written between apostrophes in a call.
 constexpr bool kQuoted[18] = {false, true, false, true, true, true, true, true, true,
                               true, false, false, true, false, true, false, true, false};
@@ -94,11 +92,174 @@ float ReadAlign(std::string_view s) {
     return static_cast<float>(TextUtils::ReadDecimal(s, 0));
 }
 
+// The text as the inside of a JavaScript string between apostrophes: quotes, backslashes,
+// line breaks and control characters escaped, and "<" too, so that no name can end the quoted
+// argument, the call, or the page's script element.
+void AppendEscaped(std::string& out, std::string_view s, bool utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\'': out += "\\'"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '<': out += "\\x3C"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    out += "\\x";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 15];
+                } else if (utf8 && c == 0xE2 && i + 2 < s.size() && s[i + 1] == '\x80' &&
+                           (s[i + 2] == '\xA8' || s[i + 2] == '\xA9')) {
+                    // U+2028 and U+2029 end a line inside older script engines.
+                    out += s[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+                    i += 2;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+}
+
 void AppendText(std::string& out, const std::string& s, bool utf8) {
     if (utf8 && HasHighBytes(s))
-        out += Cp1251::ToUtf8(s);
+        AppendEscaped(out, Cp1251::ToUtf8(s), true);
     else
-        out += s;
+        AppendEscaped(out, s, false);
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads count hexadecimal digits at s[i]; -1 when they are not all there.
+long ReadHex(std::string_view s, std::size_t i, std::size_t count) {
+    if (i + count > s.size()) return -1;
+    long v = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const int d = HexValue(s[i + k]);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// A JavaScript string literal starting at s[p] (its quote). The text between the quotes with
+// every escape resolved (code points as UTF-8) goes to out; answers the position after the
+// closing quote, or npos when the literal does not end.
+std::size_t ReadStringLiteral(std::string_view s, std::size_t p, std::string& out) {
+    const char quote = s[p];
+    std::size_t i = p + 1;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == quote) return i + 1;
+        if (c != '\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= s.size()) return std::string_view::npos;
+        const char e = s[i + 1];
+        i += 2;
+        switch (e) {
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'v': out += '\v'; break;
+            case '0': out += '\0'; break;
+            case '\r':
+                if (i < s.size() && s[i] == '\n') ++i;
+                break;  // a line continuation
+            case '\n': break;
+            case 'x': {
+                const long v = ReadHex(s, i, 2);
+                if (v < 0) {
+                    out += 'x';
+                } else {
+                    AppendUtf8(out, static_cast<uint32_t>(v));
+                    i += 2;
+                }
+                break;
+            }
+            case 'u': {
+                long v = -1;
+                if (i < s.size() && s[i] == '{') {
+                    const std::size_t close = s.find('}', i);
+                    if (close != std::string_view::npos && close - i >= 2 && close - i <= 7) {
+                        v = ReadHex(s, i + 1, close - i - 1);
+                        if (v > 0x10FFFF) v = -1;
+                        if (v >= 0) i = close + 1;
+                    }
+                } else {
+                    v = ReadHex(s, i, 4);
+                    if (v >= 0) {
+                        i += 4;
+                        // A surrogate pair written as two escapes is one code point.
+                        if (v >= 0xD800 && v <= 0xDBFF && i + 6 <= s.size() && s[i] == '\\' && s[i + 1] == 'u') {
+                            const long low = ReadHex(s, i + 2, 4);
+                            if (low >= 0xDC00 && low <= 0xDFFF) {
+                                v = 0x10000 + ((v - 0xD800) << 10) + (low - 0xDC00);
+                                i += 6;
+                            }
+                        }
+                    }
+                }
+                if (v < 0)
+                    out += 'u';
+                else
+                    AppendUtf8(out, static_cast<uint32_t>(v));
+                break;
+            }
+            default: out += e; break;  // \', \", \\ and any other character stand for themselves
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The ")" of "); " that ends a call whose arguments start at open, skipping string literals;
+// npos when there is none.
+std::size_t FindCallEnd(std::string_view block, std::size_t open) {
+    std::size_t i = open;
+    std::string ignored;
+    while (i < block.size()) {
+        const char c = block[i];
+        if (c == '\'' || c == '"') {
+            ignored.clear();
+            const std::size_t after = ReadStringLiteral(block, i, ignored);
+            if (after == std::string_view::npos) return std::string_view::npos;
+            i = after;
+            continue;
+        }
+        if (c == ')' && i + 1 < block.size() && block[i + 1] == ';') return i;
+        ++i;
+    }
+    return std::string_view::npos;
 }
 
 void AppendInt(std::string& out, unsigned v, int minDigits = 1) {
@@ -199,6 +360,11 @@ bool AttrTrue(pugi::xml_attribute a) {
 
 }  // namespace
 
+std::shared_ptr<COnlineUsers> ProgramOnlineUsers() {
+    static const std::shared_ptr<COnlineUsers> online = std::make_shared<COnlineUsers>();
+    return online;
+}
+
 COnlineUsers::COnlineUsers() {
     list_.reserve(100);
     ReloadSettings();
@@ -207,15 +373,27 @@ COnlineUsers::COnlineUsers() {
 ONLINEPERS COnlineUsers::ParseEntry(std::string_view args) {
     ONLINEPERS e;
     std::string_view arg[18];
+    std::string literal[18];  // quoted arguments with their escapes resolved
     std::size_t p = 0;
     for (int i = 0; i < 18; ++i) {
         // Arguments are short: a plain scan beats library searches here.
         const std::size_t n = args.size();
-        if (kQuoted[i]) {
+        if (p < n && (args[p] == '\'' || args[p] == '"')) {
+            // A string literal, read with its escapes: an escaped quote does not end it. (The
+            // rendering writes some arguments the game leaves bare, 15 for one, as strings.)
+            const std::size_t after = ReadStringLiteral(args, p, literal[i]);
+            if (after == std::string_view::npos || after >= n || args[after] != ',') {
+                literal[i].clear();
+                continue;  // no terminator: the argument is empty, p stays
+            }
+            arg[i] = literal[i];
+            p = after + 1;
+        } else if (kQuoted[i]) {
+            // Not written as a string: up to the next "'," as the game's calls are laid out.
             const std::size_t start = p + 1;
             std::size_t end = start;
             while (end + 1 < n && !(args[end] == '\'' && args[end + 1] == ',')) ++end;
-            if (end + 1 >= n) continue;  // no terminator: the argument is empty, p stays
+            if (end + 1 >= n) continue;
             arg[i] = args.substr(start, end - start);
             p = end + 2;
         } else {
@@ -289,7 +467,7 @@ std::string COnlineUsers::ParseCalls(std::string_view block) {
         if (found == block.end()) break;
         const auto a = static_cast<std::size_t>(found - block.begin());
         const std::size_t open = a + start.size();  // just after "("
-        const std::size_t close = block.find(kCallEnd, open);
+        const std::size_t close = FindCallEnd(block, open);
         if (close == std::string_view::npos) break;
         list_.push_back(ParseEntry(block.substr(open, close - open)));
         from = close + 1;

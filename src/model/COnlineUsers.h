@@ -9,6 +9,7 @@
 
 #include "model/ONLINEPERS.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -104,5 +105,10 @@ private:
     bool sortEnabled_ = true;
     std::vector<OnlineSortRule> rules_;
 };
+
+// The program's one online list, made at the first call. The page handler installs its
+// ParseCalls as the parser of the chat page's block (InstallProgramPageHandler), so the client,
+// the command-line tool and the benchmarks rewrite the block alike; the windows read it here.
+std::shared_ptr<COnlineUsers> ProgramOnlineUsers();
 
 }  // namespace qv

@@ -8,6 +8,8 @@
 #include <vantwire.h>
 
 #include "core/TMyRegistry.h"
+#include "model/COnlineUsers.h"
+#include "protocol/HostName.h"
 #include "pages/PageEffectsApply.h"
 #include "pages/PageRewriters.h"
 #include "pages/PageSnapshot.h"
@@ -136,10 +138,13 @@ std::u16string Utf8ToUtf16(const std::string& text) {
 }
 
 bool IsHostBlockedUtf8(const std::string& host) {
-    if (host.empty()) return false;
+    // Both sides normalised: no spelling of an address (case, port, trailing dot, a scheme or
+    // path around the host) gets past an entry of the list.
+    const std::string name = wire::HostOfAddress(host);
+    if (name.empty()) return false;
     const std::shared_ptr<const PageSnapshot> snapshot = CurrentPageSnapshot();
     for (const auto& h : snapshot->blockedHosts)
-        if (!h.empty() && h == host) return true;
+        if (!h.empty() && wire::HostOfAddress(h) == name) return true;
     return false;
 }
 
@@ -151,8 +156,13 @@ unsigned char IsHostBlocked(const char16_t* host) {
     }
 }
 
+void InstallProgramOnlineList() {
+    SetOnlineBlockParser([online = ProgramOnlineUsers()](const std::string& block) { return online->ParseCalls(block); });
+}
+
 void InstallProgramPageHandler() {
     PublishPageSnapshotFromProgram();
+    InstallProgramOnlineList();
     QV_SetHandler(&HandlePage);
     QV_SetBlockedHosts(&IsHostBlocked);
 }

@@ -16,8 +16,10 @@ namespace qv {
 // received; nothing ever escapes to the library.
 void HandlePage(int32_t kind, const char* text, char** result, int32_t* size);
 
-// The BlockedHostCheck of the library: 1 when the host equals (exactly) one of the non-empty
-// texts of settings/BlockedHosts in the current snapshot, else 0.
+// The BlockedHostCheck of the library: 1 when the host names the same host as one of the
+// non-empty texts of settings/BlockedHosts in the current snapshot, else 0. Both are compared
+// normalised: letters in any case, without port, trailing dot, user information, and without
+// an "http://" (any case) and a path, query or fragment around the host.
 unsigned char IsHostBlocked(const char16_t* host);
 // The same rule on a UTF-8 host, for callers and tests.
 bool IsHostBlockedUtf8(const std::string& host);
@@ -26,9 +28,13 @@ bool IsHostBlockedUtf8(const std::string& host);
 // effects are delivered as the handler delivers them.
 std::string HandlePageText(int kind, const std::string& text);
 
-// Publishes the snapshot of the program's objects and registers HandlePage and IsHostBlocked
-// with the library. Used by the program's start and by `qvtool proxy --handler rewrite`.
+// Publishes the snapshot of the program's objects, installs the program's online list
+// (ProgramOnlineUsers) as the parser of the chat page's block, and registers HandlePage and
+// IsHostBlocked with the library. Used by the program's start, `qvtool proxy --handler
+// rewrite`, `qvtool rewrite` and the benchmarks.
 void InstallProgramPageHandler();
+// Only the online list's part of it, for callers that publish their own snapshot.
+void InstallProgramOnlineList();
 
 // Cache settings to the library: the cache folder, the enabled flag and the host check
 // (settings cacheDir and cacheEnabled). Publishes a fresh snapshot first, so a changed list of

@@ -1,5 +1,7 @@
 #include "pages/TextUtils.h"
 
+#include "protocol/HostName.h"
+
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/MessageBoxes.h"
@@ -122,8 +124,8 @@ std::string TextUtils::DropHttpPrefix(std::string_view text) {
 }
 
 bool TextUtils::IsGameAddress(std::string_view text, std::string_view comSuffix, std::string_view ruSuffix) {
-    return (!comSuffix.empty() && text.find(comSuffix) != std::string_view::npos) ||
-           (!ruSuffix.empty() && text.find(ruSuffix) != std::string_view::npos);
+    const std::string host = wire::HostOfAddress(text);
+    return wire::HostIsInDomain(host, comSuffix) || wire::HostIsInDomain(host, ruSuffix);
 }
 
 bool TextUtils::IsGameAddress(std::string_view text) {

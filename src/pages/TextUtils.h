@@ -51,8 +51,9 @@ public:
                                std::string_view end, TextList& list, bool clear);
     // When "http://" occurs anywhere in the text, the text loses its first 7 characters.
     static std::string DropHttpPrefix(std::string_view text);
-    // True when the text contains either game domain suffix (with its leading dot),
-    // case-sensitive. The one-argument form uses the deployment's suffixes.
+    // True when the host of the address (after "http://" in any case, else the text's start)
+    // is a game domain or lies below one at a label boundary; letters in any case, port and
+    // trailing dot ignored. The one-argument form uses the deployment's suffixes.
     static bool IsGameAddress(std::string_view text, std::string_view comSuffix,
                               std::string_view ruSuffix);
     static bool IsGameAddress(std::string_view text);

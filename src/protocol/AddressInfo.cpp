@@ -1,5 +1,7 @@
 #include "protocol/AddressInfo.h"
 
+#include "protocol/HostName.h"
+
 namespace qv::wire {
 namespace {
 
@@ -7,25 +9,25 @@ bool Has(std::string_view text, std::string_view marker) {
     return text.find(marker) != std::string_view::npos;
 }
 
-bool HasSuffixText(std::string_view host, const std::string& suffix) {
-    return !suffix.empty() && Has(host, suffix);
-}
-
 }  // namespace
+
+bool IsGameHostName(std::string_view normalizedHost, const GameHosts& hosts) {
+    return HostIsInDomain(normalizedHost, hosts.comSuffix) || HostIsInDomain(normalizedHost, hosts.ruSuffix);
+}
 
 AddressInfo ParseAddress(std::string_view address, const GameHosts& hosts) {
     AddressInfo info;
     info.rest = std::string(address);
-    const size_t scheme = info.rest.find("http://");
+    const size_t scheme = FindHttpScheme(info.rest);
     if (scheme == std::string::npos) return info;
     info.rest.erase(0, scheme + 7);
-    const size_t slash = info.rest.find('/');
-    if (slash == std::string::npos) return info;
-    info.host = info.rest.substr(0, slash);
-    info.path = info.rest.substr(slash);
-    info.isGameHost = HasSuffixText(info.host, hosts.comSuffix) ||
-                      HasSuffixText(info.host, hosts.ruSuffix);
-    if (!info.isGameHost) return info;
+    // The host ends where the path, the query or the fragment begins, whichever comes first.
+    const size_t end = info.rest.find_first_of("/?#");
+    info.host = info.rest.substr(0, end);
+    info.hostName = NormalizeHost(info.host);
+    if (end != std::string::npos) info.path = info.rest.substr(end);
+    info.isGameHost = IsGameHostName(info.hostName, hosts);
+    if (!info.isGameHost || info.path.empty()) return info;
     info.isImage = Has(info.path, ".png") || Has(info.path, ".jpg") || Has(info.path, ".gif");
     info.isPage = Has(info.path, ".htm") || Has(info.path, ".pl");
     if (info.isImage) {
@@ -57,7 +59,7 @@ int PageKindOf(const AddressInfo& info, const GameHosts& hosts) {
     if (Has(p, "/Battle.html")) kind = 21;
     if (Has(p, "/Framework.html")) kind = 22;
     if (Has(p, "/smiles.html")) kind = 23;
-    if (!hosts.forumHost.empty() && Has(info.host, hosts.forumHost) &&
+    if (!hosts.forumHost.empty() && info.hostName == NormalizeHost(hosts.forumHost) &&
         (Has(p, "/forum.pl") || Has(p, "?n=") || Has(p, "&n=") || Has(p, "&id=") || Has(p, "?id=")))
         kind = 24;
     return kind;
@@ -70,7 +72,7 @@ int RequestKindOf(const AddressInfo& info, const GameHosts& hosts) {
 
 std::string CacheKeyOf(const AddressInfo& info) { return info.path; }
 
-std::string HostOf(const AddressInfo& info) { return info.host; }
+std::string HostOf(const AddressInfo& info) { return info.hostName; }
 
 bool IsSafeCacheKey(std::string_view key) {
     if (key.empty() || key.front() != '/') return false;

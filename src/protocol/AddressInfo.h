@@ -1,8 +1,10 @@
 #pragma once
 // Address classification: host and path of a requested address, whether it belongs to the
 // game, is an image or a page, and the page kind that selects the program's rewriter.
-// Texts are the address bytes as received (URLs are ASCII); all tests are exact and
-// case-sensitive substring searches.
+// Texts are the address bytes as received (URLs are ASCII). The scheme is found in any case;
+// hosts are compared normalised (HostName.h) and game domains match at a label boundary only,
+// so a foreign host that merely contains a game domain is not a game host. Path markers are
+// exact, case-sensitive substring searches.
 
 #include <string>
 #include <string_view>
@@ -18,8 +20,9 @@ struct GameHosts {
 
 struct AddressInfo {
     std::string rest;  // the address after the first "http://", or all of it without one
-    std::string host;  // rest before its first "/", empty when there is none
-    std::string path;  // rest from its first "/" on; an image's query is cut off
+    std::string host;      // rest before its first "/", "?" or "#" (the authority as written)
+    std::string hostName;  // host normalised: lower case, no port, no trailing dot
+    std::string path;      // rest from its first "/", "?" or "#" on; an image's query is cut off
     bool isGameHost = false;
     bool isImage = false;  // only on a game host: png, jpg or gif
     bool isPage = false;   // only on a game host: html or script page
@@ -31,7 +34,10 @@ int PageKindOf(const AddressInfo& info, const GameHosts& hosts);
 // The kind a request gets: every image and every non-page is -1.
 int RequestKindOf(const AddressInfo& info, const GameHosts& hosts);
 std::string CacheKeyOf(const AddressInfo& info);
+// The normalised host name, the one the blocked-host check receives.
 std::string HostOf(const AddressInfo& info);
+// True when the normalised host is one of the game's domains or lies below one.
+bool IsGameHostName(std::string_view normalizedHost, const GameHosts& hosts);
 
 // A cache key comes from the network: one that could name a file outside the cache folder
 // (a ".." segment, a backslash, a NUL byte) or that is not a plain absolute path is refused.

@@ -19,7 +19,7 @@ std::string Lower(std::string_view text) {
     return out.substr(first, last - first + 1);
 }
 
-std::optional<std::string> Inflate(std::string_view data, int windowBits) {
+std::optional<std::string> Inflate(std::string_view data, int windowBits, size_t maxSize) {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) return std::nullopt;
     std::string out;
@@ -32,7 +32,12 @@ std::optional<std::string> Inflate(std::string_view data, int windowBits) {
         zs.avail_out = sizeof chunk;
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.append(chunk, sizeof chunk - zs.avail_out);
+        const size_t got = sizeof chunk - zs.avail_out;
+        if (got > maxSize - out.size()) {
+            rc = Z_BUF_ERROR;  // past the limit: nothing more is unpacked
+            break;
+        }
+        out.append(chunk, got);
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) break;  // truncated input
     }
     inflateEnd(&zs);
@@ -52,12 +57,12 @@ bool BodyDecoder::CanDecode(std::string_view coding) {
     return c == "gzip" || c == "x-gzip" || c == "deflate";
 }
 
-std::optional<std::string> BodyDecoder::Decode(std::string_view coding, std::string_view data) {
+std::optional<std::string> BodyDecoder::Decode(std::string_view coding, std::string_view data, size_t maxSize) {
     const std::string c = Lower(coding);
-    if (c == "gzip" || c == "x-gzip") return Inflate(data, 15 + 16);
+    if (c == "gzip" || c == "x-gzip") return Inflate(data, 15 + 16, maxSize);
     if (c == "deflate") {
-        if (auto zlibWrapped = Inflate(data, 15)) return zlibWrapped;
-        return Inflate(data, -15);
+        if (auto zlibWrapped = Inflate(data, 15, maxSize)) return zlibWrapped;
+        return Inflate(data, -15, maxSize);
     }
     return std::nullopt;
 }

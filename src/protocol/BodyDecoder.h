@@ -2,6 +2,8 @@
 // Undoes the content coding of a held page (gzip, x-gzip, deflate) so that the page handler
 // sees the text itself.
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,12 @@ public:
     static bool IsIdentity(std::string_view coding);
     // True when Decode understands the coding.
     static bool CanDecode(std::string_view coding);
-    // The decoded bytes, or nothing when the coding is unknown or the data is damaged.
-    // "deflate" accepts both the zlib wrapper and raw deflate data (servers send either).
-    static std::optional<std::string> Decode(std::string_view coding, std::string_view data);
+    // The decoded bytes, or nothing when the coding is unknown, the data is damaged or it
+    // unpacks to more than maxSize bytes (unpacking stops there: a small body may stand for
+    // gigabytes). "deflate" accepts both the zlib wrapper and raw deflate data (servers send
+    // either).
+    static std::optional<std::string> Decode(std::string_view coding, std::string_view data,
+                                             size_t maxSize = std::numeric_limits<size_t>::max());
 };
 
 }  // namespace qv::wire

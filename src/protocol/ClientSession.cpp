@@ -25,7 +25,9 @@
 
 #include "protocol/AddressInfo.h"
 #include "protocol/BodyDecoder.h"
+#include "protocol/HostName.h"
 #include "protocol/Library.h"
+#include "protocol/RequestTarget.h"
 #include "protocol/SpareBlocks.h"
 #include "protocol/WideText.h"
 
@@ -64,61 +66,6 @@ constexpr const char* kCachedImageHeaders =
 auto Tok(beast::error_code& ec) { return asio::redirect_error(asio::use_awaitable, ec); }
 
 bool IEquals(beast::string_view a, beast::string_view b) { return beast::iequals(a, b); }
-
-struct Target {
-    std::string host;
-    int port = 80;
-    std::string authority;   // as it stood in the address, for a missing Host field
-    std::string originForm;  // path and query
-};
-
-// "host[:port]" or "[v6]:port"; false on anything else.
-bool SplitAuthority(std::string_view authority, int defaultPort, Target& out) {
-    if (authority.empty() || authority.find_first_of("@ \t") != std::string_view::npos) return false;
-    std::string_view host = authority;
-    std::string_view port;
-    if (authority.front() == '[') {
-        const size_t close = authority.find(']');
-        if (close == std::string_view::npos) return false;
-        host = authority.substr(1, close - 1);
-        std::string_view after = authority.substr(close + 1);
-        if (!after.empty()) {
-            if (after.front() != ':') return false;
-            port = after.substr(1);
-        }
-    } else if (const size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
-        host = authority.substr(0, colon);
-        port = authority.substr(colon + 1);
-    }
-    if (host.empty()) return false;
-    int value = defaultPort;
-    if (!port.empty() || (defaultPort == 0)) {
-        if (port.empty() || port.size() > 5) return false;
-        value = 0;
-        for (char c : port) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        if (value < 1 || value > 65535) return false;
-    }
-    out.host = std::string(host);
-    out.port = value;
-    out.authority = std::string(authority);
-    return true;
-}
-
-std::optional<Target> ParseAbsoluteTarget(std::string_view target) {
-    if (target.size() < 7 || !IEquals(target.substr(0, 7), "http://")) return std::nullopt;
-    std::string_view rest = target.substr(7);
-    const size_t end = rest.find_first_of("/?#");
-    Target t;
-    if (!SplitAuthority(rest.substr(0, end), 80, t)) return std::nullopt;
-    std::string path = end == std::string_view::npos ? "/" : std::string(rest.substr(end));
-    if (const size_t hash = path.find('#'); hash != std::string::npos) path.erase(hash);
-    if (path.empty() || path.front() != '/') path.insert(0, "/");
-    t.originForm = std::move(path);
-    return t;
-}
 
 // Fields that belong to one connection, plus those the Connection field names.
 constexpr std::array<std::string_view, 8> kHopByHop = {"connection", "proxy-connection", "keep-alive", "te",
@@ -174,9 +121,10 @@ struct PageStore {
     size_t size = 0;
     size_t capacity = 0;
 
-    char* Prepare(size_t n) {
+    char* Prepare(size_t n, size_t limit = std::numeric_limits<size_t>::max()) {
         if (capacity - size < n) {
-            const size_t grown = std::max(size + n, capacity * 2);
+            // Doubling, but never past the limit of a held page (when the request fits in it).
+            const size_t grown = std::max(size + n, std::min(capacity * 2, limit));
             auto larger = std::make_unique_for_overwrite<char[]>(grown);
             if (size) std::memcpy(larger.get(), bytes.get(), size);
             bytes = std::move(larger);
@@ -365,8 +313,15 @@ struct ClientSession::State {
     asio::steady_timer watchdog;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + kClientIdle;
     bool finished = false;
+    // While a page is held, no deadline goes past holdDeadline; when that passes, only the
+    // origin's side is closed, so the browser still gets its error answer.
+    bool holding = false;
+    std::chrono::steady_clock::time_point holdDeadline;
 
-    void ExpiresAfter(std::chrono::steady_clock::duration d) { deadline = std::chrono::steady_clock::now() + d; }
+    void ExpiresAfter(std::chrono::steady_clock::duration d) {
+        deadline = std::chrono::steady_clock::now() + d;
+        if (holding && holdDeadline < deadline) deadline = holdDeadline;
+    }
     asio::awaitable<void> Watch();
     void CloseAll();
 
@@ -381,7 +336,8 @@ struct ClientSession::State {
     asio::awaitable<bool> RelayStream(http::response_parser<http::buffer_body>& rp, bool bodyless,
                                       const std::string& cacheKey, int requestVersion, bool keepAlive);
     asio::awaitable<void> OpenTunnel(http::request<http::string_body>& req);
-    asio::awaitable<beast::error_code> Connect(const std::string& host, int port);
+    asio::awaitable<beast::error_code> Connect(const std::string& host, int port, bool refuseLoopback = false);
+    bool HostBlocked(const std::string& normalizedHost);
     asio::awaitable<void> DrainAndClose();
     void DropUpstream();
     bool Refused(const std::string& method, const std::string& address, const std::string& body);
@@ -420,6 +376,13 @@ asio::awaitable<void> ClientSession::State::Watch() {
         co_await watchdog.async_wait(Tok(ec));
         if (finished) break;
         if (std::chrono::steady_clock::now() >= deadline) {
+            if (holding) {
+                holding = false;
+                beast::error_code ignored;
+                if (upstream) upstream->close(ignored);
+                ExpiresAfter(kIoTimeout);
+                continue;
+            }
             CloseAll();
             break;
         }
@@ -494,6 +457,17 @@ asio::awaitable<bool> ClientSession::State::SendRaw(std::string text, bool keepA
     co_return !ec && keepAlive;
 }
 
+bool ClientSession::State::HostBlocked(const std::string& normalizedHost) {
+    BlockedHostCheck check = library.blockedHostCheck.load();
+    if (!check) return false;
+    const std::u16string host = Utf8ToUtf16(normalizedHost);
+    try {
+        return check(host.c_str()) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ClientSession::State::Refused(const std::string& method, const std::string& address,
                                    const std::string& body) {
     RequestCheck check = library.requestCheck.load();
@@ -519,7 +493,13 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
 
     const std::shared_ptr<const GameHosts> hostsNow = library.Hosts();
     const GameHosts& hosts = *hostsNow;
-    const AddressInfo info = ParseAddress(url, hosts);
+    AddressInfo info = ParseAddress(url, hosts);
+    // The host that is checked and classified is the one connected to.
+    const std::string hostName = NormalizeHost(target->host);
+    if (info.hostName != hostName) {
+        info.hostName = hostName;
+        info.isGameHost = info.isImage = info.isPage = false;
+    }
     const bool get = req.method() == http::verb::get;
     const bool head = req.method() == http::verb::head;
 
@@ -535,16 +515,8 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
         }
     }
 
-    if (BlockedHostCheck check = library.blockedHostCheck.load()) {
-        const std::u16string host = Utf8ToUtf16(HostOf(info));
-        bool refused = false;
-        try {
-            refused = check(host.c_str()) != 0;
-        } catch (...) {
-            refused = false;
-        }
-        if (refused) co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Host blocked.\n", keepAlive), keepAlive);
-    }
+    if (HostBlocked(HostOf(info)))
+        co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Host blocked.\n", keepAlive), keepAlive);
     if (Refused(std::string(req.method_string()), url, req.body()))
         co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", keepAlive), keepAlive);
 
@@ -566,13 +538,24 @@ asio::awaitable<bool> ClientSession::State::ServeCached(std::shared_ptr<const st
     co_return !ec && keepAlive;
 }
 
-asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::string& host, int port) {
+asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::string& host, int port,
+                                                                bool refuseLoopback) {
     DropUpstream();
     const std::string address = library.ResolveOverride(host, port).value_or(host);
     beast::error_code ec;
     tcp::resolver resolver(client.get_executor());
     auto results = co_await resolver.async_resolve(address, std::to_string(port), Tok(ec));
     if (ec) co_return ec;
+    if (refuseLoopback) {
+        // A name may resolve to this machine (the proxy itself among others).
+        for (const auto& entry : results) {
+            const auto a = entry.endpoint().address();
+            if (a.is_loopback() || a.is_unspecified() ||
+                (a.is_v6() && a.to_v6().is_v4_mapped() &&
+                 asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).is_loopback()))
+                co_return beast::error_code(asio::error::access_denied);
+        }
+    }
     auto stream = std::make_unique<tcp::socket>(client.get_executor());
     ExpiresAfter(kConnectTimeout);
     co_await asio::async_connect(*stream, results, Tok(ec));
@@ -651,17 +634,44 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
     }
 
     const unsigned status = rp->get().result_int();
+    if (status < 100 || status > 599) {
+        // No browser can read such a status line; the answer is not passed on.
+        DropUpstream();
+        co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", "The origin answered with an invalid status.\n", keepAlive),
+                                   keepAlive);
+    }
     const bool bodyless = head || status / 100 == 1 || status == 204 || status == 304;
-    if (kind >= 0 && !bodyless && status / 100 != 3) co_return co_await RelayHeld(*rp, kind, keepAlive);
+    // A page announced larger than may be held passes through unchanged, without the handler.
+    const auto announced = rp->content_length();
+    const bool tooLarge = announced && *announced > static_cast<uint64_t>(library.maxPageBytes.load());
+    if (kind >= 0 && !bodyless && status / 100 != 3 && !tooLarge) co_return co_await RelayHeld(*rp, kind, keepAlive);
     co_return co_await RelayStream(*rp, bodyless, cacheKey, req.version(), keepAlive);
 }
 
 asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http::buffer_body>& rp, int kind,
                                                       bool keepAlive) {
+    const size_t maxBytes = static_cast<size_t>(std::max<int64_t>(library.maxPageBytes.load(), 1));
+    // The whole page must arrive within its time, however slowly each piece trickles in.
+    holding = true;
+    holdDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(library.maxPageSeconds.load());
+    // The watchdog sleeps until the deadline it last saw: wake it to see the earlier one.
+    ExpiresAfter(kIoTimeout);
+    watchdog.cancel();
+    struct HoldEnd {
+        State& s;
+        ~HoldEnd() { s.holding = false; }
+    } holdEnd{*this};
+    auto incomplete = [&]() -> asio::awaitable<bool> {
+        // Nothing has reached the browser yet: it gets an error, never half a page.
+        DropUpstream();
+        holding = false;
+        co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", "The page arrived incomplete.\n", false), false);
+    };
+
     // The connection keeps its page storage between requests: no fresh large block per page.
     page.size = 0;
     const auto length = rp.content_length();
-    if (length) page.Prepare(std::min<uint64_t>(*length, 64 * 1024 * 1024) + 1);
+    if (length) page.Prepare(static_cast<size_t>(std::min<uint64_t>(*length, maxBytes)) + 1);
     beast::error_code ec;
     const bool direct = length && !rp.chunked() && *length < page.capacity;
     if (direct) {
@@ -678,38 +688,35 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
                 ExpiresAfter(kIoTimeout);
                 co_await upstream->async_wait(tcp::socket::wait_read, Tok(ec));
             }
-            if (ec) {
-                DropUpstream();
-                co_return co_await SendRaw(
-                    PlainAnswer(502, "Bad Gateway", "The page arrived incomplete.\n", false), false);
-            }
+            if (ec) co_return co_await incomplete();
         }
     }
     while (!direct && !rp.is_done()) {
+        // A body of unknown length that outgrows the limit cannot be passed on any more.
+        if (page.size >= maxBytes) co_return co_await incomplete();
         // Whatever room is left (the whole announced length was reserved), else a new chunk.
-        if (page.capacity - page.size < 4096) page.Prepare(kRelayChunk);
-        const size_t room = page.capacity - page.size;
+        if (page.capacity - page.size < 4096) page.Prepare(std::min(kRelayChunk, maxBytes + 1 - page.size), maxBytes + 1);
+        const size_t room = std::min(page.capacity - page.size, maxBytes + 1 - page.size);
         rp.get().body().data = page.bytes.get() + page.size;
         rp.get().body().size = room;
         ExpiresAfter(kIoTimeout);
         co_await http::async_read(*upstream, upstreamBuffer, rp, Tok(ec));
         if (ec == http::error::need_buffer) ec = {};
-        if (ec) {
-            // Nothing has reached the browser yet: it gets an error, never half a page.
-            DropUpstream();
-            co_return co_await SendRaw(PlainAnswer(502, "Bad Gateway", "The page arrived incomplete.\n", false),
-                                       false);
-        }
+        if (ec) co_return co_await incomplete();
         page.size += room - rp.get().body().size;
     }
+    holding = false;
+    library.NotePageBytes(static_cast<int64_t>(page.capacity));
     const bool upstreamKeep = rp.keep_alive();
     auto& res = rp.get();
 
     bool decoded = true;
     const std::string coding(res[http::field::content_encoding]);
     if (!BodyDecoder::IsIdentity(coding)) {
-        if (auto plain = BodyDecoder::Decode(coding, page.View())) {
+        // Unpacked no further than the limit: a page that unpacks to more is served as received.
+        if (auto plain = BodyDecoder::Decode(coding, page.View(), maxBytes)) {
             page.Assign(*plain);
+            library.NotePageBytes(static_cast<int64_t>(page.capacity + plain->capacity()));
             res.erase(http::field::content_encoding);
         } else {
             decoded = false;  // served as received; the handler cannot read it
@@ -860,13 +867,31 @@ asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::strin
         co_await SendRaw(PlainAnswer(400, "Bad Request", "CONNECT needs host:port.\n", false), false);
         co_return;
     }
+    const std::string hostName = NormalizeHost(target.host);
+    if (HostBlocked(hostName)) {
+        co_await SendRaw(PlainAnswer(403, "Forbidden", "Host blocked.\n", false), false);
+        co_return;
+    }
+    // Tunnels go to the ports browsers use for TLS on other machines; the proxy's own port,
+    // loopback services and any other port only when a resolve override names them.
+    const bool named = library.ResolveOverride(target.host, target.port).has_value();
+    if (!named && (!IsTunnelPort(target.port) || IsLoopbackHostName(hostName))) {
+        co_await SendRaw(PlainAnswer(403, "Forbidden", "Tunnel refused.\n", false), false);
+        co_return;
+    }
     if (Refused("CONNECT", authority, req.body())) {
         co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", false), false);
         co_return;
     }
     const UpstreamProxy proxy = library.Upstream();
     const bool viaProxy = !proxy.host.empty();
-    beast::error_code ec = co_await Connect(viaProxy ? proxy.host : target.host, viaProxy ? proxy.port : target.port);
+    beast::error_code ec = co_await Connect(viaProxy ? proxy.host : target.host, viaProxy ? proxy.port : target.port,
+                                            !viaProxy && !named);
+    if (ec == asio::error::access_denied) {
+        DropUpstream();
+        co_await SendRaw(PlainAnswer(403, "Forbidden", "Tunnel refused.\n", false), false);
+        co_return;
+    }
     if (ec) {
         DropUpstream();
         co_await SendRaw(PlainAnswer(502, "Bad Gateway", "Cannot reach " + authority + ".\n", false), false);

@@ -100,6 +100,17 @@ VANTWIRE_API void QV_SetGameHosts(const char* comSuffix, const char* ruSuffix, c
     Guard([&] { Library::Instance().SetHosts(comSuffix, ruSuffix, forumHost); });
 }
 
+VANTWIRE_API void QV_SetPageLimits(int64_t maxBytes, int32_t maxSeconds) {
+    Library& lib = Library::Instance();
+    lib.maxPageBytes.store(maxBytes > 0 ? maxBytes : Library::kDefaultMaxPageBytes);
+    lib.maxPageSeconds.store(maxSeconds > 0 ? maxSeconds : Library::kDefaultMaxPageSeconds);
+}
+
+VANTWIRE_API int64_t QV_GetPeakPageBytes(unsigned char reset) {
+    Library& lib = Library::Instance();
+    return reset ? lib.peakPageBytes.exchange(0) : lib.peakPageBytes.load();
+}
+
 VANTWIRE_API int32_t QV_Classify(const char* address, char* host, int32_t hostSize, char* key,
                                  int32_t keySize, int32_t* flags) {
     int32_t kind = -1;

@@ -31,6 +31,22 @@ public:
     std::atomic<RequestCheck> requestCheck{nullptr};
     std::atomic<int> listenPort{0};
 
+    // A held game page is read whole into memory and unpacked there: both are bounded, and so
+    // is the whole time one page may take to arrive. The largest real pages are a few hundred
+    // KB; 16 MB held or unpacked leaves a wide margin. Past the size the answer passes through
+    // unchanged (or, when it cannot be passed on any more, gets a 502).
+    static constexpr int64_t kDefaultMaxPageBytes = 16 * 1024 * 1024;
+    static constexpr int32_t kDefaultMaxPageSeconds = 120;
+    std::atomic<int64_t> maxPageBytes{kDefaultMaxPageBytes};
+    std::atomic<int32_t> maxPageSeconds{kDefaultMaxPageSeconds};
+    // The most bytes one held page has occupied (received storage plus unpacked text).
+    std::atomic<int64_t> peakPageBytes{0};
+    void NotePageBytes(int64_t bytes) {
+        int64_t seen = peakPageBytes.load();
+        while (bytes > seen && !peakPageBytes.compare_exchange_weak(seen, bytes)) {
+        }
+    }
+
     ImageCache& Cache() { return cache_; }
 
     // The current host names; a snapshot that later changes do not touch.

@@ -138,6 +138,21 @@ TEST_F(SettingsTool, BrokenFileIsMovedAsideNotOverwritten) {
     EXPECT_NE(test::ReadFile(dir / "inf/users.xml").find("<settings>"), std::string::npos);
 }
 
+TEST_F(SettingsTool, SecretsArePrintedOnlyWhenAskedFor) {
+    TempDir dir;
+    test::WriteFile(dir / "inf/users.xml",
+                    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base><settings>"
+                    "<keys password=\"Ab1;Cd2,Ef3.Gh4?Ij\" office=\"Zy9-Xw8=Vu7:Ts6Rq5Po4Nm\"/></settings>"
+                    "<Orvane Login=\"me\" Password=\"pw\"/></base>");
+    auto hidden = Lines(RunTool("settings --home '" + dir.path() + "'").out);
+    for (const char* key : {"keys/password", "keys/office", "Orvane/Password"}) {
+        EXPECT_EQ(hidden[key], "********") << key;
+    }
+    auto shown = Lines(RunTool("settings --show-secrets --home '" + dir.path() + "'").out);
+    EXPECT_EQ(shown["keys/password"], "Ab1;Cd2,Ef3.Gh4?Ij");
+    EXPECT_EQ(shown["Orvane/Password"], "pw");
+}
+
 TEST_F(SettingsTool, UnknownArgumentIsRefused) {
     ToolRun r = RunTool("settings --bogus");
     EXPECT_EQ(r.rc, 2);

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
 using qv::COnlineUsers;
 using qv::OnlineFilter;
 using qv::OnlineSortRule;
@@ -280,4 +287,117 @@ TEST(OnlineUsers, FilterDialogLevelsAndOk) {
     f = COnlineUsers::FilterFromDialog(d, f, 0, 21);
     EXPECT_FALSE(f.FilterEnabled);
     EXPECT_EQ(f.FilterAlign, -1);  // the rest stays
+}
+
+namespace {
+
+// A text as the game writes it inside apostrophes: a correct JavaScript string literal.
+std::string ServerEscaped(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\'': out += "\\'"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '/': out += "\\/"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string HostileName(std::mt19937& rng) {
+    static const std::vector<std::string> pieces = {
+        "'", "\"", "\\", ")", ";", ",", "(", "',", "');", "//", "<", ">", "</script>", "<!--", "\n", "\r",
+        "alert(1)", " ", "\\u0041", "a", "Z", "7", "Ж", "ё", "Вася", "\\x41", "&amp;", "%27", "{", "}"};
+    std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 8);
+    std::string name;
+    for (int i = length(rng); i > 0; --i) name += pieces[pick(rng)];
+    return name;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(OnlineUsers, EscapedQuotesInsideTextsDoNotEndTheArgumentOrTheCall) {
+    COnlineUsers online;
+    online.SetSortRules({});
+    online.SetSortEnabled(true);
+    const std::string name = "a',1);alert(1);//";
+    online.ParseCalls(Call("1", ServerEscaped(name), "5", "1", ServerEscaped("K\"l\\an'"), "9") +
+                      Call("2", "\\u0416\\x41\\n", "6", "1", "", "3"));
+    ASSERT_EQ(online.Count(), 2u);
+    EXPECT_EQ(online.Entry(0)->Login, name);
+    EXPECT_EQ(online.Entry(0)->Id, 5u);
+    EXPECT_EQ(online.Entry(0)->Klan, "K\"l\\an'");
+    EXPECT_EQ(online.Entry(0)->Level, 9);
+    EXPECT_EQ(online.Entry(1)->Login, W("ЖA\n"));
+    const std::string rendered = online.RenderCalls();
+    EXPECT_NE(rendered.find("wu(01,'a\\',1);alert(1);//',5,"), std::string::npos) << rendered;
+    EXPECT_NE(rendered.find("'K\\\"l\\\\an\\''"), std::string::npos) << rendered;
+    EXPECT_NE(rendered.find("wu(02,'Ж" "A\\n',6,"), std::string::npos) << rendered;
+}
+
+TEST(OnlineUsers, HostileNamesRoundTripAndTheRenderedBlockIsValidScript) {
+    std::mt19937 rng(14);
+    std::vector<std::string> names;  // UTF-8, as the game sends them
+    std::string block;
+    for (int i = 0; i < 400; ++i) {
+        names.push_back(HostileName(rng));
+        block += Call(std::to_string(i % 100), ServerEscaped(names.back()), std::to_string(i), "1",
+                      ServerEscaped(names.back()), std::to_string(i % 30));
+    }
+    COnlineUsers online;
+    online.SetSortRules({});
+    online.SetSortEnabled(true);
+    const std::string rendered = online.ParseCalls(block);
+    ASSERT_EQ(online.Count(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(online.Entry(i)->Login, W(names[i].c_str())) << i;
+        EXPECT_EQ(online.Entry(i)->Klan, W(names[i].c_str())) << i;
+        EXPECT_EQ(online.Entry(i)->Id, i);
+    }
+    // Nothing in the rendering can end the page's script element or open a comment in it.
+    EXPECT_EQ(rendered.find("</"), std::string::npos);
+    EXPECT_EQ(rendered.find("<!--"), std::string::npos);
+    // Parsed again, the rendering gives the same entries.
+    COnlineUsers again;
+    again.SetSortRules({});
+    again.SetSortEnabled(true);
+    EXPECT_EQ(again.ParseCalls(rendered), rendered);
+    ASSERT_EQ(again.Count(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(again.Entry(i)->Login, online.Entry(i)->Login) << i;
+
+    // A script engine runs the block and sees every call with the same texts.
+    if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no script engine (node) to run the block";
+    const std::string script = std::string(QV_BINARY_DIR) + "/online_hostile_names.js";
+    {
+        std::ofstream js(script, std::ios::binary);
+        js << "var calls=[];var top={frames:{activeusers:{wu:function(){calls.push(arguments);}}}};\n"
+           << rendered
+           << "calls.forEach(function(c){process.stdout.write(c[2]+' '+Buffer.from(c[1],'utf8').toString('hex')+' '+"
+              "Buffer.from(c[4],'utf8').toString('hex')+'\\n');});\n";
+    }
+    FILE* p = ::popen(("node '" + script + "' 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0) << out;
+    std::string expected;
+    for (size_t i = 0; i < names.size(); ++i) expected += std::to_string(i) + " " + Hex(names[i]) + " " + Hex(names[i]) + "\n";
+    EXPECT_EQ(out, expected);
 }

@@ -81,19 +81,35 @@ TEST(PageHandler, RewriterFailureAnswersTheReceivedText) {
     EXPECT_EQ(HandlePageText(4, page).find("<!--Rating"), std::string::npos);
 }
 
-TEST(PageHandler, BlockedHostsMatchExactlyAndOnlyNonEmptyEntries) {
+TEST(PageHandler, BlockedHostsMatchNormalisedNamesAndOnlyNonEmptyEntries) {
     PageSnapshot s = TestSnapshot();
-    s.blockedHosts = {"ads.example", " spaces.example ", "", "Case.Example"};
+    s.blockedHosts = {"ads.example", " spaces.example ", "", "Case.Example", "trailing.example.:8080"};
     SnapshotScope scope(s);
     struct Case {
         std::u16string host;
         unsigned char blocked;
     };
+    // Every spelling of a listed host is refused; neighbours of it are not.
     const Case cases[] = {
-        {u"ads.example", 1},     {u"spaces.example", 0}, {u"case.example", 0},
-        {u"Case.Example", 1},    {u"", 0},               {u"ads.example.org", 0},
+        {u"ads.example", 1},
+        {u"ads.example:80", 1},
+        {u"ADS.EXAMPLE", 1},
+        {u"ads.example.", 1},
+        {u"ads.example..", 1},
+        {u"HTTP://ads.example/", 1},
+        {u"http://ads.example?x", 1},
+        {u"http://ads.example#x", 1},
+        {u"http://user@Ads.Example.:8080/p", 1},
+        {u"case.example", 1},
+        {u"trailing.example", 1},
+        {u"spaces.example", 0},
+        {u"", 0},
+        {u"ads.example.org", 0},
+        {u"x.ads.example", 0},
+        {u"ads-example", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsHostBlocked(c.host.c_str()), c.blocked);
+    for (const auto& c : cases)
+        EXPECT_EQ(IsHostBlocked(c.host.c_str()), c.blocked) << std::string(c.host.begin(), c.host.end());
     EXPECT_EQ(IsHostBlocked(nullptr), 0);
 }
 

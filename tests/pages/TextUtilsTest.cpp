@@ -115,8 +115,12 @@ TEST(TextUtilsBetween, DropHttpPrefixAndGameAddress) {
 
     EXPECT_TRUE(TextUtils::IsGameAddress("http://capitalcity.arenagame.com/main.pl"));
     EXPECT_TRUE(TextUtils::IsGameAddress("http://x.arenagame.ru/"));
-    EXPECT_FALSE(TextUtils::IsGameAddress("http://arenagame.com/"));  // needs the leading dot
-    EXPECT_FALSE(TextUtils::IsGameAddress("http://x.ARENAGAME.com/"));  // case-sensitive
+    EXPECT_TRUE(TextUtils::IsGameAddress("http://arenagame.com/"));  // the domain itself
+    EXPECT_TRUE(TextUtils::IsGameAddress("HTTP://x.ARENAGAME.com.:80/"));
+    // A foreign host that merely contains a game domain is not the game's.
+    EXPECT_FALSE(TextUtils::IsGameAddress("http://www.arenagame.com.evil.test/main.pl"));
+    EXPECT_FALSE(TextUtils::IsGameAddress("http://evilarenagame.com/"));
+    EXPECT_FALSE(TextUtils::IsGameAddress("http://evil.test/?http://x.arenagame.com/"));
     EXPECT_TRUE(TextUtils::IsGameAddress("a.example.net", ".example.net", ".example.org"));
 }
 

@@ -22,11 +22,22 @@ const Case kCases[] = {
     // Not game addresses.
     {"ftp://capitalcity.arenagame.com/main.pl", -1, "", "", 0},
     {"capitalcity.arenagame.com/main.pl", -1, "", "", 0},
-    {"http://capitalcity.arenagame.com", -1, "", "", 0},
-    {"http://arenagame.com/main.pl", -1, "arenagame.com", "/main.pl", 0},
+    {"http://capitalcity.arenagame.com", -1, "capitalcity.arenagame.com", "", G},
     {"http://www.example.org/main.pl", -1, "www.example.org", "/main.pl", 0},
-    // The suffix anywhere in the host makes a game host; the first "http://" anywhere counts.
-    {"http://capitalcity.arenagame.com.example.org/main.pl", 8, "capitalcity.arenagame.com.example.org", "/main.pl", G | P},
+    // A game host is a game domain or a name below one at a label boundary; a foreign host that
+    // merely contains a game domain is not one (its pages are not rewritten, its images not cached).
+    {"http://arenagame.com/main.pl", 8, "arenagame.com", "/main.pl", G | P},
+    {"http://www.arenagame.com.evil.test/main.pl", -1, "www.arenagame.com.evil.test", "/main.pl", 0},
+    {"http://www.arenagame.com.evil.test/i/a.gif?v=2", -1, "www.arenagame.com.evil.test", "/i/a.gif?v=2", 0},
+    {"http://evilarenagame.com/main.pl", -1, "evilarenagame.com", "/main.pl", 0},
+    {"http://forum.arenagame.com.evil.test/forum.pl", -1, "forum.arenagame.com.evil.test", "/forum.pl", 0},
+    {"http://evil.test/?http://capitalcity.arenagame.com/main.pl", -1, "evil.test", "/?http://capitalcity.arenagame.com/main.pl", 0},
+    // Hosts are compared normalised: scheme and letters in any case, port and trailing dot dropped.
+    {"HTTP://CapitalCity.ArenaGame.COM.:8080/main.pl", 8, "capitalcity.arenagame.com", "/main.pl", G | P},
+    {"http://user@capitalcity.arenagame.ru/main.pl", 8, "capitalcity.arenagame.ru", "/main.pl", G | P},
+    {"http://Forum.ArenaGame.com:80/forum.pl", 24, "forum.arenagame.com", "/forum.pl", G | P},
+    {"http://capitalcity.arenagame.com?x=/main.pl", 8, "capitalcity.arenagame.com", "?x=/main.pl", G | P},
+    // The first "http://" anywhere counts.
     {"view-source:http://capitalcity.arenagame.com/main.pl", 8, "capitalcity.arenagame.com", "/main.pl", G | P},
     {"http://capitalcity.arenagame.ru/shop.pl", 9, "capitalcity.arenagame.ru", "/shop.pl", G | P},
     // Every marker, and the precedence of later tests over earlier ones.

@@ -68,7 +68,7 @@ TEST_F(ImageCacheProxy, AnImageIsStoredAsItPassesAndThenServedFromTheCache) {
 TEST_F(ImageCacheProxy, CachedAnswersAreServedWithoutAskingTheBlockedHostCheck) {
     const fs::path folder = EnableCache();
     WriteFile(folder / "i/b.png", "\x89PNG\r\n\x1a\n-png-");
-    BlockHost(std::string(kImageHost) + ":" + std::to_string(origin->Port()));
+    BlockHost(kImageHost);
     EXPECT_EQ(Get("/i/b.png"), CachedAnswer("\x89PNG\r\n\x1a\n-png-"));
     EXPECT_TRUE(CheckedHosts().empty());
     EXPECT_EQ(Get("/i/c.png").rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u);

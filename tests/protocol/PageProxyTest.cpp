@@ -347,18 +347,16 @@ unsigned char RecordingRequestCheck(const char* method, const char* address, con
 
 TEST_F(PageProxy, BlockedHostsAndRefusedRequestsNeverReachTheNetwork) {
     origin->Route("/main.pl", CannedReply("HTTP/1.1 200 OK", {}, "page"));
-    // A check that refuses the empty host refuses addresses without a path.
-    BlockHost("");
+    // The check sees the host normalised, also for an address without a path.
+    BlockHost(kGameHost);
     const std::string noPath = "GET http://" + std::string(kGameHost) + ":" + std::to_string(origin->Port()) +
                                " HTTP/1.1\r\nHost: x\r\n\r\n";
     EXPECT_EQ(Exchange(noPath), "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain; charset=utf-8\r\n"
                                 "Content-Length: 14\r\n\r\nHost blocked.\n");
-    EXPECT_EQ(BodyOf(Exchange(Request("GET", Url(kGameHost, "/main.pl")))), "page");
-    const std::string authority = std::string(kGameHost) + ":" + std::to_string(origin->Port());
-    EXPECT_EQ(CheckedHosts(), (std::vector<std::string>{"", authority}));
-
-    BlockHost(authority);
+    EXPECT_EQ(CheckedHosts(), (std::vector<std::string>{kGameHost}));
     EXPECT_EQ(Exchange(Request("GET", Url(kGameHost, "/main.pl"))).rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u);
+    BlockHost("other.example");
+    EXPECT_EQ(BodyOf(Exchange(Request("GET", Url(kGameHost, "/main.pl")))), "page");
     QV_SetBlockedHosts(nullptr);
     EXPECT_EQ(BodyOf(Exchange(Request("GET", Url(kGameHost, "/main.pl")))), "page");
     EXPECT_EQ(origin->Requests().size(), 2u);

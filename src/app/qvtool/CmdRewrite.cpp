@@ -78,6 +78,8 @@ int RunRewrite(const std::vector<std::string>& args) {
     SetHosts(hosts);
     if (haveCity) settings.cityName = Cp1251::FromUtf8(city);
     PublishPageSnapshot(BuildPageSnapshot(settings, users.root, common.root, false, Resources(), Hosts()));
+    // The chat page's online block goes through the program's online list, as in the client.
+    InstallProgramOnlineList();
 
     std::string page((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     // The library hands the handler the text without NUL bytes.

@@ -36,8 +36,11 @@ int RunSettings(const std::vector<std::string>& args) {
     options.args = {"qvtool"};
 
     CoreSession session(options);
-    for (const auto& [key, value] : session.Settings().SettingLines(showSecrets))
+    for (auto [key, value] : session.Settings().SettingLines(showSecrets)) {
+        // The keys that encode the stored passwords are secrets like the passwords themselves.
+        if (!showSecrets && key.rfind("keys/", 0) == 0 && !value.empty()) value = "********";
         std::printf("%s=%s\n", key.c_str(), value.c_str());
+    }
     std::fflush(stdout);
     return session.Shutdown() ? 0 : 1;
 }
