@@ -1,0 +1,197 @@
+// The small windows of the game area and their registration.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "core/CResource.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "core/CoreTestUtil.h"
+#include "windows/RegisterAllWindows.h"
+#include "windows/WindowContext.h"
+#include "windows/WindowRegistry.h"
+#include "windows/common/RecordingFrame.h"
+#include "windows/common/WindowTestUtil.h"
+#include "windows/game/TAboutBox.h"
+#include "windows/game/TCustomZoomFrm.h"
+#include "windows/game/TJSRuner.h"
+#include "windows/game/TOrderOfficeForm.h"
+#include "windows/game/TPriceCalc.h"
+#include "windows/game/TStatistics.h"
+#include "windows/game/TToolBarCustomize.h"
+
+namespace qv {
+
+namespace {
+// Accepts the next modal dialog once it is up, after a step run on it.
+void WhenModal(std::function<void(QDialog&)> step) {
+    QTimer::singleShot(50, [step] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            step(*d);
+            d->accept();
+        }
+    });
+}
+}  // namespace
+
+class GameWindowsTest : public QObject {
+    Q_OBJECT
+
+    test::TempDir dir_;
+    std::unique_ptr<TMyRegistry> settings_;
+    std::unique_ptr<TQV> data_;
+    test::RecordingFrame frame_;
+    std::unique_ptr<WindowContext> context_;
+    WindowRegistry registry_;
+
+private slots:
+    void initTestCase() {
+        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true, false);
+        CResource resources(QV_RESOURCES_DIR);
+        data_ = std::make_unique<TQV>(*settings_, resources, false);
+        context_.reset(new WindowContext{*settings_, *data_, frame_, nullptr, nullptr, nullptr, nullptr, nullptr});
+        RegisterGameWindows(registry_, *context_);
+    }
+    void cleanupTestCase() { registry_.Clear(); }
+
+    void EveryWindowOfTheAreaIsRegistered() {
+        for (const char* name : {"TMagLogin", "TprodComplect", "TJSRuner", "TCustomZoomFrm", "TAboutBox", "TPriceCalc",
+                                 "TStatistics", "TToolBarCustomize", "TRobocopFrm", "TOrvSortZodiac", "TOrvAutoIpol",
+                                 "TOrvOfficePassword"}) {
+            QVERIFY2(registry_.Has(name), name);
+            QWidget* w = registry_.Window(name);
+            QVERIFY2(w, name);
+            QCOMPARE(w->objectName(), QString::fromLatin1(name));
+            QVERIFY2(!w->windowTitle().isEmpty(), name);
+        }
+    }
+
+    void ScriptWindowKeepsTheScriptOnlyOnOk() {
+        WindowArgs args{{"script", "alert('старый')"}};
+        WhenModal([](QDialog& d) {
+            auto& runner = static_cast<TJSRuner&>(d);
+            QCOMPARE(runner.Script(), QStringLiteral("alert('старый')"));
+            runner.SetScript(QStringLiteral("top.QV.addSys('новый');"));
+            test::SaveScreenshot(runner, QStringLiteral("TJSRuner"));
+        });
+        QVERIFY(registry_.Open("TJSRuner", args));
+        QCOMPARE(QString::fromStdString(args["script"]), QStringLiteral("top.QV.addSys('новый');"));
+
+        QTimer::singleShot(50, [] { if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject(); });
+        WindowArgs cancelled{{"script", "x"}};
+        QVERIFY(!registry_.Open("TJSRuner", cancelled));
+        QCOMPARE(cancelled["script"], std::string("x"));
+    }
+
+    void CustomZoomClampsAndAnswers() {
+        struct Case { const char* given; int shown; } cases[] = {{"150", 150}, {"5", 25}, {"9000", 500}, {"", 25}};
+        for (const Case& c : cases) {
+            WindowArgs args{{"zoom", c.given}};
+            int shown = -1;
+            WhenModal([&shown](QDialog& d) { shown = static_cast<TCustomZoomFrm&>(d).Percent(); });
+            QVERIFY(registry_.Open("TCustomZoomFrm", args));
+            QCOMPARE(shown, c.shown);
+            QCOMPARE(args["zoom"], std::to_string(c.shown));
+        }
+        auto* zoom = registry_.As<TCustomZoomFrm>("TCustomZoomFrm");
+        zoom->SetPercent(175);
+        test::SaveScreenshot(*zoom, QStringLiteral("TCustomZoomFrm"));
+        zoom->hide();
+    }
+
+    void PriceCalculatorTotals() {
+        TPriceCalc calc;
+        calc.AddRow(QStringLiteral("Эликсир силы"), 12.5, 4);
+        calc.AddRow(QStringLiteral("Свиток"), 3, 3);
+        QCOMPARE(calc.Total(), 59.0);  // the first empty row counts 0
+        calc.Table()->item(2, 1)->setText(QStringLiteral("2,25"));  // a comma is read as the decimal point
+        QCOMPARE(calc.Total(), 56.75);
+        calc.Table()->item(1, 2)->setText(QStringLiteral("много"));  // not a number: 0
+        QCOMPARE(calc.Total(), 6.75);
+        calc.Percent()->setValue(-20);
+        QCOMPARE(calc.Total(), 5.4);
+        QCOMPARE(calc.TotalLabel()->text(), QStringLiteral("5.40 кр."));
+        QCOMPARE(calc.Table()->item(2, 3)->text(), QStringLiteral("6.75"));
+        test::SaveScreenshot(calc, QStringLiteral("TPriceCalc"));
+    }
+
+    void StatisticsAndAbout() {
+        auto* stats = registry_.As<TStatistics>("TStatistics");
+        stats->show();
+        QVERIFY(stats->Table()->rowCount() >= 5);
+        QCOMPARE(stats->Table()->item(0, 0)->text(), QStringLiteral("Учётных записей"));
+        test::SaveScreenshot(*stats, QStringLiteral("TStatistics"));
+        stats->hide();
+        auto* about = qobject_cast<TAboutBox*>(registry_.Window("TAboutBox"));
+        test::SaveScreenshot(*about, QStringLiteral("TAboutBox"));
+        about->hide();
+    }
+
+    void OrderOfficeWindowsSayTheServiceIsMissing() {
+        WindowArgs args;
+        QVERIFY(registry_.Open("TRobocopFrm", args));
+        auto* office = qobject_cast<TOrderOfficeForm*>(registry_.Existing("TRobocopFrm"));
+        QVERIFY(office && office->isVisible());
+        QVERIFY(office->Status()->text().contains(QStringLiteral("не настроена")));
+        test::SaveScreenshot(*office, QStringLiteral("TRobocopFrm"));
+        office->hide();
+        frame_.events.clear();
+        QVERIFY(QMetaObject::invokeMethod(registry_.Window("TOrvOfficePassword"), "Refresh"));
+        QCOMPARE(frame_.events.size(), size_t(1));
+    }
+
+    void ToolBarCustomizationMovesActionsAndSeparators() {
+        QToolBar bar;
+        QList<QAction*> actions;
+        for (const char* spec : {"Файл|Вход", "Файл|Выход", "Вид|Обновить"}) {
+            const QStringList parts = QString::fromUtf8(spec).split('|');
+            auto* a = new QAction(parts[1], &bar);
+            a->setProperty("category", parts[0]);
+            actions << a;
+        }
+        bar.addAction(actions[2]);
+        auto* dialog = registry_.As<TToolBarCustomize>("TToolBarCustomize");
+        dialog->SetActions(actions, &bar);
+        QVERIFY(!dialog->Pages()->isTabEnabled(0));
+        QVERIFY(dialog->Pages()->isTabEnabled(1));
+        QVERIFY(!dialog->Pages()->isTabEnabled(2));
+        QCOMPARE(dialog->Categories()->count(), 2);
+        QCOMPARE(dialog->Available()->count(), 2);  // "Файл" first
+        QCOMPARE(dialog->OnBar()->count(), 1);
+
+        dialog->OnBar()->setCurrentRow(0);
+        dialog->Available()->setCurrentRow(1);
+        dialog->AddSelected();   // Обновить, Выход
+        dialog->AddSeparator();  // Обновить, Выход, |
+        dialog->Available()->setCurrentRow(0);
+        dialog->AddSelected();   // Обновить, Выход, |, Вход
+        dialog->OnBar()->setCurrentRow(0);
+        dialog->Move(1);         // Выход, Обновить, |, Вход
+        dialog->Move(5);         // out of range: nothing
+        dialog->show();
+        test::SaveScreenshot(*dialog, QStringLiteral("TToolBarCustomize"));
+        dialog->Apply();
+        dialog->hide();
+        const QList<QAction*> onBar = bar.actions();
+        QCOMPARE(onBar.size(), 4);
+        QCOMPARE(onBar[0], actions[1]);
+        QCOMPARE(onBar[1], actions[2]);
+        QVERIFY(onBar[2]->isSeparator());
+        QCOMPARE(onBar[3], actions[0]);
+    }
+};
+
+}  // namespace qv
+
+QTEST_MAIN(qv::GameWindowsTest)
+#include "GameWindowsTest.moc"
