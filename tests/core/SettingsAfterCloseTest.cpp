@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CSettingsAfterClose.h"
+#include "core/CSettingsCopy.h"
+#include "core/CXMLWraper.h"
+#include "core/CoreTestUtil.h"
+#include "core/TMyRegistry.h"
+
+namespace qv {
+namespace {
+
+// Records the host calls in order.
+class RecordingHost : public CSettingsAfterClose::Host {
+public:
+    void ApplyZWindow() override { calls.push_back("zwindow"); }
+    void SetProgramName(const std::string& name) override { calls.push_back("name " + name); }
+    void SetDisplayActions(bool i, bool v, bool s, bool a) override {
+        calls.push_back(std::string("display ") + (i ? "1" : "0") + (v ? "1" : "0") + (s ? "1" : "0") + (a ? "1" : "0"));
+    }
+    void RebuildLoginAndStatus() override { calls.push_back("login"); }
+    void ApplyToProxy(bool upstreamChanged) override {
+        calls.push_back(std::string("proxy ") + (upstreamChanged ? "changed" : "same"));
+        hostsSeenByProxy = CSettingsAfterClose::BlockedHostsText(users->root.child("settings"));
+    }
+    void RunScript(const std::string& script) override { calls.push_back(script); }
+    std::vector<std::string> calls;
+    std::string hostsSeenByProxy;
+    CXMLWraper* users = nullptr;
+};
+
+class SettingsAfterCloseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        users.Reset();
+        live.Load(users);
+        edited.Load(users);
+        host.users = &users;
+    }
+    test::TempDir dir;
+    TMyRegistry live{dir.path(), false, false};
+    TMyRegistry edited{dir.path(), false, false};
+    CXMLWraper users;
+    RecordingHost host;
+};
+
+TEST_F(SettingsAfterCloseTest, StepsRunInOrderWithTheEditedValues) {
+    edited.progName = "Моя программа";
+    edited.showVideos = 0;
+    edited.clearOnClose = 0;
+    edited.StoreOnMove = 1;
+    edited.AddTabClear = 1;
+    edited.TabClearConfirm = false;
+    edited.programicon = 3;
+    CSettingsAfterClose::Input in;
+    in.strike = {1, 2, 3, 4, 5};
+    in.block = {6, 7, 8, 9, 10};
+    in.blockedHosts = "  ab  \nads.example.org\r\n\n  abcd  \n";
+    CSettingsAfterClose::Run(live, edited, users, in, host);
+
+    EXPECT_EQ(host.calls, (std::vector<std::string>{
+                              "zwindow", "name Моя программа", "display 1011", "login", "proxy same",
+                              "if(top.QV)top.QV.ChatTabs.clearTabOnClose=false;",
+                              "if(top.QV)top.QV.chatStore=true;",
+                              "if(top.QV)top.QV.ChatTabs.tabsHasClear=true;if(top.QV)top.QV.ChatTabs.tabsClearConfirm=false;"}));
+    // The edited copy reached the live settings, the weights came from the boxes.
+    EXPECT_EQ(live.progName, "Моя программа");
+    EXPECT_EQ(live.programicon, 3);
+    EXPECT_EQ((std::vector<int>{live.s1, live.s2, live.s3, live.s4, live.s5, live.b1, live.b5}),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 10}));
+    // Saved into the document before the proxy was told.
+    pugi::xml_node settings = users.root.child("settings");
+    EXPECT_STREQ(settings.child("main").attribute("progName").value(), "Моя программа");
+    EXPECT_STREQ(settings.child("autohit").attribute("s3").value(), "3");
+    // Short host lines dropped, the rest trimmed; the proxy saw the new list.
+    EXPECT_EQ(CSettingsAfterClose::BlockedHostsText(settings), "ads.example.org\nabcd");
+    EXPECT_EQ(host.hostsSeenByProxy, "ads.example.org\nabcd");
+}
+
+TEST_F(SettingsAfterCloseTest, BlockedHostsReplaceTheOldList) {
+    pugi::xml_node settings = users.root.child("settings");
+    CSettingsAfterClose::WriteBlockedHosts(settings, "old.example.org");
+    CSettingsAfterClose::WriteBlockedHosts(settings, "new.example.org\nx");
+    EXPECT_EQ(CSettingsAfterClose::BlockedHostsText(settings), "new.example.org");
+    int n = 0;
+    for (pugi::xml_node c : settings.children("BlockedHosts")) (void)c, ++n;
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(SettingsAfterCloseTest, UpstreamChangeIsReportedOnlyWhenTheProxySettingsDiffer) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        const char* host;
+        int port;
+        bool liveEnabled;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"unchanged, off", false, "127.0.0.1", 8080, false, false},
+        {"switched on", true, "127.0.0.1", 8080, false, true},
+        {"switched off", false, "127.0.0.1", 8080, true, true},
+        {"host while on", true, "proxy.example.org", 8080, true, true},
+        {"port while on", true, "127.0.0.1", 3128, true, true},
+        {"host while off", false, "proxy.example.org", 8080, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        live.proxyEnabled = c.liveEnabled;
+        live.proxyHost = "127.0.0.1";
+        live.proxyPort = 8080;
+        edited.proxyEnabled = c.enabled;
+        edited.proxyHost = c.host;
+        edited.proxyPort = c.port;
+        host.calls.clear();
+        CSettingsAfterClose::Run(live, edited, users, {}, host);
+        EXPECT_EQ(host.calls[4], c.changed ? "proxy changed" : "proxy same");
+        EXPECT_EQ(live.proxyPort, c.port);
+    }
+}
+
+TEST(SettingsPortText, NumberOr8080) {
+    EXPECT_EQ(CSettingsAfterClose::PortOfText("3128"), 3128);
+    EXPECT_EQ(CSettingsAfterClose::PortOfText(" 81 "), 81);
+    EXPECT_EQ(CSettingsAfterClose::PortOfText("abc"), 8080);
+    EXPECT_EQ(CSettingsAfterClose::PortOfText("12x"), 8080);
+    EXPECT_EQ(CSettingsAfterClose::PortOfText(""), 8080);
+    EXPECT_EQ(CSettingsAfterClose::PortOfText("99999999999"), 8080);
+}
+
+TEST(SettingsCopy, TypedCacheFolderAndEncodingFlagCrossOver) {
+    test::TempDir dir;
+    TMyRegistry a(dir.path(), false, false), b(dir.path(), false, false);
+    a.cacheDir = dir.path() + "no-such-folder";
+    a.encodePasswords = true;
+    a.Login = "орден";
+    a.zwAlpha = 60;
+    a.sortEnabled = false;
+    b.characterName = "kept";
+    CSettingsCopy::Copy(a, b);
+    EXPECT_EQ(b.cacheDir, a.cacheDir);
+    EXPECT_TRUE(b.encodePasswords);
+    EXPECT_EQ(b.Login, "орден");
+    EXPECT_EQ(b.zwAlpha, 60);
+    EXPECT_FALSE(b.sortEnabled);
+    EXPECT_EQ(b.characterName, "kept");
+}
+
+}  // namespace
+}  // namespace qv
