@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QWebEngineView>
 #include <QTimer>
 #include <QPointer>
 #include <cctype>
@@ -34,6 +36,7 @@
 #include "core/TQV.h"
 #include "mainwindow/CNoticePopup.h"
 #include "mainwindow/CSelfCastGuard.h"
+#include "mainwindow/actions/CMainActions.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
@@ -106,6 +109,14 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     SetOnlineBlockParser([online = online_](const std::string& block) { return online->ParseCalls(block); });
     diary_ = std::make_unique<CBattleDiary>();
     diary_->Open(settings_.programFolder);
+
+    // The commands: one action list; the menu bar and the other menus are built from it.
+    actions_ = new CMainActions(*this, settings_, data_);
+    actions_->BuildMenuBar(menuBar());
+    actionBar_ = new QToolBar(QStringLiteral("Панель действий"), this);
+    actionBar_->setObjectName(QStringLiteral("ActionToolBar"));
+    addToolBar(Qt::TopToolBarArea, actionBar_);
+    actionBar_->hide();
 
     // Menus: only what a first client needs; the full action list follows with the menus.
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
@@ -705,6 +716,56 @@ void TMainFrm::showEvent(QShowEvent* event) {
 void TMainFrm::StartUpTimerFired() {
     startUpTimer_->stop();
     mainBrowser_->Navigate(QStringLiteral("http://") + QString::fromStdString(settings_.siteHost));
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+void TMainFrm::NewTab() {
+    TWBrowser* b = OpenInNewWindow(QStringLiteral("about:blank"));
+    tabs_->setCurrentWidget(b);
+}
+
+void TMainFrm::LockActiveTab() {}
+
+void TMainFrm::CloseActiveTab() {
+    const int i = tabs_->currentIndex();
+    if (i > 0) {
+        QWidget* w = tabs_->widget(i);
+        tabs_->removeTab(i);
+        w->deleteLater();
+    }
+}
+
+void TMainFrm::CloseInfoTabs() {}
+
+void TMainFrm::CloseAllTabs() {
+    for (int i = tabs_->count() - 1; i > 0; --i) {
+        QWidget* w = tabs_->widget(i);
+        tabs_->removeTab(i);
+        w->deleteLater();
+    }
+}
+
+void TMainFrm::GoBack() { ActiveBrowser()->EngineWindow()->back(); }
+void TMainFrm::GoForward() { ActiveBrowser()->EngineWindow()->forward(); }
+void TMainFrm::StopLoading() { ActiveBrowser()->Stop(); }
+void TMainFrm::ReloadActive() { ActiveBrowser()->EngineWindow()->reload(); }
+
+void TMainFrm::SetZoom(int percent) {
+    settings_.zoom = percent;
+    ActiveBrowser()->SetZoom(percent);
+}
+
+void TMainFrm::ShowLinksPanel() {}
+void TMainFrm::ShowForumsPanel() {}
+
+void TMainFrm::MinimizeApp() { showMinimized(); }
+void TMainFrm::MaximizeWindow() { showMaximized(); }
+
+void TMainFrm::RestoreApp() {
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TMainFrm::RequestExit() {
