@@ -19,6 +19,7 @@ class QLabel;
 class QTabWidget;
 class QTimer;
 class QAction;
+class QToolBar;
 
 namespace qv {
 
@@ -27,6 +28,7 @@ class CChatHandler;
 class COnlineUsers;
 class CChatLog;
 class CFlashList;
+class CMainActions;
 class CNoticePopup;
 class TMyRegistry;
 class TQV;
@@ -96,6 +98,29 @@ public:
     void BeforeNavigate(BeforeNavigateArgs& args);
     void DocumentComplete(TWBrowser& browser, FrameReport& frame);
 
+    // ---- commands of the menus, tool bars and keys ----
+    void NewTab();
+    // Locks or unlocks the tab the tab menu was opened on (else the active tab).
+    void LockActiveTab();
+    void CloseActiveTab();
+    void CloseInfoTabs();
+    void CloseAllTabs();
+    void GoBack();
+    void GoForward();
+    void StopLoading();
+    void ReloadActive();
+    // Stores `zoom` and applies it to the active browser.
+    void SetZoom(int percent);
+    void ShowLinksPanel();
+    void ShowForumsPanel();
+    // Minimise as the settings say (to the tray when `showtry` is 1).
+    void MinimizeApp();
+    void MaximizeWindow();
+    // Restore from the tray or the task bar (asks the program password when armed).
+    void RestoreApp();
+    QToolBar* ActionToolBar() const { return actionBar_; }
+    CMainActions* MainActions() const { return actions_; }
+
     // Closes the window for good (the exit flag), whatever the close settings say.
     void RequestExit();
     // Called once the window has closed for good (the program's message loop ends then).
@@ -145,6 +170,8 @@ private:
     // Shared with the page handler's online block parser, which runs on the proxy's threads.
     std::shared_ptr<COnlineUsers> online_;
     std::unique_ptr<CBattleDiary> diary_;
+    CMainActions* actions_ = nullptr;
+    QToolBar* actionBar_ = nullptr;
     QAction* runScriptAction_ = nullptr;
     QAction* loginAction_ = nullptr;
 
