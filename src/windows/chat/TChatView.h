@@ -1,0 +1,47 @@
+#pragma once
+// The chat log viewer: the days that have a log file, as a tree year -> month -> day, beside
+// the page library's chat.htm, which shows the chosen day's lines.
+
+#include <QWidget>
+#include <string>
+
+#include "chat/CChatLogViewer.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv {
+
+class CChatLog;
+class TWBrowser;
+
+class TChatView : public QWidget {
+    Q_OBJECT
+public:
+    // folder: the chatlog folder; log: the writer, told to add today's file (may be null
+    // while chat logging is off).
+    TChatView(const std::string& folder, CChatLog* log, QWidget* parent = nullptr);
+    ~TChatView() override;
+
+    // Adds a day file to the tree (the part after the last "/" or "\" is used).
+    void AddFile(const std::string& fileName);
+    // Shows a day: selects its node and reloads the page, which then receives the lines.
+    bool ShowDay(const std::string& fileName);
+
+    QTreeWidget* Tree() const { return tree_; }
+    TWBrowser* Browser() const { return browser_; }
+    // The day whose lines the page shows or is about to show.
+    const std::string& SelectedFile() const { return selectedFile_; }
+
+private:
+    QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const std::string& file);
+    void DayClicked(QTreeWidgetItem* item);
+
+    CChatLogViewer model_;
+    CChatLog* log_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    TWBrowser* browser_ = nullptr;
+    std::string selectedFile_;
+};
+
+}  // namespace qv
