@@ -95,7 +95,7 @@ TEST(Localizer, ShippedFileHoldsEveryNumberInUse) {
     for (int n = 407; n <= 430; ++n) numbers.push_back(n);
     for (int n = 438; n <= 447; ++n) if (n != 443) numbers.push_back(n);
     for (int n = 450; n <= 452; ++n) numbers.push_back(n);
-    for (int n = 460; n <= 463; ++n) numbers.push_back(n);
+    for (int n = 460; n <= 465; ++n) numbers.push_back(n);
     for (int n = 524; n <= 528; ++n) numbers.push_back(n);
     for (int n = 4029; n <= 4039; ++n) numbers.push_back(n);
     for (int n : numbers) EXPECT_TRUE(l.Has(n)) << n;
