@@ -27,7 +27,7 @@ void CBrowserProfile::RegisterSchemes() {
                  QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(res);
     // Pseudo-addresses of the client; navigations to them are answered before they happen.
-    for (const char* name : {"mag", "frf"}) {
+    for (const char* name : {"mag", "frf", "save"}) {
         QWebEngineUrlScheme s(name);
         s.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         s.setFlags(QWebEngineUrlScheme::LocalAccessAllowed);
@@ -72,6 +72,7 @@ CBrowserProfile::CBrowserProfile() {
     profile_->installUrlSchemeHandler("res", res_);
     profile_->installUrlSchemeHandler("mag", pseudo_);
     profile_->installUrlSchemeHandler("frf", pseudo_);
+    profile_->installUrlSchemeHandler("save", pseudo_);
 
     QWebEngineSettings* s = profile_->settings();
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
