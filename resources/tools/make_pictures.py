@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Makes the client's pictures: the numbered bitmaps of the image lists (16x16 BMP on their mask
-colour), the PNG pictures by name, the splash picture and the page library's tower picture.
-All pictures are simple generated shapes. Run from anywhere; writes below resources/.
-The tower JPEG needs cjpeg (Debian package libjpeg-turbo-progs); it is skipped without it."""
-import colorsys, os, struct, subprocess, zlib, shutil
+colour), the PNG pictures by name and the splash picture (the page library's tower picture
+comes from make_tower.cpp). All pictures are simple generated shapes. Run from anywhere;
+writes below resources/."""
+import colorsys, os, struct, zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -130,21 +130,6 @@ def main():
             if (x - 40) ** 2 + (y - 40) ** 2 <= 361:
                 splash[y][x] = (170, 40, 40, 255)
     write_png(os.path.join(pdir, "splash.png"), splash)
-
-    # the page library's tower picture (JPEG through cjpeg from a PPM)
-    img = os.path.join(ROOT, "pages", "img")
-    os.makedirs(img, exist_ok=True)
-    if shutil.which("cjpeg"):
-        w, h = 120, 160
-        ppm = bytearray(b"P6 %d %d 255\n" % (w, h))
-        for y in range(h):
-            for x in range(w):
-                sky = (150 + y // 4, 180 + y // 6, 230)
-                inside = 40 <= x < 80 and y >= 40 or (30 <= x < 90 and 25 <= y < 45 and (x // 10) % 2 == 0)
-                ppm += bytes((110, 100, 90) if inside else sky)
-        out = subprocess.run(["cjpeg", "-quality", "85"], input=bytes(ppm), capture_output=True, check=True).stdout
-        with open(os.path.join(img, "tower.jpg"), "wb") as f:
-            f.write(out)
 
 
 if __name__ == "__main__":
