@@ -1,0 +1,136 @@
+#include "windows/settings/CSettingsMainPage.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QIcon>
+#include <algorithm>
+
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "windows/settings/CAccountsBox.h"
+
+namespace qv {
+
+namespace {
+QButtonGroup* Radios(QGroupBox* box, const QStringList& texts) {
+    auto* group = new QButtonGroup(box);
+    auto* layout = new QVBoxLayout(box);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* r = new QRadioButton(texts[i], box);
+        group->addButton(r, i);
+        layout->addWidget(r);
+    }
+    return group;
+}
+}  // namespace
+
+CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* parent)
+    : QWidget(parent), edited_(edited), data_(data), bind_(this) {
+    accounts_ = new CAccountsBox(TQV::Section(data.usersDocument, "users"), this);
+    auto* encode = new QCheckBox(QStringLiteral("Шифровать пароли"), this);
+    auto* open = new QCheckBox(QStringLiteral(" Автоматически разворачивать окно"), this);
+    auto* direct = new QCheckBox(QStringLiteral(" Прямой вход в БК"), this);
+    auto* townLabel = new QLabel(QStringLiteral(" Заходить в город"), this);
+    town_ = new QComboBox(this);
+    town_->setAccessibleName(QStringLiteral("Заходить в город"));
+    townLabel->setBuddy(town_);
+
+    auto* show = new QGroupBox(QStringLiteral(" Показывать программу "), this);
+    QButtonGroup* showGroup = Radios(show, {QStringLiteral("В панели задач"), QStringLiteral("В системном лотке"),
+                                            QStringLiteral("В системном лотке и панели задач")});
+    auto* close = new QGroupBox(QStringLiteral(" При нажатии кнопки закрытия окна "), this);
+    QButtonGroup* closeGroup = Radios(close, {QStringLiteral("Скрыть программу"), QStringLiteral("Закрыть программу")});
+
+    auto* iconBox = new QGroupBox(QStringLiteral(" Выбор значка и прграммы "), this);
+    icon_ = new QSlider(Qt::Horizontal, iconBox);
+    icon_->setRange(0, 5);
+    icon_->setPageStep(1);
+    icon_->setTickPosition(QSlider::TicksBelow);
+    icon_->setAccessibleName(QStringLiteral("Значок программы"));
+    iconPicture_ = new QLabel(iconBox);
+    iconPicture_->setFixedSize(36, 36);
+    iconPicture_->setAlignment(Qt::AlignCenter);
+    iconPicture_->setToolTip(QStringLiteral("Текущая иконка маскировки."));
+    auto* nameLabel = new QLabel(QStringLiteral("Название программы"), iconBox);
+    auto* name = new QLineEdit(iconBox);
+    name->setAccessibleName(QStringLiteral("Название программы"));
+    nameLabel->setBuddy(name);
+    auto* iconLayout = new QHBoxLayout(iconBox);
+    iconLayout->addWidget(icon_, 1);
+    iconLayout->addWidget(iconPicture_);
+    iconLayout->addWidget(nameLabel);
+    iconLayout->addWidget(name, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(encode);
+    left->addWidget(open);
+    left->addWidget(direct);
+    auto* townRow = new QHBoxLayout;
+    townRow->addWidget(townLabel);
+    townRow->addWidget(town_, 1);
+    left->addLayout(townRow);
+    left->addStretch(1);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 1);
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(show);
+    groups->addWidget(close);
+    middle->addLayout(groups, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(accounts_);
+    layout->addLayout(middle);
+    layout->addWidget(iconBox);
+    layout->addStretch(1);
+
+    bind_.Check(encode, edited.encodePasswords);
+    bind_.Check(open, edited.open);
+    bind_.Check(direct, edited.directEnter);
+    bind_.Choice(town_, edited.town);
+    bind_.Radio(showGroup, edited.showtry);
+    bind_.Radio(closeGroup, edited.close);
+    bind_.Text(name, edited.progName);
+    connect(icon_, &QSlider::valueChanged, this, [this](int v) { ShowIcon(v); });
+}
+
+void CSettingsMainPage::Fill() {
+    town_->clear();
+    for (int i = 0; i < data_.CityCount(); ++i) town_->addItem(QString::fromStdString(data_.CaptionOfCity(i)));
+    bind_.Fill();
+    // A stored -1 (the standard icon) shows and becomes 0.
+    const int icon = std::clamp(edited_.programicon, 0, 5);
+    if (icon_->value() != icon) icon_->setValue(icon);
+    ShowIcon(icon);
+    accounts_->Fill();
+}
+
+void CSettingsMainPage::ShowIcon(int index) {
+    edited_.programicon = index;
+    QPixmap picture;
+    if (const ImageList* icons = data_.FindImageList("IconList")) {
+        if (index >= 0 && index < static_cast<int>(icons->entries.size())) {
+            const ImageEntry& e = icons->entries[static_cast<size_t>(index)];
+            QImage image(QString::fromStdString(e.path));
+            if (!image.isNull()) {
+                const QColor mask(static_cast<int>(e.mask & 0xFF), static_cast<int>((e.mask >> 8) & 0xFF),
+                                  static_cast<int>((e.mask >> 16) & 0xFF));
+                picture = QPixmap::fromImage(image);
+                picture.setMask(picture.createMaskFromColor(mask));
+            }
+        }
+    }
+    iconPicture_->setPixmap(picture);
+    if (!picture.isNull()) QApplication::setWindowIcon(QIcon(picture));
+}
+
+}  // namespace qv
