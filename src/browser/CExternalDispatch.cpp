@@ -8,6 +8,7 @@
 #include "browser/CDispObject.h"
 #include "browser/IExternalHost.h"
 #include "browser/TShortInfo.h"
+#include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -268,7 +269,12 @@ bool CExternalDispatch::Invoke(const std::string& name, const std::vector<ExtVal
     if (!ConvertArgs(*m, args, call.args)) return true;  // ignored: success, no value
 
     if (m->mode == Mode::Host) {
-        AnswerHost(*m, call);
+        // A handler attached to a host method answers it instead (the plug-ins' calls).
+        auto attached = handlers_.find(m->dispid);
+        if (attached != handlers_.end())
+            attached->second(call);
+        else
+            AnswerHost(*m, call);
         return true;
     }
     auto h = handlers_.find(m->dispid);
@@ -434,7 +440,8 @@ std::string CExternalDispatch::DungeonMap(pugi::xml_node root, int d, int f) {
                 if (!(border & 0x1000)) walls += "border-bottom:1px solid #666666;";
                 out += "<td class=qvdmTd1 style=\"" + walls + "\"";
                 if (pugi::xml_attribute caption = cell.attribute("caption"))
-                    out += std::string(" title=\"") + caption.value() + "\"";
+                    // The document holds UTF-8; the answer is game text (Windows-1251).
+                    out += " title=\"" + Cp1251::FromUtf8(caption.value()) + "\"";
                 out += ">&nbsp;</td>";
             }
         }

@@ -157,6 +157,17 @@ void CBKUser::CopyFrom(const CBKUser& o)
     TimerMinutes = o.TimerMinutes;
 }
 
+void CBKUser::CopyPersonalFrom(const CBKUser& o)
+{
+    Notes = o.Notes;
+    CreditKind = o.CreditKind;
+    CreditSum = o.CreditSum;
+    CreditDate = o.CreditDate;
+    RepaySum = o.RepaySum;
+    RepayDate = o.RepayDate;
+    CreditRepaid = o.CreditRepaid;
+}
+
 std::string CBKUser::ParseInfo(const std::string& text)
 {
     const InfoValues v(text);

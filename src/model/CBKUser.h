@@ -64,6 +64,9 @@ public:
     // Align, Level, Rank, GameCity, GameCityUrl, Room, RegDate, LoginOnline, Battle,
     // TimerEnabled, Section, Notify, TimerMinutes. Nothing else.
     void CopyFrom(const CBKUser& other);
+    // Copies what only the properties dialog edits: the credit fields and Notes. Kept apart
+    // from CopyFrom so a refresh never overwrites them.
+    void CopyPersonalFrom(const CBKUser& other);
 
     // Fills the record from a short info text (key=value lines). Raises the room/battle
     // notices of the Notify flags against the values held before the parse, and returns the

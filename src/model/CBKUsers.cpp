@@ -89,6 +89,15 @@ void CBKUsers::Load(pugi::xml_node persones)
             for (int i = 0; i < 5; ++i)
                 u->Notify[static_cast<size_t>(i)] =
                     p.attribute(("Sty" + std::to_string(i)).c_str()).as_int(0);
+            // The properties dialog's own fields (absent in lists written before them).
+            u->TimerMinutes = p.attribute("TimerMin").as_int(u->TimerMinutes);
+            u->CreditKind = p.attribute("CreditKind").as_int(u->CreditKind);
+            u->CreditSum = p.attribute("CreditSum").as_double(u->CreditSum);
+            u->CreditDate = p.attribute("CreditDate").as_double(u->CreditDate);
+            u->RepaySum = p.attribute("RepaySum").as_double(u->RepaySum);
+            u->RepayDate = p.attribute("RepayDate").as_double(u->RepayDate);
+            u->CreditRepaid = p.attribute("CreditRepaid").as_int(u->CreditRepaid);
+            u->Notes = p.attribute("Notes").value();
             items_.push_back(std::move(u));
         }
         ++section;
@@ -122,6 +131,17 @@ void CBKUsers::Save(pugi::xml_node persones) const
         for (int i = 0; i < 5; ++i)
             p.append_attribute(("Sty" + std::to_string(i)).c_str()) =
                 u->Notify[static_cast<size_t>(i)];
+        p.append_attribute("TimerMin") = u->TimerMinutes;
+        if (u->CreditKind >= 0) {
+            p.append_attribute("CreditKind") = u->CreditKind;
+            p.append_attribute("CreditSum") = u->CreditSum;
+            p.append_attribute("CreditDate") = u->CreditDate;
+            p.append_attribute("RepaySum") = u->RepaySum;
+            p.append_attribute("RepayDate") = u->RepayDate;
+            p.append_attribute("CreditRepaid") = u->CreditRepaid;
+        }
+        if (!u->Notes.empty())
+            p.append_attribute("Notes") = u->Notes.c_str();
     }
 }
 

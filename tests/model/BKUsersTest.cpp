@@ -85,7 +85,8 @@ TEST(BKUsers, SaveWritesEveryAttribute)
     EXPECT_EQ(Print(persones.child("section").next_sibling()),
               "<section title=\"Враги\"><pers Login=\"Бродяга\" SID=\"21\" Level=\"0\" "
               "Align=\"0\" Klan=\"\" Rank=\"\" City=\"\" Room=\"Холл\" Battle=\"7\" Online=\"\" "
-              "Timer=\"0\" Sty0=\"1\" Sty1=\"0\" Sty2=\"1\" Sty3=\"0\" Sty4=\"1\"/></section>");
+              "Timer=\"0\" Sty0=\"1\" Sty1=\"0\" Sty2=\"1\" Sty3=\"0\" Sty4=\"1\" TimerMin=\"5\"/>"
+              "</section>");
     // The login-less element is gone; a record of a missing section is not written.
     users.Item(0)->Section = 9;
     users.Save(persones);
@@ -94,6 +95,52 @@ TEST(BKUsers, SaveWritesEveryAttribute)
     CBKUsers again;
     again.Load(persones);
     EXPECT_EQ(again.Count(), 2);
+}
+
+TEST(BKUsers, DialogFieldsSurviveSaveLoadAndRefresh)
+{
+    pugi::xml_document doc;
+    pugi::xml_node persones = Persones(doc);
+    CBKUsers users;
+    users.Load(persones);
+    CBKUser& u = *users.Item(0);
+    u.TimerMinutes = 17;
+    u.CreditKind = 1;
+    u.CreditSum = 12.5;
+    u.CreditDate = 45000;
+    u.RepaySum = 3;
+    u.RepayDate = 45010;
+    u.CreditRepaid = 1;
+    u.Notes = "долг до пятницы";
+    users.Save(persones);
+
+    CBKUsers again;
+    again.Load(persones);
+    const CBKUser& a = *again.Item(0);
+    EXPECT_EQ(a.TimerMinutes, 17);
+    EXPECT_EQ(a.CreditKind, 1);
+    EXPECT_DOUBLE_EQ(a.CreditSum, 12.5);
+    EXPECT_DOUBLE_EQ(a.CreditDate, 45000);
+    EXPECT_DOUBLE_EQ(a.RepaySum, 3);
+    EXPECT_DOUBLE_EQ(a.RepayDate, 45010);
+    EXPECT_EQ(a.CreditRepaid, 1);
+    EXPECT_EQ(a.Notes, "долг до пятницы");
+    // A character without a credit keeps none after a round trip.
+    EXPECT_EQ(again.Item(1)->CreditKind, -1);
+
+    // A refresh copies game fields only; the dialog's fields stay.
+    CBKUser refreshed;
+    refreshed.CopyFrom(a);
+    refreshed.Room = W("Холл");
+    CBKUser tracked = a;
+    tracked.CopyFrom(refreshed);
+    EXPECT_EQ(tracked.Notes, a.Notes);
+    EXPECT_DOUBLE_EQ(tracked.CreditSum, 12.5);
+    CBKUser edited;
+    edited.CopyPersonalFrom(a);
+    EXPECT_EQ(edited.Notes, a.Notes);
+    EXPECT_EQ(edited.CreditKind, 1);
+    EXPECT_DOUBLE_EQ(edited.RepayDate, 45010);
 }
 
 TEST(BKUsers, DeletingASectionMovesLaterCharactersDown)

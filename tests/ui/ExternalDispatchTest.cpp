@@ -6,6 +6,7 @@
 #include "browser/CExternalDispatch.h"
 #include "browser/IExternalHost.h"
 #include "browser/TShortInfo.h"
+#include "core/Cp1251.h"
 
 using namespace qv;
 
@@ -257,7 +258,7 @@ TEST(ExternalDispatch, DungeonMap) {
               "<tr><td class=qvdmTitle>1</td>"
               "<td class=qvdmTd1 style=\"border-top:1px solid #666666;border-right:1px solid #666666;"
               "border-bottom:1px solid #666666;\">&nbsp;</td>"
-              "<td class=qvdmTd1 style=\"\" title=\"Вход\">&nbsp;</td></tr></table>");
+              "<td class=qvdmTd1 style=\"\" title=\"" + Cp1251::FromUtf8("Вход") + "\">&nbsp;</td></tr></table>");
     // A missing cell, a missing floor and a missing dungeon.
     ASSERT_TRUE(doc.load_string("<base><d0><f0 width='1' height='1'/></d0></base>"));
     EXPECT_NE(CExternalDispatch::DungeonMap(doc.child("base"), 0, 0).find("<td class=qvdmTd0>&nbsp;</td>"), std::string::npos);

@@ -1,0 +1,44 @@
+#include "windows/characters/CUsersStack.h"
+
+#include <QVBoxLayout>
+
+#include "browser/TWBrowser.h"
+#include "core/CResource.h"
+#include "model/CBKUsers.h"
+
+namespace qv {
+
+CUsersStack::CUsersStack(const CBKUsers& users, QWidget* parent) : QWidget(parent), users_(users) {
+    setAccessibleName(QString::fromUtf8("Персонажи"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser_ = new TWBrowser(this);
+    layout->addWidget(browser_);
+
+    auto text = [](const ExtCall& c) { return c.args.empty() ? std::string() : c.args[0].text; };
+    CExternalDispatch& ext = browser_->External();
+    ext.SetHandler("OnPrivate", [this, text](ExtCall& c) {
+        if (OnSelect && !text(c).empty()) OnSelect(text(c));
+    });
+    ext.SetHandler("UpdateUserInfo", [this, text](ExtCall& c) {
+        if (OnRefresh && !text(c).empty()) OnRefresh(text(c));
+    });
+    ext.SetHandler("QVReloadUsers", [this](ExtCall&) { Render(); });
+    browser_->OnDocumentComplete = [this](TWBrowser&, FrameReport& frame) {
+        if (!frame.isTop) return;
+        ready_ = true;
+        Render();
+    };
+    browser_->Navigate(PageAddress());
+}
+
+QString CUsersStack::PageAddress() {
+    return QString::fromLatin1(kPageLibraryPrefix) + QStringLiteral("personages.htm");
+}
+
+void CUsersStack::Render() {
+    if (!ready_) return;
+    browser_->ExecScript1251(users_.PanelScript());
+}
+
+}  // namespace qv
