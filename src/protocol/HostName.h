@@ -27,22 +27,30 @@ inline size_t FindHttpScheme(std::string_view text) {
 }
 
 // The host of an authority or host text: user information, port and trailing dots removed,
-// brackets of an IPv6 literal removed, lower case. "User@Blocked.Example.:80" gives
-// "blocked.example". The host ends at "/", "?", "#" or the port's ":".
+// lower case. "User@Blocked.Example.:80" gives "blocked.example". The host ends at "/", "?",
+// "#" or the port's ":". An IPv6 literal, with or without its brackets, comes out in brackets
+// ("[::1]"), so that normalising a normalised name changes nothing.
 inline std::string NormalizeHost(std::string_view text) {
     const size_t end = text.find_first_of("/?#");
     std::string_view authority = text.substr(0, end);
     if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
     std::string_view host = authority;
+    bool literal = false;
     if (!host.empty() && host.front() == '[') {
         const size_t close = host.find(']');
         host = host.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+        literal = true;
     } else if (const size_t colon = host.find(':'); colon != std::string_view::npos) {
-        host = host.substr(0, colon);
+        // One colon separates the port; more make an IPv6 literal written without brackets.
+        if (host.find(':', colon + 1) == std::string_view::npos)
+            host = host.substr(0, colon);
+        else
+            literal = true;
     }
     while (!host.empty() && host.back() == '.') host.remove_suffix(1);
     std::string out(host);
     for (char& c : out) c = AsciiLower(c);
+    if (literal && out.find(':') != std::string::npos) out = "[" + out + "]";
     return out;
 }
 

@@ -60,9 +60,9 @@ bool IsTunnelPort(int port) { return port == 443 || port == 8443; }
 
 bool IsLoopbackHostName(std::string_view h) {
     if (h == "localhost" || (h.size() > 10 && h.substr(h.size() - 10) == ".localhost")) return true;
-    if (h == "::1" || h == "::" || h == "0.0.0.0" || h == "0") return true;
+    if (h == "[::1]" || h == "[::]" || h == "0.0.0.0" || h == "0") return true;
     std::string_view v4 = h;
-    if (v4.size() > 7 && v4.substr(0, 7) == "::ffff:") v4.remove_prefix(7);
+    if (v4.size() > 9 && v4.substr(0, 8) == "[::ffff:" && v4.back() == ']') v4 = v4.substr(8, v4.size() - 9);
     // 127.x.x.x and the short and numeric spellings resolvers accept (127.1, 2130706433).
     if (v4.substr(0, 4) == "127.") return true;
     if (!v4.empty() && v4.find_first_not_of("0123456789") == std::string_view::npos && v4.size() <= 10) {

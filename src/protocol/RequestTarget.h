@@ -23,8 +23,9 @@ std::optional<Target> ParseAbsoluteTarget(std::string_view target);
 
 // The ports a browser opens tunnels to (TLS); other ports need a resolve override.
 bool IsTunnelPort(int port);
-// Loopback and unspecified hosts by name or literal address ("localhost", 127.0.0.0/8, ::1,
-// 0.0.0.0, ::, ::ffff:127.x): a tunnel there would reach the proxy itself or local services.
+// Loopback and unspecified hosts by normalised name or literal address ("localhost",
+// 127.0.0.0/8, [::1], 0.0.0.0, [::], [::ffff:127.x]): a tunnel there would reach the proxy
+// itself or local services.
 bool IsLoopbackHostName(std::string_view normalizedHost);
 
 }  // namespace qv::wire

@@ -83,7 +83,7 @@ TEST(PageHandler, RewriterFailureAnswersTheReceivedText) {
 
 TEST(PageHandler, BlockedHostsMatchNormalisedNamesAndOnlyNonEmptyEntries) {
     PageSnapshot s = TestSnapshot();
-    s.blockedHosts = {"ads.example", " spaces.example ", "", "Case.Example", "trailing.example.:8080"};
+    s.blockedHosts = {"ads.example", " spaces.example ", "", "Case.Example", "trailing.example.:8080", "::1"};
     SnapshotScope scope(s);
     struct Case {
         std::u16string host;
@@ -102,6 +102,9 @@ TEST(PageHandler, BlockedHostsMatchNormalisedNamesAndOnlyNonEmptyEntries) {
         {u"http://user@Ads.Example.:8080/p", 1},
         {u"case.example", 1},
         {u"trailing.example", 1},
+        {u"[::1]", 1},
+        {u"http://[::1]:8080/", 1},
+        {u"[::2]", 0},
         {u"spaces.example", 0},
         {u"", 0},
         {u"ads.example.org", 0},

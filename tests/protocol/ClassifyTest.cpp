@@ -37,6 +37,7 @@ const Case kCases[] = {
     {"http://user@capitalcity.arenagame.ru/main.pl", 8, "capitalcity.arenagame.ru", "/main.pl", G | P},
     {"http://Forum.ArenaGame.com:80/forum.pl", 24, "forum.arenagame.com", "/forum.pl", G | P},
     {"http://capitalcity.arenagame.com?x=/main.pl", 8, "capitalcity.arenagame.com", "?x=/main.pl", G | P},
+    {"http://[::1]:8080/main.pl", -1, "[::1]", "/main.pl", 0},
     // The first "http://" anywhere counts.
     {"view-source:http://capitalcity.arenagame.com/main.pl", 8, "capitalcity.arenagame.com", "/main.pl", G | P},
     {"http://capitalcity.arenagame.ru/shop.pl", 9, "capitalcity.arenagame.ru", "/shop.pl", G | P},
