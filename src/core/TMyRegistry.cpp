@@ -109,6 +109,7 @@ const std::vector<Section>& Layout() {
           {"port", &TMyRegistry::proxyPort},
           {"enabled", &TMyRegistry::proxyEnabled}}},
         {"keys", {{"password", &TMyRegistry::passwordKey}, {"office", &TMyRegistry::officeKey}}},
+        {"update", {{"key", &TMyRegistry::updateKey}}},
     };
     return layout;
 }
@@ -176,6 +177,13 @@ bool ParseFlag(const char* s, bool& out) {
 
 const char* FlagText(bool b) { return b ? "True" : "False"; }
 
+bool IsValidUpdateKey(const std::string& k) {
+    if (k.size() != 64) return false;
+    for (char c : k)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
 bool IsValidKey(const std::string& k) {
     if (k.empty()) return false;
     for (unsigned char c : k)
@@ -221,6 +229,9 @@ void ReadKey(TMyRegistry& r, pugi::xml_node e, const Key& k) {
         TextField f = std::get<TextField>(k.field);
         if (f == &TMyRegistry::passwordKey || f == &TMyRegistry::officeKey) {
             ok = IsValidKey(a.value());
+            if (ok) r.*f = a.value();
+        } else if (f == &TMyRegistry::updateKey) {
+            ok = IsValidUpdateKey(a.value());
             if (ok) r.*f = a.value();
         } else {
             r.*f = a.value();

@@ -30,6 +30,12 @@ class CXMLWraper;
 inline constexpr const char* kDefaultPasswordKey = "Kq7;Lm2,Xr9.Vb4?Wz";
 inline constexpr const char* kDefaultOfficeKey = "Tg5-Pw8=Nc3:Hy6'Jd1<Fs0>Qe";
 
+// The public half of the project's update key (Ed25519, hexadecimal): a downloaded program is
+// started only with a valid signature made with its secret half, which is not in the sources.
+// Setting update/key with this default (the demo site's updates are signed with a key of
+// their own, see demo/README.md).
+inline constexpr const char* kDefaultUpdateKey = "572659879434e45a079b24c71c165ddfa7f2cc4e687df2eb5d7aaee00023b2dd";
+
 // The browser engine's major version: there is no IE; a fixed value >= 7 so page-library
 // arguments are appended after "?".
 inline constexpr int kBrowserEngineMajorVersion = 11;
@@ -179,6 +185,9 @@ public:
     // Printable ASCII (33 ... 126), non-empty; anything else is repaired with the default.
     std::string passwordKey = kDefaultPasswordKey;
     std::string officeKey = kDefaultOfficeKey;
+    // The update key: settings/update key, 64 hexadecimal digits; anything else is repaired
+    // with the default.
+    std::string updateKey = kDefaultUpdateKey;
 
 private:
     uint32_t randSeed_ = 1;

@@ -60,6 +60,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const size_t n = size * count;
     t->body.append(data, n);
     if (t->request->onProgress) t->request->onProgress(t->body.size(), t->contentLength);
+    if (t->request->abort && t->request->abort(t->body.size(), t->contentLength)) return 0;
     t->session->Pump();
     return n;
 }
@@ -88,7 +89,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 int OnTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    static_cast<Transfer*>(user)->session->Pump();
+    auto* t = static_cast<Transfer*>(user);
+    if (t->request->abort && t->request->abort(t->body.size(), t->contentLength)) return 1;
+    t->session->Pump();
     return 0;
 }
 

@@ -25,6 +25,9 @@ struct HttpRequest {
     std::string referer;
     // Called after each piece of the body has arrived, on the requesting thread.
     std::function<void(std::size_t bytesRead, int64_t contentLength)> onProgress;
+    // Asked after each piece and while waiting for one, on the requesting thread: true ends
+    // the request as a failed read (a stop, or more than the caller takes).
+    std::function<bool(std::size_t bytesRead, int64_t contentLength)> abort;
 };
 
 struct HttpResponse {

@@ -57,6 +57,10 @@ void CInetFileThread::Execute() {
         });
         wait.wait();
     };
+    request.abort = [this](std::size_t bytes, int64_t contentLength) {
+        if (MaxBytes > 0 && (contentLength > MaxBytes || static_cast<int64_t>(bytes) > MaxBytes)) oversized_ = true;
+        return stop_ || oversized_;
+    };
     HttpResponse response = HttpHelpers::Perform(request);
     ResultText = response.ok ? std::move(response.body) : std::string();
 }

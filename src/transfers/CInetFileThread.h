@@ -3,6 +3,7 @@
 
 #include "transfers/CWorkerThread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,12 @@ public:
     std::string PostData;     // POST: the form data, URL-escaped
     int32_t ContentLength = -1;  // from the answer's Content-Length when it has 2 digits or more
     int32_t BytesRead = 0;
+    // More than this many bytes (announced or read) ends the download as failed; 0: no limit.
+    int64_t MaxBytes = 0;
+    // Set when the download ended because of MaxBytes.
+    bool Oversized() const { return oversized_; }
+    // Ends the download under way as failed (any thread); the end notification still runs.
+    void Stop() { stop_ = true; }
     // Called on the main thread after each piece read; the worker waits until it returns.
     Handler OnProgress;
     Handler OnTerminate;      // main thread
@@ -37,6 +44,10 @@ protected:
     explicit CInetFileThread(MainThreadPoster& poster);
     void Execute() override;
     void NotifyEnd() override;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> oversized_{false};
 };
 
 }  // namespace qv
