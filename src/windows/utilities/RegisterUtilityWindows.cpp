@@ -1,16 +1,32 @@
+#include "core/Cp1251.h"
 #include "core/TQV.h"
+#include "core/Utf8.h"
+#include "qt/CQtMainThreadPoster.h"
 #include "windows/IFrame.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
+#include "windows/utilities/TNewVersionForm.h"
 #include "windows/utilities/TNotesFrm.h"
 #include "windows/utilities/TPasswordGenerator.h"
 
 namespace qv {
 
+namespace {
+
+// A value handed over by the version check: UTF-8, or the site's Windows-1251.
+QString ArgText(const WindowArgs& args, const char* name) {
+    const auto it = args.find(name);
+    if (it == args.end()) return {};
+    return QString::fromStdString(IsValidUtf8(it->second) ? it->second : Cp1251::ToUtf8(it->second));
+}
+
+}  // namespace
+
 void RegisterUtilityWindows(WindowRegistry& registry, WindowContext& context) {
     IFrame& frame = context.frame;
     TQV& data = context.data;
+    TMyRegistry& settings = context.settings;
     registry.Register("TPasswordGenerator", [&frame] { return new TPasswordGenerator(frame.FrameWidget()); });
     registry.Register("TNotesFrm", [&frame, &data] {
         return new TNotesFrm(TQV::Section(data.usersDocument, "MyNotes"), frame.FrameWidget());
@@ -19,6 +35,18 @@ void RegisterUtilityWindows(WindowRegistry& registry, WindowContext& context) {
     registry.AtShutdown([&registry] {
         if (auto* notes = qobject_cast<TNotesFrm*>(registry.Existing("TNotesFrm"))) notes->KeepUnsavedEdits();
     });
+    registry.Register(
+        "TNewVersionForm",
+        [&frame, &settings] { return new TNewVersionForm(settings, CQtMainThreadPoster::Instance(), frame.FrameWidget()); },
+        [](QWidget& window, WindowArgs& args) {
+            auto& form = static_cast<TNewVersionForm&>(window);
+            if (!form.Downloading()) form.SetVersion(ArgText(args, "version"), ArgText(args, "url"));
+            form.setWindowModality(Qt::ApplicationModal);
+            form.show();
+            form.raise();
+            form.activateWindow();
+            return true;
+        });
 }
 
 }  // namespace qv
