@@ -11,7 +11,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
-#include <QToolBar>
+#include <QToolButton>
+#include <functional>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -59,13 +60,19 @@ TZShablon::TZShablon(TQV& data, QWidget* parent) : QDialog(parent), data_(data) 
     list_ = new QListWidget;
     list_->setAccessibleName(listLabel->text());
     listLabel->setBuddy(list_);
-    auto* bar = new QToolBar;
-    bar->setAccessibleName(listLabel->text());
-    bar->addAction(U("Добавить"), this, [this] { AddTemplate(); });
-    bar->addAction(U("Сохранить"), this, [this] { SaveTemplate(); });
-    bar->addAction(U("Удалить"), this, &TZShablon::DeleteTemplate);
+    auto* bar = new QHBoxLayout;
+    const char* tools[3] = {"Добавить", "Сохранить", "Удалить"};
+    const std::function<void()> commands[3] = {[this] { AddTemplate(); }, [this] { SaveTemplate(); },
+                                               [this] { DeleteTemplate(); }};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton;
+        b->setText(U(tools[i]));
+        connect(b, &QToolButton::clicked, this, commands[i]);
+        bar->addWidget(b);
+    }
+    bar->addStretch();
     left->addWidget(listLabel);
-    left->addWidget(bar);
+    left->addLayout(bar);
     left->addWidget(list_, 1);
     connect(list_, &QListWidget::currentRowChanged, this, &TZShablon::SelectTemplate);
 

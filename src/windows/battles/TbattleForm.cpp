@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "battles/CBattleDiary.h"
@@ -54,7 +55,7 @@ QString TbattleForm::Caption() { return U("Дневник поединков"); 
 TbattleForm::TbattleForm(CBattleDiary& diary, TQV& data, IFrame& frame, QWidget* parent)
     : QWidget(parent), diary_(diary), data_(data), frame_(frame) {
     setWindowTitle(Caption());
-    resize(780, 420);
+    resize(880, 420);
 
     tree_ = new QTreeWidget;
     tree_->setHeaderHidden(true);
@@ -70,6 +71,7 @@ TbattleForm::TbattleForm(CBattleDiary& diary, TQV& data, IFrame& frame, QWidget*
     list_->setSortingEnabled(true);
     list_->sortByColumn(0, Qt::AscendingOrder);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &TbattleForm::SelectionChanged);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &TbattleForm::SelectionChanged);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &TbattleForm::OpenLog);
     auto* del = new QShortcut(QKeySequence::Delete, list_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, &TbattleForm::DeleteSelected);
@@ -115,7 +117,9 @@ void TbattleForm::showEvent(QShowEvent* event) {
 }
 
 void TbattleForm::Reload() {
-    const QSignalBlocker quiet(tree_);
+    // The node shown stays selected when it is still in the diary.
+    const QVariant shown = tree_->currentItem() ? tree_->currentItem()->data(0, kNodeRole) : QVariant();
+    QSignalBlocker quiet(tree_);
     tree_->clear();
     for (pugi::xml_node year : diary_.Root().children("year")) {
         auto* y = new QTreeWidgetItem(tree_, {U(year.attribute("id").value())});
@@ -134,6 +138,9 @@ void TbattleForm::Reload() {
     list_->clear();
     ShowTotals(pugi::xml_node());
     SelectionChanged();
+    quiet.unblock();
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if (shown.isValid() && (*it)->data(0, kNodeRole) == shown) tree_->setCurrentItem(*it);
 }
 
 void TbattleForm::SelectNode(QTreeWidgetItem* item) {
@@ -177,7 +184,7 @@ void TbattleForm::ShowTotals(pugi::xml_node node) {
 
 pugi::xml_node TbattleForm::SelectedBattle() const {
     QTreeWidgetItem* row = list_->currentItem();
-    return row && row->isSelected() ? Deref(row->data(0, kNodeRole)) : pugi::xml_node();
+    return row ? Deref(row->data(0, kNodeRole)) : pugi::xml_node();
 }
 
 void TbattleForm::SelectionChanged() {

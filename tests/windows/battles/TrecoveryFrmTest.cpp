@@ -1,0 +1,87 @@
+// The recovery timer window in virtual time: start, ticks, the threshold notices through the
+// pop-up, the end, stop, and the data taken from the game.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "battles/CRecoveryTimer.h"
+#include "core/ManualEventLoop.h"
+#include "core/TMyRegistry.h"
+#include "model/RecordingNotices.h"
+#include "windows/battles/TrecoveryFrm.h"
+#include "windows/common/WindowTestUtil.h"
+
+using namespace qv;
+
+class TrecoveryFrmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void runsToFullWithNotices() {
+        TMyRegistry settings("", false, false);
+        ManualEventLoop loop;
+        test::RecordingNotices notices;
+        TrecoveryFrm w(settings, loop);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Восстановление жизни ..."));
+        QCOMPARE(w.Button()->text(), QStringLiteral("Включить"));
+        QCOMPARE(w.Value()->text(), QStringLiteral("0/21"));
+        w.Edit(0)->setText("100");
+        w.Edit(1)->setText("0");
+        w.Edit(2)->setText("50");
+        w.Edit(3)->setText("80");
+        w.Check(0)->setChecked(true);
+        w.Check(1)->setChecked(true);
+
+        QTest::mouseClick(w.Button(), Qt::LeftButton);
+        QCOMPARE(w.Button()->text(), QStringLiteral("Выключить"));
+        QVERIFY(!w.Edit(0)->isEnabled());
+        QCOMPARE(w.Value()->text(), QStringLiteral("0/100"));
+        QCOMPARE(w.TimeLeft()->text(), QStringLiteral("20 м. 00 с."));
+
+        loop.Advance(1200 * 500);  // 500 ticks: half
+        QCOMPARE(w.Value()->text(), QStringLiteral("50/100"));
+        QCOMPARE(w.TimeLeft()->text(), QStringLiteral("10 м. 00 с."));
+        QCOMPARE(notices.notices, std::vector<std::string>{"Жизнь восстановлена\r\nдо 50%"});
+        test::SaveScreenshot(w, QStringLiteral("recovery_timer"));
+
+        loop.Advance(1200 * 300);
+        QCOMPARE(notices.notices.size(), size_t(2));
+        QCOMPARE(notices.notices[1], std::string("Жизнь восстановлена\r\nдо 80 HP"));
+
+        loop.Advance(1200 * 250);
+        QCOMPARE(notices.notices.back(), std::string("Восстановление жизни\r\nзакончено"));
+        QCOMPARE(notices.notices.size(), size_t(3));
+        QCOMPARE(w.Value()->text(), QStringLiteral("100/100"));
+        QCOMPARE(w.Button()->text(), QStringLiteral("Включить"));
+        QVERIFY(w.Edit(0)->isEnabled());
+        QVERIFY(!w.Timer().Running());
+    }
+
+    void stopAndTakeDataFromTheGame() {
+        TMyRegistry settings("", false, false);
+        settings.hpShown = 30.4;
+        settings.hp = 120;
+        settings.hpArg3 = 0;    // below 1: normal speed
+        settings.hpArg4 = 6;    // 0.6 s a tick
+        ManualEventLoop loop;
+        TrecoveryFrm w(settings, loop);
+        w.TakeDataFromGame();
+        QCOMPARE(w.Edit(0)->text(), QStringLiteral("120"));
+        QCOMPARE(w.Edit(1)->text(), QStringLiteral("30"));
+        QCOMPARE(w.Timer().speed, 100.0);
+        w.Button()->click();
+        QCOMPARE(w.Timer().IntervalMs(), 600);
+        loop.Advance(600 * 10);
+        QCOMPARE(w.Value()->text(), QStringLiteral("31/120"));
+        w.Button()->click();
+        QCOMPARE(w.Button()->text(), QStringLiteral("Включить"));
+        QCOMPARE(w.Value()->text(), QStringLiteral("30/120"));
+        loop.Advance(600 * 10);
+        QCOMPARE(w.Value()->text(), QStringLiteral("30/120"));
+    }
+};
+
+QTEST_MAIN(TrecoveryFrmTest)
+#include "TrecoveryFrmTest.moc"
