@@ -48,3 +48,7 @@ TEST(DateTimeFormat, MonthsTwoDigitHoursQuotesAndMidnight) {
     EXPECT_EQ(CDateTimeFormat::Format("'dd' dd \"mm\"", At(2020, 12, 31, 7, 8, 9)), "dd 31 mm");
     EXPECT_EQ(CDateTimeFormat::Format("c", At(2020, 12, 31, 0, 0, 0)), "31.12.2020");  // no time at midnight
 }
+
+TEST(DateTimeFormat, ScreenshotFileName) {
+    EXPECT_EQ(CDateTimeFormat::Format("ddmmyy-hhnnss", At(2013, 3, 5, 14, 7, 9)), "050313-140709");
+}

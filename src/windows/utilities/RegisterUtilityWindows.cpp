@@ -1,4 +1,6 @@
 #include "core/Cp1251.h"
+#include "core/MessageBoxes.h"
+#include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "core/Utf8.h"
 #include "qt/CQtMainThreadPoster.h"
@@ -9,6 +11,7 @@
 #include "windows/utilities/TNewVersionForm.h"
 #include "windows/utilities/TNotesFrm.h"
 #include "windows/utilities/TPasswordGenerator.h"
+#include "windows/utilities/TscrFrm.h"
 
 namespace qv {
 
@@ -45,6 +48,20 @@ void RegisterUtilityWindows(WindowRegistry& registry, WindowContext& context) {
             form.show();
             form.raise();
             form.activateWindow();
+            return true;
+        });
+    // A new picture of the screen each time; where the display refuses, the user is told so.
+    registry.Register(
+        "TscrFrm",
+        [&settings] { return new TscrFrm(QString::fromStdString(settings.programFolder) + QStringLiteral("ScreenShorts")); },
+        [](QWidget& window, WindowArgs&) {
+            auto& screenshot = static_cast<TscrFrm&>(window);
+            QString reason;
+            if (!screenshot.Freeze(&reason)) {
+                ShowWarning(reason.toStdString());
+                return false;
+            }
+            screenshot.Start();
             return true;
         });
 }

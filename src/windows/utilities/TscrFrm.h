@@ -1,0 +1,59 @@
+#pragma once
+// The screenshot window: the screen frozen as a picture covers the whole screen; two clicks
+// draw a rectangle, whose inside is saved through the save dialog as JPG, GIF, PNG or BMP.
+// Where the display server does not let programs copy the screen (offscreen, Wayland, a black
+// copy) the window is not shown and the user is told so.
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <ctime>
+#include <string>
+
+#include "core/CScreenSelection.h"
+
+namespace qv {
+
+class TscrFrm : public QWidget {
+    Q_OBJECT
+public:
+    // screenshotFolder: where the save dialog opens (the program folder's ScreenShorts).
+    explicit TscrFrm(QString screenshotFolder, QWidget* parent = nullptr);
+
+    // Copies the primary screen. False when capture is refused; reason then says why.
+    bool Freeze(QString* reason);
+    // Uses the given picture as the frozen screen.
+    void Freeze(const QPixmap& picture);
+    // Covers the screen with the frozen picture (after Freeze).
+    void Start();
+
+    // Why this picture is no screen copy ("" when it is one).
+    static QString CaptureRefusal(const QPixmap& grabbed, const QString& platform);
+    // The proposed file name for a time: "ddmmyy-hhnnss".
+    static QString ProposedName(std::time_t time);
+    // Writes an image in the format of the save dialog's filter (0 JPG, 1 GIF, 2 PNG, 3 BMP).
+    static bool WriteImage(const QImage& image, const QString& path, int filter);
+
+    const QPixmap& Frozen() const { return frozen_; }
+    const CScreenSelection& Selection() const { return selection_; }
+
+signals:
+    // A picture was saved (path), or the window closed without one (empty).
+    void finished(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Save();
+    void Release(const QString& path);
+
+    QString folder_;
+    QPixmap frozen_;
+    CScreenSelection selection_;
+};
+
+}  // namespace qv

@@ -1,0 +1,207 @@
+// The screenshot window: capture refused on the offscreen display, the two-click rectangle,
+// too small or reversed rectangles, a cancelled dialog, and saving in the four formats.
+#include <QApplication>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/CResource.h"
+#include "core/CoreTestUtil.h"
+#include "core/MessageBoxes.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "windows/RegisterAllWindows.h"
+#include "windows/WindowContext.h"
+#include "windows/WindowRegistry.h"
+#include "windows/common/RecordingFrame.h"
+#include "windows/common/WindowTestUtil.h"
+#include "windows/utilities/ModalHelper.h"
+#include "windows/utilities/TscrFrm.h"
+
+using qv::TscrFrm;
+
+namespace {
+
+// A picture with smooth colours on the left and noise on the right (so the GIF encoder's
+// table fills and starts again).
+QPixmap Picture() {
+    QImage image(400, 300, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, x < 200 ? qRgb(x, y * 255 / 300, 128) : random.generate() | 0xFF000000u);
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawText(20, 150, QStringLiteral("Снимок экрана"));
+    return QPixmap::fromImage(image);
+}
+
+void Click(TscrFrm& w, QPoint at) { QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, at); }
+
+// The mouse moved without a button (QTest moves the cursor instead, which sends nothing when
+// it is already there).
+void Move(TscrFrm& w, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+}
+
+}  // namespace
+
+class TscrFrmTest : public QObject {
+    Q_OBJECT
+private:
+    qv::test::TempDir dir_;
+    QString Folder() const { return QString::fromStdString(dir_.path()) + QStringLiteral("ScreenShorts"); }
+
+private slots:
+    void offscreenDisplayRefusesCaptureAndSaysSo() {
+        qv::TMyRegistry settings(dir_.path(), true, false);
+        qv::CResource resources(QV_RESOURCES_DIR);
+        qv::TQV data(settings, resources, false);
+        qv::test::RecordingFrame frame;
+        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::WindowRegistry registry;
+        qv::RegisterUtilityWindows(registry, context);
+        qv::MessageBoxCapture boxes;
+        QVERIFY(!registry.Open("TscrFrm"));
+        QVERIFY(!registry.Window("TscrFrm")->isVisible());
+        QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+        QVERIFY(QString::fromStdString(boxes.Boxes()[0].text).contains(QStringLiteral("«offscreen»")));
+        QVERIFY(QString::fromStdString(boxes.Boxes()[0].text).contains(QStringLiteral("невозможен")));
+        registry.Clear();
+    }
+
+    void refusalRules() {
+        QPixmap black(50, 40);
+        black.fill(Qt::black);
+        QVERIFY(!TscrFrm::CaptureRefusal(black, QStringLiteral("xcb")).isEmpty());
+        QVERIFY(!TscrFrm::CaptureRefusal(QPixmap(), QStringLiteral("wayland")).isEmpty());
+        QVERIFY(!TscrFrm::CaptureRefusal(Picture(), QStringLiteral("offscreen")).isEmpty());
+        QVERIFY(TscrFrm::CaptureRefusal(Picture(), QStringLiteral("xcb")).isEmpty());
+    }
+
+    void proposedName() {
+        std::tm t{};
+        t.tm_year = 113;
+        t.tm_mon = 2;
+        t.tm_mday = 5;
+        t.tm_hour = 14;
+        t.tm_min = 7;
+        t.tm_sec = 9;
+        t.tm_isdst = -1;
+        QCOMPARE(TscrFrm::ProposedName(std::mktime(&t)), QStringLiteral("050313-140709"));
+    }
+
+    void smallOrReversedRectanglesOnlyClose_data() {
+        QTest::addColumn<QPoint>("second");
+        QTest::newRow("same point") << QPoint(100, 100);
+        QTest::newRow("two pixels") << QPoint(102, 102);
+        QTest::newRow("right to left") << QPoint(40, 160);
+        QTest::newRow("bottom to top") << QPoint(160, 40);
+    }
+    void smallOrReversedRectanglesOnlyClose() {
+        QFETCH(QPoint, second);
+        TscrFrm w(Folder());
+        w.Freeze(Picture());
+        w.Start();
+        QSignalSpy finished(&w, &TscrFrm::finished);
+        Click(w, QPoint(100, 100));
+        Move(w, second);
+        Click(w, second);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), QString());
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.Frozen().isNull());
+        QVERIFY(QDir(Folder()).entryList(QDir::Files).isEmpty());
+    }
+
+    void savesTheInsideInEveryFormat_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("jpg") << 0 << "jpg" << 40;
+        QTest::newRow("gif") << 1 << "gif" << 30;
+        QTest::newRow("png") << 2 << "png" << 0;
+        QTest::newRow("bmp") << 3 << "bmp" << 0;
+    }
+    void savesTheInsideInEveryFormat() {
+        QFETCH(int, filter);
+        QFETCH(QString, suffix);
+        QFETCH(int, tolerance);
+        const QImage source = Picture().toImage();
+        TscrFrm w(Folder());
+        w.Freeze(Picture());
+        w.Start();
+        QSignalSpy finished(&w, &TscrFrm::finished);
+        Click(w, QPoint(150, 20));
+        Move(w, QPoint(350, 120));
+        if (filter == 0) qv::test::SaveScreenshot(w, QStringLiteral("screenshot_selecting"));
+        const QString file = Folder() + QStringLiteral("/shot.") + suffix;
+        qv::test::WhenModal([&](QWidget& d) {
+            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить скриншот ..."));
+            QCOMPARE(dialog->nameFilters().size(), 4);
+            QVERIFY(dialog->selectedFiles().value(0).contains(QRegularExpression(QStringLiteral("/\\d{6}-\\d{6}"))));
+            dialog->selectNameFilter(dialog->nameFilters().at(filter));
+            dialog->selectFile(file);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        Click(w, QPoint(350, 120));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), file);
+        QVERIFY(!w.isVisible());
+
+        QImageReader reader(file);
+        const QImage saved = reader.read();
+        QVERIFY2(!saved.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(QString::fromLatin1(QImageReader::imageFormat(file)), suffix == QStringLiteral("jpg") ? QStringLiteral("jpeg") : suffix);
+        QCOMPARE(saved.size(), QSize(198, 98));  // without the rectangle's frame
+        for (const QPoint p : {QPoint(0, 0), QPoint(30, 50), QPoint(45, 97)}) {  // the smooth part
+            const QRgb a = saved.pixel(p), b = source.pixel(p + QPoint(151, 21));
+            QVERIFY2(std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+                         std::abs(qBlue(a) - qBlue(b)) <= tolerance,
+                     qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        }
+        if (filter == 1) {  // the noise half went through the encoder's table resets intact
+            QRgb wrong = 0;
+            for (int x = 60; x < 198 && !wrong; ++x) {
+                const QRgb a = saved.pixel(x, 50), b = source.pixel(x + 151, 71);
+                if (std::abs(qRed(a) - qRed(b)) > 30 || std::abs(qGreen(a) - qGreen(b)) > 30) wrong = a | 1;
+            }
+            QCOMPARE(wrong, QRgb(0));
+        }
+    }
+
+    void cancelledDialogSavesNothing() {
+        TscrFrm w(Folder());
+        w.Freeze(Picture());
+        w.Start();
+        QSignalSpy finished(&w, &TscrFrm::finished);
+        Click(w, QPoint(10, 10));
+        Move(w, QPoint(60, 60));
+        qv::test::WhenModal([](QWidget& d) { static_cast<QDialog&>(d).reject(); });
+        const int before = static_cast<int>(QDir(Folder()).entryList(QDir::Files).size());
+        Click(w, QPoint(60, 60));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toString(), QString());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(static_cast<int>(QDir(Folder()).entryList(QDir::Files).size()), before);
+    }
+
+    void escapeCloses() {
+        TscrFrm w(Folder());
+        w.Freeze(Picture());
+        w.Start();
+        Click(w, QPoint(10, 10));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+QTEST_MAIN(TscrFrmTest)
+#include "TscrFrmTest.moc"
