@@ -4,6 +4,7 @@
 // demo game site first and points the client at it.
 
 #include <QApplication>
+#include <QIcon>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,7 +17,8 @@
 
 namespace {
 
-// The desktop entry's name without ".desktop"; Wayland compositors match windows to it.
+// The desktop entry's name without ".desktop" and the icon's name; Wayland compositors match
+// windows to the entry by it.
 constexpr const char* kDesktopId = "example.quovant.Quovant";
 
 void PrintHelp() {
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    // The installed icon, for windows that set none of their own (none when not installed).
+    app.setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
     int code = 0;
     {
         qv::CProgram program(args);
