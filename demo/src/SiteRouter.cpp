@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "BattleApplication.h"
 #include "UrlText.h"
 
 namespace qvdemo {
@@ -352,6 +353,8 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
     }
     if (path == "/main.pl") {
         if (has("alch_list")) return Page("city", "alchlist.html", values);
+        // The elixirs section of the inventory (the client's quick-use menus read it).
+        if (Field(query, "edit") == "3") return Page("city", "main_elixirs.html", values);
         return Page("city", "main.html", values);
     }
     if (path == "/shop.pl") return Page("city", "shop.html", values);
@@ -364,6 +367,9 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
     if (path == "/exchange.pl") return Page("city", "exchange.html", values);
     if (path == "/head.pl") return Page("city", "head.html", values);
     if (path == "/zayavka.pl") {
+        if (request.method == "POST" && !me.empty() &&
+            BattleApplication::Describe(UrlText::ParseForm(request.body), me, values))
+            return Page("city", "zayavka_open.html", values);
         if (!has("logs")) return Page("city", "zayavka.html", values);
         std::string filter = Field(query, "filter");
         if (!GameWorld::IsValidName(filter)) filter = me;
@@ -403,7 +409,8 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
             HttpResponse r;
             r.contentType = kTextType;
             r.headers.emplace_back("Cache-Control", "no-cache");
-            r.body = world_.ShortInfo(login, host);
+            r.body = login == Wanderer::Login() ? wanderer_.NextShortInfo(host, GameWorld::CityCaption(host))
+                                                : world_.ShortInfo(login, host);
             return r;
         }
         if (!world_.Find(login)) return Page("city", "inf_none.html", values, 404);

@@ -9,6 +9,7 @@
 #include "BattleLogs.h"
 #include "GameWorld.h"
 #include "HttpExchange.h"
+#include "Wanderer.h"
 
 namespace qvdemo {
 
@@ -44,6 +45,7 @@ private:
     std::filesystem::path fixtures_;
     GameWorld world_;
     BattleLogs battles_;
+    Wanderer wanderer_;
 };
 
 }  // namespace qvdemo
