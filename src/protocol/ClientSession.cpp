@@ -495,7 +495,7 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     const GameHosts& hosts = *hostsNow;
     AddressInfo info = ParseAddress(url, hosts);
     // The host that is checked and classified is the one connected to.
-    const std::string hostName = NormalizeHost(target->host);
+    const std::string hostName = NormalizeHost(target->authority);
     if (info.hostName != hostName) {
         info.hostName = hostName;
         info.isGameHost = info.isImage = info.isPage = false;
@@ -867,7 +867,7 @@ asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::strin
         co_await SendRaw(PlainAnswer(400, "Bad Request", "CONNECT needs host:port.\n", false), false);
         co_return;
     }
-    const std::string hostName = NormalizeHost(target.host);
+    const std::string hostName = NormalizeHost(target.authority);
     if (HostBlocked(hostName)) {
         co_await SendRaw(PlainAnswer(403, "Forbidden", "Host blocked.\n", false), false);
         co_return;

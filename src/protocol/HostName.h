@@ -47,9 +47,11 @@ inline std::string NormalizeHost(std::string_view text) {
         else
             literal = true;
     }
-    while (!host.empty() && host.back() == '.') host.remove_suffix(1);
-    std::string out(host);
-    for (char& c : out) c = AsciiLower(c);
+    std::string out;
+    out.reserve(host.size() + 2);
+    for (char c : host)
+        if (c != '[' && c != ']') out += AsciiLower(c);  // stray brackets belong to no name
+    while (!out.empty() && out.back() == '.') out.pop_back();
     if (literal && out.find(':') != std::string::npos) out = "[" + out + "]";
     return out;
 }
