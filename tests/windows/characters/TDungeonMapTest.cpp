@@ -1,0 +1,94 @@
+// The dungeon map window: the dungeons and floors of the dungeon file in its tree, the floor
+// drawn by the page through QVShowDMap, cell titles in Cyrillic as the file has them.
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <memory>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "core/CResource.h"
+#include "core/CoreTestUtil.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "windows/characters/TDungeonMap.h"
+#include "windows/common/WindowTestUtil.h"
+
+using namespace qv;
+
+namespace {
+
+QVariant Eval(TWBrowser& browser, const QString& script) {
+    QVariant result;
+    bool done = false;
+    browser.Page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
+    return result;
+}
+
+const char* kDungeons =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><base>"
+    "<d0 caption=\"Катакомбы\"><f0 caption=\"Этаж 1\" width=\"3\" height=\"2\">"
+    "<x0y0 border=\"256\" caption=\"Вход\"/><x1y0 border=\"257\"/><x2y0 border=\"16\" caption=\"Зал «Эхо»\"/>"
+    "<x2y1 border=\"4096\"/></f0><f1 caption=\"Этаж 2\" width=\"1\" height=\"1\"/></d0>"
+    "<d1 caption=\"Замок\"><f0 caption=\"Подвал\" width=\"1\" height=\"1\"><x0y0 border=\"0\" caption=\"Тупик\"/></f0></d1>"
+    "</base>";
+
+}  // namespace
+
+class TDungeonMapTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetResourceFolder(QV_RESOURCES_DIR); }
+
+    void floorsAndCyrillicTitles() {
+        test::TempDir dir;
+        test::WriteFile(dir / "inf/dungeon.xml", kDungeons);
+        CResource resources(QV_RESOURCES_DIR);
+        TMyRegistry settings(dir.path(), true, false);
+        TQV data(settings, resources, true);  // the page's QVShowDMap reads the program's data module
+        TDungeonMap w(data);
+        QTreeWidget* tree = w.Tree();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Катакомбы"));
+        QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("Этаж 2"));
+
+        w.resize(640, 360);
+        w.ShowFloor(0, 0);
+        w.show();
+        QStringList titles;
+        QVERIFY(QTest::qWaitFor([&] {
+            titles = Eval(w.Browser(), "Array.prototype.map.call(document.querySelectorAll('td[title]'), function (c) { return c.title; }).join('|')")
+                         .toString()
+                         .split('|', Qt::SkipEmptyParts);
+            return !titles.isEmpty();
+        }, 15000));
+        QCOMPARE(titles, (QStringList{"Зал «Эхо»", "Вход"}));
+        // Columns run from C on the left to A on the right; the places are listed by cell.
+        const QString text = Eval(w.Browser(), "document.body.innerText").toString();
+        QVERIFY2(text.contains(QStringLiteral("A1 Вход")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("C1 Зал «Эхо»")));
+        QTest::qWait(300);
+        test::SaveScreenshot(w, QStringLiteral("dungeon_map"));
+
+        // A floor without cells and a floor that does not exist.
+        tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)->child(1)).center());
+        QCOMPARE(w.Floor(), 1);
+        w.ShowFloor(0, 7);
+        QVERIFY(QTest::qWaitFor([&] { return Eval(w.Browser(), "document.body.innerText").toString().contains(QStringLiteral("карты нет")); }, 15000));
+    }
+};
+
+int main(int argc, char** argv) {
+    CBrowserProfile::RegisterSchemes();
+    QApplication app(argc, argv);
+    TDungeonMapTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "TDungeonMapTest.moc"
