@@ -1,29 +1,10 @@
 #pragma once
-// The notice pop-up: a small frameless window in the corner of the screen that shows a notice
-// for ten seconds. Keeps the texts it showed (for the status bar and tests).
+// The notice pop-up's former name, kept for the code that still includes it.
 
-#include <QWidget>
-#include <string>
-#include <vector>
-
-#include "model/INoticeSink.h"
-
-class QLabel;
-class QTimer;
+#include "mainwindow/panels/TreminderFrm.h"
 
 namespace qv {
 
-class CNoticePopup : public QWidget, public INoticeSink {
-    Q_OBJECT
-public:
-    CNoticePopup();
-    void ShowNotice(const std::string& utf8Text) override;
-    const std::vector<std::string>& Shown() const { return shown_; }
-
-private:
-    QLabel* label_ = nullptr;
-    QTimer* hide_ = nullptr;
-    std::vector<std::string> shown_;
-};
+using CNoticePopup = TreminderFrm;
 
 }  // namespace qv

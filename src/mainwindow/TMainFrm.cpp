@@ -7,12 +7,13 @@
 #include <QCursor>
 #include <QDockWidget>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QTabWidget>
+#include <QProgressBar>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QToolBar>
 #include <QWebEngineView>
 #include <QTimer>
@@ -34,9 +35,20 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/CNoticePopup.h"
+#include "mainwindow/panels/TreminderFrm.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/panels/CBandBar.h"
+#include "mainwindow/panels/CStatusBar.h"
+#include "mainwindow/panels/TMyTrayIcon.h"
+#include "mainwindow/tabs/CBrowserToolBar.h"
+#include "mainwindow/tabs/CHistoryBox.h"
+#include "mainwindow/tabs/CTabBar.h"
+#include "mainwindow/tabs/CTabContainer.h"
+#include "mainwindow/tabs/CTabHandlers.h"
+#include "core/CBandLayout.h"
+#include "browser/TWBrowserPage.h"
+#include "windows/WindowRegistry.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
@@ -74,29 +86,11 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     statusTexts.fill("Quovant III ");
     setWindowTitle(QString::fromLatin1(kTitle));
 
-    notices_ = std::make_unique<CNoticePopup>();
+    notices_ = std::make_unique<TreminderFrm>();
+    notices_->OnLeftClick = [this] {
+        if (!isVisible()) RestoreApp();
+    };
     SetNoticeSink(notices_.get());
-
-    // Browser area: the tab container with the main browser as tab 0.
-    tabs_ = new QTabWidget(this);
-    tabs_->setDocumentMode(true);
-    setCentralWidget(tabs_);
-    mainBrowser_ = new TWBrowser(tabs_);
-    tabs_->addTab(mainBrowser_, QStringLiteral("Главное"));
-    tabs_->setCurrentIndex(0);
-    AttachHandlers(*mainBrowser_);
-    mainBrowser_->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
-    mainBrowser_->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
-    mainBrowser_->OnNewWindow = [this]() -> TWBrowser* { return OpenInNewWindow(QString()); };
-    // Pages may not close the main browser's window.
-    mainBrowser_->OnWindowClosing = [](bool, bool& cancel) { cancel = true; };
-    mainBrowser_->OnStatusTextChange = [this](const QString& text) {
-        statusTexts[0] = text.isEmpty() ? std::string(kTitle) : Cp1251::FromUtf8(text.toUtf8().toStdString());
-        RefreshStatus();
-    };
-    mainBrowser_->OnTitleChange = [this](const QString& title) {
-        tabs_->setTabToolTip(0, title);
-    };
 
     // Chat handling.
     flashRules_ = std::make_unique<CFlashList>();
@@ -117,6 +111,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     actionBar_->setObjectName(QStringLiteral("ActionToolBar"));
     addToolBar(Qt::TopToolBarArea, actionBar_);
     actionBar_->hide();
+    BuildFrame();
 
     // Menus: only what a first client needs; the full action list follows with the menus.
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
@@ -171,11 +166,6 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
         loginAction_->setEnabled(active >= 0 && active < count);
     }
 
-    // Status bar: panel 0 (download), 1 (status text), 2 (character), 3 (location).
-    for (size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = new QLabel(this);
-        statusBar()->addWidget(panels_[i], i == 1 ? 1 : 0);
-    }
     RefreshStatus();
 
     if (settings_.open == 1) {
@@ -196,7 +186,7 @@ TMainFrm::~TMainFrm() {
 }
 
 TWBrowser* TMainFrm::ActiveBrowser() const {
-    auto* b = qobject_cast<TWBrowser*>(tabs_->currentWidget());
+    TWBrowser* b = tabBar_ ? tabBar_->ActiveBrowser() : nullptr;
     return b ? b : mainBrowser_;
 }
 
@@ -288,20 +278,9 @@ void TMainFrm::PostToGame(const std::string& address, const std::string& targetF
 }
 
 TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) {
-    auto* browser = new TWBrowser(tabs_);
-    AttachHandlers(*browser);
-    browser->OnNewWindow = [this]() -> TWBrowser* { return OpenInNewWindow(QString()); };
-    browser->OnWindowClosing = [this, browser](bool, bool& cancel) {
-        cancel = false;
-        const int i = tabs_->indexOf(browser);
-        if (i > 0) tabs_->removeTab(i);
-    };
-    browser->OnTitleChange = [this, browser](const QString& title) {
-        const int i = tabs_->indexOf(browser);
-        if (i > 0) tabs_->setTabText(i, title.left(24));
-    };
-    const int index = tabs_->addTab(browser, QStringLiteral("..."));
-    if (settings_.TabActivate == 0) tabs_->setCurrentIndex(index);
+    const int index = tabBar_->AddTab(true);
+    if (settings_.TabActivate == 1) tabBar_->Activate(index);
+    TWBrowser* browser = tabBar_->Browser(index);
     if (!address.isEmpty()) browser->Navigate(address);
     return browser;
 }
@@ -599,20 +578,18 @@ void TMainFrm::DocumentComplete(TWBrowser&, FrameReport& frame) {
 // ---- status -------------------------------------------------------------------------------
 
 void TMainFrm::RefreshStatus() {
-    panels_[1]->setText(From1251(statusTexts[0]));
-    panels_[3]->setText(From1251(settings_.locationText));
-    panels_[0]->setText(settings_.characterName.empty() ? QStringLiteral("○") : QStringLiteral("●"));
+    statusBar_->SetPanelText(1, From1251(statusTexts[0]));
+    statusBar_->SetPanelText(3, From1251(settings_.locationText));
+    statusBar_->SetLoggedIn(static_cast<bool>(data_.currentUser));
 }
 
 void TMainFrm::UpdateCharacterStatus() {
     const long hp = std::lround(settings_.hpShown), mana = std::lround(settings_.manaShown);
-    panels_[2]->setText(QStringLiteral("H: %1/M: %2").arg(hp).arg(mana));
+    statusBar_->SetPanelText(5, QStringLiteral("H: %1/M: %2").arg(hp).arg(mana));
+    trayIcon_->SetHint(QStringLiteral("Quovant III\r\nHP: %1/Mana: %2").arg(hp).arg(mana));
 }
 
-QString TMainFrm::StatusText(int panel) const {
-    if (panel < 0 || panel >= static_cast<int>(panels_.size())) return {};
-    return panels_[static_cast<size_t>(panel)]->text();
-}
+QString TMainFrm::StatusText(int panel) const { return statusBar_->PanelText(panel); }
 
 void TMainFrm::SetAutoAttacks(int attacks, int blocks) {
     int t[10];
@@ -702,14 +679,20 @@ std::string TMainFrm::CityLogSnippet() { return TransferUtils::CityButtons(); }
 
 void TMainFrm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    // A minimised program gives its unused heap back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) malloc_trim(0);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // A minimised program gives its unused heap back.
+        malloc_trim(0);
+        if (settings_.showtry != 0) trayIcon_->SetVisible(true);
+        // Only the tray icon stays; the window leaves the task bar.
+        if (settings_.showtry == 1) QTimer::singleShot(0, this, [this] { hide(); });
+    }
 }
 
 void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
     startUpTimer_->start();
 }
 
@@ -718,34 +701,110 @@ void TMainFrm::StartUpTimerFired() {
     mainBrowser_->Navigate(QStringLiteral("http://") + QString::fromStdString(settings_.siteHost));
 }
 
+// ---- the frame's parts --------------------------------------------------------------------
+
+void TMainFrm::BuildFrame() {
+    // Browser area: the tab strip over the tab container; tab 0 ("Главное") is the game.
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabContainer_ = new CTabContainer(area);
+    tabBar_ = new CTabBar(settings_, data_, *tabContainer_, area);
+    column->addWidget(tabBar_);
+    column->addWidget(tabContainer_, 1);
+    setCentralWidget(area);
+
+    browserBar_ = new CBrowserToolBar(actions_->Action(QStringLiteral("Action6")), actions_->Action(QStringLiteral("Action4")), this);
+    insertToolBar(actionBar_, browserBar_);
+    insertToolBarBreak(actionBar_);
+    connect(browserBar_->BackAction(), &QAction::triggered, this, &TMainFrm::GoBack);
+    connect(browserBar_->ForwardAction(), &QAction::triggered, this, &TMainFrm::GoForward);
+    connect(browserBar_->StopAction(), &QAction::triggered, this, &TMainFrm::StopLoading);
+    connect(browserBar_->RefreshAction(), &QAction::triggered, this, &TMainFrm::ReloadActive);
+
+    tabBar_->SetBoxes(browserBar_->AddressBox(), browserBar_->CharacterBox());
+    tabBar_->SetContextMenu(actions_->TabMenu(), actions_->Action(QStringLiteral("Action16")));
+    tabBar_->OnBrowserCreated = [this](TWBrowser& b) { AttachHandlers(b); };
+    tabBar_->OnStatusText = [this](const QString& text) {
+        statusTexts[0] = text.isEmpty() ? std::string(kTitle) : Cp1251::FromUtf8(text.toUtf8().toStdString());
+        RefreshStatus();
+    };
+    tabBar_->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
+    tabBar_->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
+    tabBar_->AddTab(false);
+    tabBar_->SetCaption(0, QStringLiteral("Главное"));
+    tabBar_->Activate(0);
+    mainBrowser_ = tabBar_->Browser(0);
+
+    statusBar_ = new CStatusBar(data_, this);
+    setStatusBar(statusBar_);
+    const char* hints[] = {"Буфер отправленных сообщений", "Копировать текст строки чата", "Вставить текст в строку чата",
+                           "Время действия эффектов"};
+    for (int i = 1; i <= 4; ++i) statusBar_->SetButtonHint(i, QString::fromUtf8(hints[i - 1]));
+    statusBar_->SetChatMenu(actions_->ChatMenu());
+    statusBar_->OnButton = [this](int button) { StatusButton(button); };
+    // The download animation: over panels 0 and 1, while a page loads.
+    progress_ = new QProgressBar(statusBar_);
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->setAccessibleName(QStringLiteral("Загрузка"));
+    progress_->setFixedSize(100, 16);
+    progress_->hide();
+    tabBar_->OnDownloadBegin = [this] {
+        progress_->move(statusBar_->PanelRect(0).width() + statusBar_->PanelRect(1).width() - 222 + 100, 3);
+        progress_->show();
+    };
+    tabBar_->OnDownloadComplete = [this] { progress_->hide(); };
+
+    trayIcon_ = new TMyTrayIcon(this);
+    trayIcon_->SetIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                          : QApplication::windowIcon());
+    trayIcon_->SetHint(QString::fromLatin1(kTitle));
+    trayIcon_->SetMenuCode(6);
+    trayIcon_->SetMenu(actions_->TrayMenu());
+    trayIcon_->OnRestore = [this] { RestoreApp(); };
+
+    bands_ = std::make_unique<CBandBar>(*this, menuBar(), browserBar_, actionBar_);
+    bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(TQV::Section(data_.usersDocument, "settings"),
+                                                                             static_cast<int>(actions_->Actions().size())));
+}
+
+void TMainFrm::StatusButton(int button) {
+    switch (button) {
+    case 1:
+        Windows().Open("TBufFrm");
+        break;
+    case 2: {
+        QPointer<TMainFrm> self(this);
+        mainBrowser_->Page()->runJavaScript(
+            QStringLiteral("(function(){try{return top.frames['bottom'].document.F1.text.value;}catch(e){return '';}})()"),
+            [self](const QVariant& v) {
+                if (self) self->chatLineCopy_ = Cp1251::FromUtf8(v.toString().toUtf8().toStdString());
+            });
+        break;
+    }
+    case 3:
+        if (!chatLineCopy_.empty()) AppendToChatLine(chatLineCopy_);
+        break;
+    case 4:
+        if (data_.currentUser)
+            RunScript("top.QV.Notify.Show()");
+        else
+            ShowWarning("Необходимо войти в БК!");
+        break;
+    default:
+        break;
+    }
+}
+
 // ---- commands ---------------------------------------------------------------------------
 
-void TMainFrm::NewTab() {
-    TWBrowser* b = OpenInNewWindow(QStringLiteral("about:blank"));
-    tabs_->setCurrentWidget(b);
-}
-
-void TMainFrm::LockActiveTab() {}
-
-void TMainFrm::CloseActiveTab() {
-    const int i = tabs_->currentIndex();
-    if (i > 0) {
-        QWidget* w = tabs_->widget(i);
-        tabs_->removeTab(i);
-        w->deleteLater();
-    }
-}
-
-void TMainFrm::CloseInfoTabs() {}
-
-void TMainFrm::CloseAllTabs() {
-    for (int i = tabs_->count() - 1; i > 0; --i) {
-        QWidget* w = tabs_->widget(i);
-        tabs_->removeTab(i);
-        w->deleteLater();
-    }
-}
-
+void TMainFrm::NewTab() { tabBar_->NewEmptyTab(); }
+void TMainFrm::LockActiveTab() { tabBar_->ToggleLock(); }
+void TMainFrm::CloseActiveTab() { tabBar_->CloseActive(); }
+void TMainFrm::CloseInfoTabs() { tabBar_->CloseInfoTabs(); }
+void TMainFrm::CloseAllTabs() { tabBar_->CloseAll(); }
 void TMainFrm::GoBack() { ActiveBrowser()->EngineWindow()->back(); }
 void TMainFrm::GoForward() { ActiveBrowser()->EngineWindow()->forward(); }
 void TMainFrm::StopLoading() { ActiveBrowser()->Stop(); }
@@ -759,13 +818,25 @@ void TMainFrm::SetZoom(int percent) {
 void TMainFrm::ShowLinksPanel() {}
 void TMainFrm::ShowForumsPanel() {}
 
-void TMainFrm::MinimizeApp() { showMinimized(); }
+void TMainFrm::MinimizeApp() {
+    // Hiding into the tray happens on the state change (changeEvent).
+    showMinimized();
+}
+
 void TMainFrm::MaximizeWindow() { showMaximized(); }
 
 void TMainFrm::RestoreApp() {
-    showNormal();
+    if (restoring_) return;  // the program password is being asked
+    if (settings_.Secure1 == 1 && settings_.Secure2 == 1 && Windows().Has("TuPass")) {
+        restoring_ = true;
+        const bool allowed = Windows().Open("TuPass");
+        restoring_ = false;
+        if (!allowed) return;
+    }
+    if (isMinimized() || !isVisible()) showNormal();
     raise();
     activateWindow();
+    trayIcon_->SetVisible(false);
 }
 
 void TMainFrm::RequestExit() {
@@ -780,7 +851,11 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
     }
     if (settings_.close != 1 && !exitFlag_) {
         event->ignore();
-        showMinimized();
+        if (settings_.showtry != 0) trayIcon_->SetVisible(true);
+        if (settings_.showtry == 1)
+            hide();
+        else
+            showMinimized();
         return;
     }
     SaveOnClose();
@@ -790,11 +865,21 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainFrm::SaveOnClose() {
-    const QRect g = normalGeometry();
+    trayIcon_->SetVisible(false);
+    // The size as it is, also when maximised.
+    const QRect g = geometry();
     settings_.windowX = g.x();
     settings_.windowY = g.y();
     settings_.windowWidth = g.width();
     settings_.windowHeight = g.height();
+    try {
+        pugi::xml_node layout = TQV::Section(data_.usersDocument, "settings");
+        bands_->Save(layout);
+        CBandLayout::WriteToolBar(layout, bands_->ActionBarPositions(actions_->Actions()));
+        tabBar_->SaveLists();
+    } catch (...) {
+        // A failing save of the layout must not stop the close.
+    }
     try {
         flashRules_->Save(TQV::Section(data_.usersDocument, "flashlist"));
     } catch (...) {

@@ -15,8 +15,7 @@
 #include "chat/IChatHost.h"
 #include "windows/IFrame.h"
 
-class QLabel;
-class QTabWidget;
+class QProgressBar;
 class QTimer;
 class QAction;
 class QToolBar;
@@ -28,8 +27,14 @@ class CChatHandler;
 class COnlineUsers;
 class CChatLog;
 class CFlashList;
+class CBandBar;
+class CBrowserToolBar;
 class CMainActions;
-class CNoticePopup;
+class CStatusBar;
+class CTabBar;
+class CTabContainer;
+class TMyTrayIcon;
+class TreminderFrm;
 class TMyRegistry;
 class TQV;
 
@@ -41,8 +46,12 @@ public:
 
     TWBrowser* MainBrowser() const { return mainBrowser_; }
     TWBrowser* ActiveBrowser() const;
-    QTabWidget* Tabs() const { return tabs_; }
-    CNoticePopup& Notices() { return *notices_; }
+    // The tab strip (a tab list: count(), setCurrentIndex() and the tab operations).
+    CTabBar* Tabs() const { return tabBar_; }
+    CStatusBar* StatusBarPanels() const { return statusBar_; }
+    TMyTrayIcon* TrayIcon() const { return trayIcon_; }
+    CBrowserToolBar* BrowserToolBar() const { return browserBar_; }
+    TreminderFrm& Notices() { return *notices_; }
     CChatHandler* Chat() const { return chat_.get(); }
 
     // ---- operations ----
@@ -156,14 +165,23 @@ private:
     void SaveOnClose();
     void GetShortInfo(const std::string& login, const std::string& function);
     void UpdateBattle(std::vector<std::string> texts);
+    void BuildFrame();
+    void StatusButton(int button);
 
     TMyRegistry& settings_;
     TQV& data_;
-    QTabWidget* tabs_ = nullptr;
+    CTabBar* tabBar_ = nullptr;
+    CTabContainer* tabContainer_ = nullptr;
+    CBrowserToolBar* browserBar_ = nullptr;
+    CStatusBar* statusBar_ = nullptr;
+    TMyTrayIcon* trayIcon_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::unique_ptr<CBandBar> bands_;
+    std::string chatLineCopy_;
+    bool restoring_ = false;
     TWBrowser* mainBrowser_ = nullptr;
     QTimer* startUpTimer_ = nullptr;
-    std::array<QLabel*, 4> panels_{};
-    std::unique_ptr<CNoticePopup> notices_;
+    std::unique_ptr<TreminderFrm> notices_;
     std::unique_ptr<CFlashList> flashRules_;
     std::unique_ptr<CChatLog> chatLog_;
     std::unique_ptr<CChatHandler> chat_;

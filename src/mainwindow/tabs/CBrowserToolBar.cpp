@@ -1,0 +1,55 @@
+#include "mainwindow/tabs/CBrowserToolBar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+#include "mainwindow/tabs/CHistoryBox.h"
+
+namespace qv {
+
+namespace {
+
+// A button for an action of the frame, with its own caption (the frame's may be hidden).
+QToolButton* Button(QAction* action, const QString& caption, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(caption);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (action) QObject::connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+}  // namespace
+
+CBrowserToolBar::CBrowserToolBar(QAction* closeAll, QAction* closeInfo, QWidget* parent)
+    : QToolBar(QStringLiteral("Панель браузера"), parent) {
+    setObjectName(QStringLiteral("BrowserToolBar"));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    back_ = addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Назад"));
+    forward_ = addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
+    stop_ = addAction(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Остановить"));
+    refresh_ = addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Обновить"));
+    auto* addressLabel = new QLabel(QStringLiteral("  Адрес:"), this);
+    addWidget(addressLabel);
+    address_ = new CHistoryBox(QStringLiteral("Адрес"), this);
+    address_->setObjectName(QStringLiteral("AddressBox"));
+    address_->setToolTip(QStringLiteral("Адресная строка, для перехода нажмите enter(ввод)"));
+    address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    address_->setMinimumContentsLength(30);
+    addressLabel->setBuddy(address_);
+    addWidget(address_);
+    addWidget(Button(closeAll, QStringLiteral("Закрыть все окна"), this));
+    addWidget(Button(closeInfo, QStringLiteral("Закрыть все окна с информацией о персонажах"), this));
+    auto* characterLabel = new QLabel(QStringLiteral("  Персонаж:"), this);
+    addWidget(characterLabel);
+    character_ = new CHistoryBox(QStringLiteral("Персонаж"), this);
+    character_->setObjectName(QStringLiteral("CharacterBox"));
+    character_->setMinimumContentsLength(14);
+    characterLabel->setBuddy(character_);
+    addWidget(character_);
+}
+
+}  // namespace qv

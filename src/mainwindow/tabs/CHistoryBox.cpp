@@ -1,0 +1,56 @@
+#include "mainwindow/tabs/CHistoryBox.h"
+
+#include <QLineEdit>
+
+#include "core/CHistoryList.h"
+
+namespace qv {
+
+CHistoryBox::CHistoryBox(const QString& accessibleName, QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    // The list order is ours: the box must not add or sort entries itself.
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(16);
+    setAccessibleName(accessibleName);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        const QString text = currentText().trimmed();
+        if (!text.isEmpty()) emit Entered(text);
+    });
+}
+
+void CHistoryBox::Load(pugi::xml_node section) {
+    list_ = CHistoryList::Load(section);
+    if (list_.size() > CHistoryList::kMax) list_.resize(CHistoryList::kMax);
+    Fill();
+    setEditText(QString());
+}
+
+void CHistoryBox::Save(pugi::xml_node section) const { CHistoryList::Save(section, list_); }
+
+void CHistoryBox::PutOnTop(const QString& text) {
+    CHistoryList::PutOnTop(list_, text.toStdString());
+    Fill();
+    setEditText(text);
+}
+
+QStringList CHistoryBox::Entries() const {
+    QStringList out;
+    for (const std::string& s : list_) out << QString::fromStdString(s);
+    return out;
+}
+
+void CHistoryBox::ShowText(const QString& text) { setEditText(text); }
+
+void CHistoryBox::Fill() {
+    const QString text = currentText();
+    blockSignals(true);
+    clear();
+    addItems(Entries());
+    setCurrentIndex(-1);
+    blockSignals(false);
+    setEditText(text);
+}
+
+}  // namespace qv

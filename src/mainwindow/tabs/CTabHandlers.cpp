@@ -1,0 +1,99 @@
+#include "mainwindow/tabs/CTabHandlers.h"
+
+#include "browser/TWBrowser.h"
+#include "core/Cp1251.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/tabs/CHistoryBox.h"
+#include "mainwindow/tabs/CTabBar.h"
+#include "mainwindow/tabs/CTabRules.h"
+#include "pages/ItemEncyclopedia.h"
+#include "windows/WindowRegistry.h"
+
+namespace qv {
+
+namespace {
+
+std::string To1251(const QString& s) { return Cp1251::FromUtf8(s.toUtf8().toStdString()); }
+QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8(s).c_str()); }
+std::string Text(const ExtCall& c, size_t i) { return i < c.args.size() ? c.args[i].text : std::string(); }
+
+}  // namespace
+
+void CTabHandlers::AttachExternal(TWBrowser& browser, TMyRegistry& settings, TQV& data) {
+    CExternalDispatch& ext = browser.External();
+    TMyRegistry* s = &settings;
+    TQV* d = &data;
+    // Without an answer the page would print the character's name at its foot.
+    ext.SetHandler("QVInfScript", [s](ExtCall& c) { c.text = CTabRules::InfScript(s->showinf, c.text); });
+    ext.SetHandler("QVGetEncItemContent", [d](ExtCall& c) {
+        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemContent(c.text) : "Unknown";
+    });
+    ext.SetHandler("QVGetEncItemTitle", [d](ExtCall& c) {
+        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemTitle(c.text) : "Unknown";
+    });
+    ext.SetHandler("ShowSmilesF", [](ExtCall& c) {
+        std::string value;
+        if (!c.args.empty()) value = c.args[0].type == ExtValue::Type::Object ? c.args[0].Field("value") : c.args[0].text;
+        WindowArgs args{{"value", value}};
+        Windows().Open("TspBrowser", args);
+    });
+    ext.SetHandler("BattleAnalyzerSetLogin", [](ExtCall& c) {
+        WindowArgs args{{"login", Text(c, 0)}};
+        Windows().Open("TLogAnalyzerFrm", args);
+    });
+}
+
+void CTabHandlers::Attach(CTabBar& bar, TWBrowser& browser, TMyRegistry& settings, TQV& data) {
+    AttachExternal(browser, settings, data);
+    CTabBar* b = &bar;
+    TWBrowser* br = &browser;
+    TMyRegistry* s = &settings;
+    TQV* d = &data;
+    browser.OnTitleChange = [b, br](const QString& title) { b->SetCaption(b->IndexOf(br), title); };
+    browser.OnStatusTextChange = [b](const QString& text) {
+        if (b->OnStatusText) b->OnStatusText(text);
+    };
+    browser.OnDownloadBegin = [b] {
+        if (b->OnDownloadBegin) b->OnDownloadBegin();
+    };
+    browser.OnDownloadComplete = [b] {
+        if (b->OnDownloadComplete) b->OnDownloadComplete();
+    };
+    browser.OnNewWindow = [b, s]() -> TWBrowser* {
+        const int index = b->AddTab(true);
+        if (s->TabActivate == 1) b->Activate(index);
+        return b->Browser(index);
+    };
+    browser.OnBeforeNavigate = [b, br, s, d](BeforeNavigateArgs& args) {
+        // The game library's item pages open as the program's own item page, when it knows
+        // the item.
+        if (b->Active() != 0 && s->Info2 == 1) {
+            const std::string name = CTabRules::EncyclopediaItemName(To1251(args.url.toString()));
+            if (!name.empty() && TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str())) {
+                args.cancel = true;
+                br->Stop();
+                br->Navigate(From1251(CTabRules::EncyclopediaAddress(name, s->BrowserVersion())));
+                return;
+            }
+        }
+        if (br == b->GameBrowser() && b->OnGameBeforeNavigate) b->OnGameBeforeNavigate(args);
+    };
+    browser.OnDocumentComplete = [b](TWBrowser& page, FrameReport& frame) {
+        const int index = b->IndexOf(&page);
+        if (index == b->Active() && b->AddressBox()) b->AddressBox()->ShowText(page.LocationAddress());
+        const std::string address = To1251(frame.href);
+        if (CTabRules::IsDresserAddress(address))
+            for (const std::string& script : CTabRules::DresserScripts()) page.ExecScript1251(script);
+        if (CTabRules::IsInfoAddress(address)) b->MarkInfoTab(index);
+        if (&page == b->GameBrowser() && b->OnGameDocumentComplete) b->OnGameDocumentComplete(page, frame);
+    };
+    browser.OnWindowClosing = [b, br](bool, bool& cancel) {
+        const int index = b->IndexOf(br);
+        // Pages may not close the game's tab.
+        cancel = index <= 0;
+        if (!cancel) b->CloseTab(index);
+    };
+}
+
+}  // namespace qv

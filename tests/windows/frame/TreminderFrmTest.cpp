@@ -1,0 +1,124 @@
+// The notice pop-up in virtual time: fade-in to 85 %, ten seconds, fade-out; a second notice
+// starts over; clicks close it; its look at the corner of the work area.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include "core/ManualEventLoop.h"
+#include "mainwindow/panels/TreminderFrm.h"
+#include "windows/common/WindowTestUtil.h"
+
+namespace qv {
+
+class TreminderFrmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fadesInStaysTenSecondsAndFadesOut() {
+        ManualEventLoop loop;
+        TreminderFrm w(&loop);
+        w.ShowNotice("Персонаж Сова вошёл в игру");
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Level(), 0);
+        loop.Advance(16 * 20);
+        QCOMPARE(w.Level(), 80);
+        QVERIFY(w.Fading());
+        loop.Advance(20);
+        QCOMPARE(w.Level(), 85);  // 17 ticks: 85 %
+        QCOMPARE(qRound(w.windowOpacity() * 255), 216);
+        loop.Advance(20);
+        QCOMPARE(w.Level(), 85);  // the step past 85 stops the fade
+        QVERIFY(!w.Fading());
+        loop.Advance(10000 - 18 * 20 - 1);
+        QVERIFY(w.Displaying());
+        loop.Advance(1);
+        QVERIFY(!w.Displaying());
+        QCOMPARE(w.Step(), -5);
+        loop.Advance(17 * 20);
+        QVERIFY(w.isVisible());  // at 0 now; the next tick hides it
+        loop.Advance(20);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.Fading());
+    }
+
+    void secondNoticeReplacesTheFirstAndCountsAgain() {
+        ManualEventLoop loop;
+        TreminderFrm w(&loop);
+        w.ShowNotice("первое");
+        loop.Advance(5000);
+        w.ShowNotice("второе");
+        QCOMPARE(w.Text(), QStringLiteral("второе"));
+        QCOMPARE(w.Level(), 0);
+        QCOMPARE(w.Step(), 5);
+        loop.Advance(9999);  // 15 s after the first, 9.999 s after the second
+        QVERIFY(w.Displaying());
+        QCOMPARE(w.Level(), 85);
+        loop.Advance(1);
+        QVERIFY(!w.Displaying());
+        QCOMPARE(w.Shown().size(), 2u);
+    }
+
+    void clicksClose_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("restores");
+        QTest::newRow("right") << int(Qt::RightButton) << true << false;
+        QTest::newRow("left brings the program back") << int(Qt::LeftButton) << true << true;
+        QTest::newRow("middle does nothing") << int(Qt::MiddleButton) << false << false;
+    }
+    void clicksClose() {
+        QFETCH(int, button);
+        QFETCH(bool, closes);
+        QFETCH(bool, restores);
+        ManualEventLoop loop;
+        TreminderFrm w(&loop);
+        bool restored = false;
+        w.OnLeftClick = [&] { restored = true; };
+        w.ShowNotice("x");
+        loop.Advance(5 * 20);  // fading in, at 25 %
+        QCOMPARE(w.Level(), 25);
+        QTest::mouseClick(&w, Qt::MouseButton(button), {}, QPoint(75, 50));
+        QCOMPARE(restored, restores);
+        if (!closes) {
+            QCOMPARE(w.Step(), 5);
+            return;
+        }
+        // The fade-in turns into a fade-out from where it was.
+        QVERIFY(!w.Displaying());
+        QCOMPARE(w.Step(), -5);
+        loop.Advance(20);
+        QCOMPARE(w.Level(), 20);
+        loop.Advance(5 * 20);
+        QVERIFY(!w.isVisible());
+    }
+
+    void paintsAtTheCornerWithoutTakingTheFocus() {
+        ManualEventLoop loop;
+        TreminderFrm w(&loop);
+        QVERIFY(w.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        QVERIFY(w.testAttribute(Qt::WA_ShowWithoutActivating));
+        w.ShowNotice("Приват от Ветерок: очень длинное сообщение, которое не помещается в окне уведомления, "
+                     "поэтому оно обрезается многоточием в конце последней строки, и больше ничего не видно & всё");
+        QCOMPARE(w.size(), QSize(150, 100));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w.geometry().bottomRight(), area.bottomRight());
+        QVERIFY(QApplication::focusWidget() == nullptr);
+        const QImage img = w.grab().toImage();
+        QCOMPARE(img.pixelColor(140, 5), QColor(0x00, 0x33, 0x66));   // heading band
+        QCOMPARE(img.pixelColor(147, 97), QColor(0x40, 0x9F, 0xFF));  // body, outside the text
+        // Nothing is drawn below the text area.
+        for (int x = 0; x < 150; ++x) QCOMPARE(img.pixelColor(x, 97), QColor(0x40, 0x9F, 0xFF));
+        test::SaveScreenshot(w, QStringLiteral("notice_popup"));
+    }
+};
+
+}  // namespace qv
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    qv::TreminderFrmTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TreminderFrmTest.moc"
