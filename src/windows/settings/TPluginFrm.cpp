@@ -32,7 +32,7 @@ TPluginFrm::TPluginFrm(TQV& data, const std::string& programFolder, QWidget* par
     tree_->setRootIsDecorated(false);
     tree_->setAccessibleName(L(189));
     tree_->header()->setSectionResizeMode(QHeaderView::Stretch);
-    tree_->setMinimumSize(420, 180);
+    tree_->setMinimumSize(560, 180);
     auto* ok = new QPushButton(L(167), this);
     ok->setDefault(true);
     connect(add, &QAction::triggered, this, [this] { Add(); });

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/CLocalizer.h"
@@ -35,6 +36,8 @@ TuPass::TuPass(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTo
     auto* icon = new QLabel(this);
     icon->setFixedSize(32, 32);
     icon->setPixmap(Bitmap(102));
+    // Without the picture in the resource folder the style's own key-like icon stands in.
+    if (icon->pixmap().isNull()) icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     nameEdit_ = new QLineEdit(this);
     passwordEdit_ = new QLineEdit(this);
     passwordEdit_->setEchoMode(QLineEdit::Password);

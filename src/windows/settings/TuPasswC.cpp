@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include "core/CLocalizer.h"
 #include "core/CResource.h"
@@ -20,6 +21,7 @@ TuPasswC::TuPasswC(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto* icon = new QLabel(this);
     icon->setFixedSize(32, 32);
     if (auto path = Resources().BitmapPath(102)) icon->setPixmap(QPixmap(QString::fromStdString(*path)));
+    if (icon->pixmap().isNull()) icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     name_ = new QLineEdit(this);
     password_ = new QLineEdit(this);
     repeat_ = new QLineEdit(this);
