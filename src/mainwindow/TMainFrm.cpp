@@ -41,6 +41,7 @@
 #include "mainwindow/panels/CBandBar.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
+#include "mainwindow/panels/TPanelEx.h"
 #include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CHistoryBox.h"
 #include "mainwindow/tabs/CTabBar.h"
@@ -815,8 +816,27 @@ void TMainFrm::SetZoom(int percent) {
     ActiveBrowser()->SetZoom(percent);
 }
 
-void TMainFrm::ShowLinksPanel() {}
-void TMainFrm::ShowForumsPanel() {}
+void TMainFrm::ShowLinksPanel() {
+    // Links come from the program's own list: the desktop has no favourites folder to read.
+    if (!linksPanel_) linksPanel_ = NewSidePanel(QStringLiteral("Избранное"));
+    linksPanel_->FillLinks(TQV::Section(data_.usersDocument, "links"));
+    linksPanel_->ShowAt(tabBar_->height(), tabContainer_->height());
+}
+
+void TMainFrm::ShowForumsPanel() {
+    if (!forumsPanel_) forumsPanel_ = NewSidePanel(QStringLiteral("Форумы БК"));
+    forumsPanel_->FillForums(TQV::Section(data_.commonDocument, "forums"), Hosts().forumHost);
+    forumsPanel_->ShowAt(tabBar_->height(), tabContainer_->height());
+}
+
+TPanelEx* TMainFrm::NewSidePanel(const QString& caption) {
+    auto* panel = new TPanelEx(caption, centralWidget());
+    panel->OnOpen = [this, panel](const QString& address) {
+        panel->hide();
+        tabBar_->Navigate(address);
+    };
+    return panel;
+}
 
 void TMainFrm::MinimizeApp() {
     // Hiding into the tray happens on the state change (changeEvent).

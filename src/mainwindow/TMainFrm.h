@@ -34,6 +34,7 @@ class CStatusBar;
 class CTabBar;
 class CTabContainer;
 class TMyTrayIcon;
+class TPanelEx;
 class TreminderFrm;
 class TMyRegistry;
 class TQV;
@@ -51,6 +52,9 @@ public:
     CStatusBar* StatusBarPanels() const { return statusBar_; }
     TMyTrayIcon* TrayIcon() const { return trayIcon_; }
     CBrowserToolBar* BrowserToolBar() const { return browserBar_; }
+    // The side panels, once opened.
+    TPanelEx* LinksPanel() const { return linksPanel_; }
+    TPanelEx* ForumsPanel() const { return forumsPanel_; }
     TreminderFrm& Notices() { return *notices_; }
     CChatHandler* Chat() const { return chat_.get(); }
 
@@ -167,6 +171,7 @@ private:
     void UpdateBattle(std::vector<std::string> texts);
     void BuildFrame();
     void StatusButton(int button);
+    TPanelEx* NewSidePanel(const QString& caption);
 
     TMyRegistry& settings_;
     TQV& data_;
@@ -176,6 +181,8 @@ private:
     CStatusBar* statusBar_ = nullptr;
     TMyTrayIcon* trayIcon_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    TPanelEx* linksPanel_ = nullptr;
+    TPanelEx* forumsPanel_ = nullptr;
     std::unique_ptr<CBandBar> bands_;
     std::string chatLineCopy_;
     bool restoring_ = false;

@@ -38,7 +38,7 @@ CBrowserToolBar::CBrowserToolBar(QAction* closeAll, QAction* closeInfo, QWidget*
     address_->setObjectName(QStringLiteral("AddressBox"));
     address_->setToolTip(QStringLiteral("Адресная строка, для перехода нажмите enter(ввод)"));
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    address_->setMinimumContentsLength(30);
+    address_->setMinimumContentsLength(16);
     addressLabel->setBuddy(address_);
     addWidget(address_);
     addWidget(Button(closeAll, QStringLiteral("Закрыть все окна"), this));

@@ -50,7 +50,11 @@ void CTabHandlers::Attach(CTabBar& bar, TWBrowser& browser, TMyRegistry& setting
     TWBrowser* br = &browser;
     TMyRegistry* s = &settings;
     TQV* d = &data;
-    browser.OnTitleChange = [b, br](const QString& title) { b->SetCaption(b->IndexOf(br), title); };
+    // The game's tab keeps its caption "Главное"; the others show their page's title.
+    browser.OnTitleChange = [b, br](const QString& title) {
+        const int index = b->IndexOf(br);
+        if (index > 0) b->SetCaption(index, title);
+    };
     browser.OnStatusTextChange = [b](const QString& text) {
         if (b->OnStatusText) b->OnStatusText(text);
     };

@@ -20,6 +20,10 @@
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/CStatusTile.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
+#include "mainwindow/panels/TPanelEx.h"
+#include "core/ManualEventLoop.h"
+#include <QTreeWidget>
+#include <QCursor>
 #include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CHistoryBox.h"
 #include "mainwindow/tabs/CTabBar.h"
@@ -315,6 +319,65 @@ private slots:
             QCOMPARE(login, name);
             Windows().Clear();
         }
+    }
+
+    void sidePanelsListLinksAndForums() {
+        Frame f([](TMyRegistry&, TQV& d) {
+            pugi::xml_node links = TQV::Section(d.usersDocument, "links");
+            pugi::xml_node folder = links.append_child("item");
+            folder.append_attribute("caption") = "Кланы";
+            folder.append_attribute("IsFolder") = "True";
+            pugi::xml_node inner = folder.append_child("item");
+            inner.append_attribute("caption") = "Орден света";
+            inner.append_attribute("path") = "http://example.org/order";
+            pugi::xml_node link = links.append_child("item");
+            link.append_attribute("caption") = "Библиотека";
+            link.append_attribute("path") = "http://example.org/lib";
+        });
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        f.frame->ShowLinksPanel();
+        TPanelEx* panel = f.frame->LinksPanel();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->width(), 300);
+        QTreeWidget* tree = panel->Tree();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Кланы"));
+        QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Орден света"));
+        tree->topLevelItem(0)->setExpanded(true);
+        test::SaveScreenshot(*f.frame, QStringLiteral("side_panel_links"));
+        // A link opens in a tab (TabNew 0 and the game active: a new tab) and closes the panel.
+        emit tree->itemClicked(tree->topLevelItem(1), 0);
+        QVERIFY(!panel->isVisible());
+        f.frame->ShowForumsPanel();
+        QTreeWidget* forums = f.frame->ForumsPanel()->Tree();
+        QVERIFY(forums->topLevelItemCount() >= 1);
+        QVERIFY(forums->topLevelItem(0)->data(0, Qt::UserRole + 1).toString().contains(QStringLiteral("/forum.pl?n=")));
+    }
+
+    void sidePanelClosesOnTheSecondPressOutside() {
+        ManualEventLoop loop;
+        QWidget host;
+        host.resize(700, 500);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        TPanelEx panel(QStringLiteral("Избранное"), &host, &loop);
+        panel.ShowAt(0, 400);
+        QCursor::setPos(host.mapToGlobal(QPoint(650, 450)));
+        loop.Advance(200);
+        QVERIFY(panel.isVisible());  // no press yet
+        panel.NotePress();           // the press that opened it: arms only
+        loop.Advance(200);
+        QVERIFY(panel.isVisible());
+        QVERIFY(panel.Armed());
+        QCursor::setPos(host.mapToGlobal(QPoint(100, 100)));  // inside the panel
+        panel.NotePress();
+        loop.Advance(200);
+        QVERIFY(panel.isVisible());
+        QCursor::setPos(host.mapToGlobal(QPoint(650, 450)));
+        panel.NotePress();
+        loop.Advance(200);
+        QVERIFY(!panel.isVisible());
     }
 
     void trayTipKeepsItsLimit() {
