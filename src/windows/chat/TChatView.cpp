@@ -25,6 +25,7 @@ TChatView::TChatView(const std::string& folder, CChatLog* log, QWidget* parent)
     tree_->setAccessibleName(QStringLiteral("Дни с логами чата"));
     tree_->setMinimumWidth(140);
     browser_ = new TWBrowser(this);
+    browser_->setAccessibleName(QStringLiteral("Записи чата за день"));
     auto* split = new QSplitter(this);
     split->addWidget(tree_);
     split->addWidget(browser_);

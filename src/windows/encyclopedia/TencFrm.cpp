@@ -74,6 +74,7 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     top->setMinimumHeight(30);
 
     browser_ = new TWBrowser(this);
+    browser_->setAccessibleName(QStringLiteral("Страница энциклопедии"));
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +86,7 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     split->addWidget(tree_);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    split->setSizes({165, 458});
+    split->setSizes({190, 433});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(split);

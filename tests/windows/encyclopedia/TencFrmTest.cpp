@@ -221,8 +221,6 @@ private slots:
         for (std::string address : pages) {
             address = address.substr(std::string("res://zozi.dll/").size());
             address = address.substr(0, address.find('?'));
-            // The dungeon page comes with the dungeon map window and is tested there.
-            if (address == "dungeon.htm") continue;
             auto path = qv::Resources().PagePath(address);
             QVERIFY2(path.has_value(), address.c_str());
             QFile f(QString::fromStdString(*path));
