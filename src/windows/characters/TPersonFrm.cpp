@@ -79,6 +79,8 @@ TPersonFrm::TPersonFrm(TMyRegistry& settings, TQV& data, IFrame& frame, TimerFac
 
 TPersonFrm::~TPersonFrm() {
     refresh_.reset();
+    // The panel shows this window's list: it goes with it.
+    delete panel_.data();
 }
 
 QWidget* TPersonFrm::BuildSectionSide() {

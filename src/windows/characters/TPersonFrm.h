@@ -4,12 +4,14 @@
 // cycle. It owns the tracked list and its refresh (which starts when the window is made) and the
 // side panel that shows the same list in the frame's stack panel.
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "model/CBKUsers.h"
 #include "model/ITrackedView.h"
+#include "windows/characters/CUsersStack.h"
 
 class QAction;
 class QLineEdit;
@@ -21,7 +23,6 @@ class QTreeWidgetItem;
 namespace qv {
 
 class CTrackedRefresh;
-class CUsersStack;
 class IFrame;
 class TMyRegistry;
 class TQV;
@@ -93,7 +94,7 @@ private:
     IFrame& frame_;
     CBKUsers users_;
     std::unique_ptr<CTrackedRefresh> refresh_;
-    CUsersStack* panel_ = nullptr;
+    QPointer<CUsersStack> panel_;  // lives in the frame's stack panel
     QTreeWidget* tree_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QLineEdit* period_ = nullptr;
