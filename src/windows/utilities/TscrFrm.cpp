@@ -139,25 +139,32 @@ void TscrFrm::Save() {
     const QImage picture = frozen_.copy(source).toImage();
 
     QDir().mkpath(folder_);
-    QFileDialog dialog(this, QStringLiteral("Сохранить скриншот ..."), folder_);
+    const std::optional<Choice> choice = chooser_(this, folder_, ProposedName(std::time(nullptr)));
+    if (!choice) return Release({});
+    const QString path = choice->path;
+    const int filter = choice->filter;
+    if (!WriteImage(picture, path, filter)) {
+        ShowError("Не удалось сохранить скриншот в файл " + path.toStdString());
+        return Release({});
+    }
+    Release(path);
+}
+
+std::optional<TscrFrm::Choice> TscrFrm::SaveDialog(QWidget* parent, const QString& folder, const QString& name) {
+    QFileDialog dialog(parent, QStringLiteral("Сохранить скриншот ..."), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QStringList filters;
     for (const char* f : kFilters) filters << QString::fromUtf8(f);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("jpg"));
-    dialog.selectFile(ProposedName(std::time(nullptr)));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
+    dialog.selectFile(name);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
         dialog.setDefaultSuffix(QString::fromUtf8(kSuffixes[std::max<qsizetype>(0, filters.indexOf(filter))]));
     });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return Release({});
-    const QString path = dialog.selectedFiles().constFirst();
-    const int filter = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
-    if (!WriteImage(picture, path, filter)) {
-        ShowError("Не удалось сохранить скриншот в файл " + path.toStdString());
-        return Release({});
-    }
-    Release(path);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return Choice{dialog.selectedFiles().constFirst(),
+                  std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 void TscrFrm::Release(const QString& path) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/CScreenSelection.h"
@@ -34,6 +36,16 @@ public:
     // Writes an image in the format of the save dialog's filter (0 JPG, 1 GIF, 2 PNG, 3 BMP).
     static bool WriteImage(const QImage& image, const QString& path, int filter);
 
+    // Asks where to save: the chosen file and filter (0 JPG, 1 GIF, 2 PNG, 3 BMP), nullopt when
+    // cancelled. The default is the save dialog "Сохранить скриншот ...".
+    struct Choice {
+        QString path;
+        int filter = 0;
+    };
+    using Chooser = std::function<std::optional<Choice>(QWidget* parent, const QString& folder, const QString& name)>;
+    void SetChooser(Chooser chooser) { chooser_ = std::move(chooser); }
+    static std::optional<Choice> SaveDialog(QWidget* parent, const QString& folder, const QString& name);
+
     const QPixmap& Frozen() const { return frozen_; }
     const CScreenSelection& Selection() const { return selection_; }
 
@@ -52,6 +64,7 @@ private:
     void Release(const QString& path);
 
     QString folder_;
+    Chooser chooser_ = SaveDialog;
     QPixmap frozen_;
     CScreenSelection selection_;
 };

@@ -141,19 +141,16 @@ private slots:
         Move(w, QPoint(350, 120));
         if (filter == 0) qv::test::SaveScreenshot(w, QStringLiteral("screenshot_selecting"));
         const QString file = Folder() + QStringLiteral("/shot.") + suffix;
-        qv::test::WhenModal([&](QWidget& d) {
-            auto* dialog = qobject_cast<QFileDialog*>(&d);
-            QVERIFY(dialog);
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить скриншот ..."));
-            QCOMPARE(dialog->nameFilters().size(), 4);
-            QVERIFY(dialog->selectedFiles().value(0).contains(QRegularExpression(QStringLiteral("/\\d{6}-\\d{6}"))));
-            dialog->selectNameFilter(dialog->nameFilters().at(filter));
-            dialog->selectFile(file);
-            QMetaObject::invokeMethod(dialog, "accept");
+        QString proposed;
+        w.SetChooser([&](QWidget*, const QString& folder, const QString& name) {
+            proposed = name;
+            [&] { QCOMPARE(folder, Folder()); }();
+            return std::optional<TscrFrm::Choice>(TscrFrm::Choice{file, filter});
         });
         Click(w, QPoint(350, 120));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toString(), file);
+        QVERIFY(proposed.contains(QRegularExpression(QStringLiteral("^\\d{6}-\\d{6}$"))));
         QVERIFY(!w.isVisible());
 
         QImageReader reader(file);
@@ -184,7 +181,17 @@ private slots:
         QSignalSpy finished(&w, &TscrFrm::finished);
         Click(w, QPoint(10, 10));
         Move(w, QPoint(60, 60));
-        qv::test::WhenModal([](QWidget& d) { static_cast<QDialog&>(d).reject(); });
+        // The real save dialog: its title, the four filters and the proposed name; cancelled.
+        qv::test::WhenModal([](QWidget& d) {
+            auto* dialog = qobject_cast<QFileDialog*>(&d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить скриншот ..."));
+            QCOMPARE(dialog->nameFilters(), QStringList({QStringLiteral("JPG файлы (*.jpg)"), QStringLiteral("GIF файлы (*.gif)"),
+                                                         QStringLiteral("PNG файлы (*.png)"), QStringLiteral("BMP файлы (*.bmp)")}));
+            QCOMPARE(dialog->defaultSuffix(), QStringLiteral("jpg"));
+            QVERIFY(dialog->selectedFiles().value(0).contains(QRegularExpression(QStringLiteral("/\\d{6}-\\d{6}"))));
+            dialog->reject();
+        });
         const int before = static_cast<int>(QDir(Folder()).entryList(QDir::Files).size());
         Click(w, QPoint(60, 60));
         QCOMPARE(finished.count(), 1);

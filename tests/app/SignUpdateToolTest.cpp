@@ -1,0 +1,61 @@
+// Runs the built `qvtool sign-update`: the signature it writes verifies under the key's public
+// half (the updater's check), and bad arguments fail.
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/CXMLWraper.h"
+#include "core/CoreTestUtil.h"
+#include "transfers/CUpdateVerifier.h"
+
+namespace qv {
+namespace {
+
+struct ToolRun {
+    int rc = -1;
+    std::string out;
+};
+
+ToolRun RunSign(const std::string& args) {
+    ToolRun r;
+    const std::string cmd = "'" + std::string(QV_BINARY_DIR) + "/src/app/qvtool' sign-update " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(SignUpdateTool, WritesASignatureTheUpdaterAccepts) {
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char pub[crypto_sign_PUBLICKEYBYTES], secret[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pub, secret);
+    char secretHex[2 * sizeof secret + 1], pubHex[2 * sizeof pub + 1];
+    sodium_bin2hex(secretHex, sizeof secretHex, secret, sizeof secret);
+    sodium_bin2hex(pubHex, sizeof pubHex, pub, sizeof pub);
+    test::TempDir dir;
+    test::WriteFile(dir / "key", std::string(secretHex) + "\n");
+    test::WriteFile(dir / "program", "#!/bin/sh\necho new\n");
+
+    const ToolRun run = RunSign("'" + (dir / "key") + "' '" + (dir / "program") + "'");
+    EXPECT_EQ(run.rc, 0);
+    EXPECT_NE(run.out.find(std::string("public key ") + pubHex), std::string::npos);
+    const std::string sig = test::ReadFile(dir / "program.sig");
+    const auto key = CUpdateVerifier::ParseKey(pubHex);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(CUpdateVerifier::Verify("#!/bin/sh\necho new\n", sig, *key));
+
+    test::WriteFile(dir / "bad", "not a key");
+    EXPECT_EQ(RunSign("'" + (dir / "bad") + "' '" + (dir / "program") + "'").rc, 1);
+    EXPECT_EQ(RunSign("'" + (dir / "key") + "'").rc, 2);
+    EXPECT_EQ(RunSign("'" + (dir / "key") + "' '" + (dir / "missing") + "'").rc, 1);
+}
+
+}  // namespace
+}  // namespace qv
