@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "BattleApplication.h"
+#include "UpdateOffer.h"
 #include "UrlText.h"
 
 namespace qvdemo {
@@ -266,11 +267,12 @@ HttpResponse SiteRouter::Handle(const HttpRequest& request) {
         return Fixture(path, query, request.query);
     if (folder == "city") return City(request, path, query);
     if (folder == "home" && path == "/check.php") {
-        // No newer version of the client: the version check gets an empty answer.
+        // No newer version of the client (an empty answer) unless the demo offers an update.
         HttpResponse r = Plain(200, "");
-        r.body.clear();
+        r.body = UpdateOffer::VersionAnswer(UpdateOffer::Mode());
         return r;
     }
+    if (folder == "home") return File(folder, UpdateOffer::FilePath(UpdateOffer::Mode(), path));
     if (folder == "forum" && (path == "/" || path == "/forum.pl")) return Page("forum", "forum.html", {});
     if (folder == "order" && path == "/login.php") {
         // The office login the client may post at start: accepted, the answer is not read.
