@@ -432,12 +432,11 @@ ONLINEPERS COnlineUsers::ParseEntry(std::string_view args) {
     number(13, e.Num13, false);
     e.Align = ReadAlign(arg[3]);
 
-    // The last argument counts only when it is written back (it is written as 0 when empty or
-    // starting with 0): a text that is dropped must not decide how the others are read.
-    const bool lastCarried = !arg[17].empty() && arg[17][0] != '0';
-    const int texts[] = {1, 4, 9, 12, 14, 15, 16, 17};
+    // The last argument is never read back from a rendering (nothing follows it), so it does
+    // not decide how the others are read: a rendering parses to the same texts.
+    const int texts[] = {1, 4, 9, 12, 14, 15, 16};
     for (int i : texts)
-        if ((i != 17 || lastCarried) && HasHighBytes(arg[i]) && !IsValidUtf8(arg[i])) e.utf8 = false;
+        if (HasHighBytes(arg[i]) && !IsValidUtf8(arg[i])) e.utf8 = false;
     auto text = [&](int i) {
         return e.utf8 && HasHighBytes(arg[i]) ? Cp1251::FromUtf8(arg[i]) : std::string(arg[i]);
     };
