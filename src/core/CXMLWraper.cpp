@@ -131,6 +131,33 @@ size_t Depth(const pugi::xml_node& top) {
     return deepest;
 }
 
+// True when every character of text has a windows-1251 form.
+bool Fits1251(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp == 0xFFFF || (Cp1251::FromUnicode(cp) == '?' && cp != U'?')) return false;
+    }
+    return true;
+}
+
+// Names, comments, processing instructions and CDATA are written as they are: a character
+// there without a windows-1251 form could not be saved (a reference is allowed only in text
+// and attribute values).
+struct MarkupCheck : pugi::xml_tree_walker {
+    bool ok = true;
+    bool for_each(pugi::xml_node& n) override {
+        if (!Fits1251(n.name())) ok = false;
+        const auto t = n.type();
+        if ((t == pugi::node_comment || t == pugi::node_pi || t == pugi::node_cdata || t == pugi::node_doctype) &&
+            !Fits1251(n.value()))
+            ok = false;
+        for (const pugi::xml_attribute& a : n.attributes())
+            if (!Fits1251(a.name())) ok = false;
+        return ok;
+    }
+};
+
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -280,6 +307,10 @@ bool CXMLWraper::LoadFromBytes(std::string_view bytes, std::string* errorText) {
         why = "more than one document element";
     } else if (Depth(doc) > kMaxDataFileDepth) {
         why = "elements nested deeper than " + std::to_string(kMaxDataFileDepth) + " levels";
+    } else {
+        MarkupCheck check;
+        doc.traverse(check);
+        if (!check.ok) why = "markup with characters that windows-1251 cannot hold";
     }
     if (!why.empty()) {
         if (errorText) *errorText = why;

@@ -130,6 +130,22 @@ TEST(DataFileSafety, TwoDocumentElementsAreBroken) {
     EXPECT_TRUE(w.LoadFromBytes("<!-- c --><base/><!-- after -->"));
 }
 
+TEST(DataFileSafety, MarkupThatCannotBeSavedIsBrokenButValuesMayHoldAnything) {
+    CXMLWraper w;
+    std::string why;
+    for (const char* bad : {"<?xm\xEF\xBB\xBFl a?><base/>", "<base><\xE4\xB8\xAD/></base>",
+                            "<base \xE4\xB8\xAD=\"1\"/>", "<base><!-- \xE4\xB8\xAD --></base>"}) {
+        EXPECT_FALSE(w.LoadFromBytes(bad, &why)) << bad;
+        EXPECT_EQ(why, "markup with characters that windows-1251 cannot hold") << bad;
+    }
+    // In values a reference keeps the character: saved and loaded again, the same rendering.
+    ASSERT_TRUE(w.LoadFromBytes("<base a=\"\xE4\xB8\xAD\">\xE4\xB8\xAD</base>"));
+    const std::string saved = w.RenderBytes();
+    CXMLWraper again;
+    ASSERT_TRUE(again.LoadFromBytes(saved));
+    EXPECT_EQ(again.RenderBytes(), saved);
+}
+
 TEST(DataFileSafety, LeftoversOfAnInterruptedSaveAreRemovedAtTheNextOpen) {
     TempDir dir;
     test::WriteFile(dir / "users.xml", "<base a=\"1\"/>");
