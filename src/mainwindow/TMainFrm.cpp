@@ -26,6 +26,7 @@
 #include "browser/CExternalDispatch.h"
 #include "browser/CInterception.h"
 #include "browser/TShortInfo.h"
+#include "browser/TWBrowserPage.h"
 #include "battles/CBattleDiary.h"
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
@@ -37,6 +38,7 @@
 #include "core/TQV.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "mainwindow/CSelfCastGuard.h"
+#include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/CBandBar.h"
 #include "mainwindow/panels/CStatusBar.h"
@@ -48,8 +50,11 @@
 #include "mainwindow/tabs/CTabContainer.h"
 #include "mainwindow/tabs/CTabHandlers.h"
 #include "core/CBandLayout.h"
-#include "browser/TWBrowserPage.h"
+#include "mainwindow/actions/CQuickUseMenus.h"
 #include "windows/WindowRegistry.h"
+#include "windows/battles/BattleAnalyzerCalls.h"
+#include "windows/characters/COtherNicknames.h"
+#include "windows/settings/CPluginBridge.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
@@ -60,6 +65,7 @@
 #include "pages/PageSnapshot.h"
 #include "pages/PageRewriters.h"
 #include "qt/CQtMainThreadPoster.h"
+#include "qt/CSoundPlayer.h"
 #include "transfers/CIFileThread.h"
 #include "transfers/TransferUtils.h"
 #include "pages/TextUtils.h"
@@ -114,59 +120,6 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     actionBar_->hide();
     BuildFrame();
 
-    // Menus: only what a first client needs; the full action list follows with the menus.
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    loginAction_ = file->addAction(QStringLiteral("Вход на сервер БК"));
-    loginAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    connect(loginAction_, &QAction::triggered, this, [this] {
-        selectedAccount_ = -1;
-        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-        LoginWithAccount(users.attribute("active").as_int(-1));
-    });
-    QAction* open = file->addAction(QStringLiteral("Открыть адрес ..."));
-    connect(open, &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString address = QInputDialog::getText(this, QString::fromLatin1(kTitle), QStringLiteral("Адрес:"),
-                                                      QLineEdit::Normal, QString(), &ok);
-        if (ok && !address.isEmpty()) OpenAddress(Cp1251::FromUtf8(address.toUtf8().toStdString()), 0);
-    });
-    runScriptAction_ = file->addAction(QStringLiteral("Run JavaScript code !!!"));
-    runScriptAction_->setEnabled(settings_.developer);
-    runScriptAction_->setVisible(settings_.developer);
-    connect(runScriptAction_, &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString code = QInputDialog::getMultiLineText(this, QString::fromLatin1(kTitle),
-                                                            QStringLiteral("JavaScript:"), QString(), &ok);
-        if (ok) mainBrowser_->ExecScript(code);
-    });
-    file->addSeparator();
-    QAction* clearCookies = file->addAction(QStringLiteral("Очистить куки БК ..."));
-    connect(clearCookies, &QAction::triggered, this, [] { CInterception::ClearGameCookies(); });
-    QAction* clearCache = file->addAction(QStringLiteral("Удалить временные файлы интернета"));
-    connect(clearCache, &QAction::triggered, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString text = CInterception::ClearBrowserCache();
-        QApplication::restoreOverrideCursor();
-        QMessageBox::information(this, QString::fromLatin1(kTitle), text);
-    });
-    QAction* clearImages = file->addAction(QStringLiteral("Очистить кэш картинок"));
-    connect(clearImages, &QAction::triggered, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString text = CInterception::ClearImageCacheFolder(QString::fromStdString(settings_.cacheDir));
-        QApplication::restoreOverrideCursor();
-        QMessageBox::information(this, QString::fromLatin1(kTitle), text);
-    });
-    file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("Выход"));
-    connect(quit, &QAction::triggered, this, &TMainFrm::RequestExit);
-    {
-        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-        int count = 0;
-        for (pugi::xml_node u : users.children("user")) (void)u, ++count;
-        const int active = users.attribute("active").as_int(-1);
-        loginAction_->setEnabled(active >= 0 && active < count);
-    }
-
     RefreshStatus();
 
     if (settings_.open == 1) {
@@ -209,6 +162,12 @@ void TMainFrm::AttachHandlers(TWBrowser& browser) {
     ext.SetHandler("AddToIgnore", [this, text](ExtCall& c) { chat_->AddToIgnore(text(c, 0)); });
     ext.SetHandler("OnPrivate", [this, text](ExtCall& c) { AddToPrivate(text(c, 0)); });
     ext.SetHandler("QVGetActiveContent", [this](ExtCall& c) { c.text = chat_->QVGetActiveContent(); });
+    ext.SetHandler("QVFindRunes", [this](ExtCall&) { chat_->FindRunes(online_->NamesList()); });
+    ext.SetHandler("AddToChatBuffer", [text](ExtCall& c) {
+        // The sent-messages window keeps the text when it is there.
+        if (QWidget* buffer = Windows().Window("TBufFrm"))
+            QMetaObject::invokeMethod(buffer, "AddText", Q_ARG(QString, QString::fromUtf8(Cp1251::ToUtf8(text(c, 0)).c_str())));
+    });
     ext.SetHandler("ShowMenuEx", [this](ExtCall& c) {
         const ExtValue& e = c.args[0];
         ChatMenuEvent event;
@@ -251,6 +210,8 @@ void TMainFrm::AttachHandlers(TWBrowser& browser) {
         UpdateBattle(std::move(t));
     });
     ext.SetHandler("SetAutoAttacks", [this](ExtCall& c) { SetAutoAttacks(c.args[0].integer, c.args[1].integer); });
+    CPluginBridge::Attach(ext, settings_);
+    AttachBattleAnalyzerCalls(ext);
 }
 
 // ---- operations -------------------------------------------------------------------------
@@ -325,11 +286,12 @@ void TMainFrm::SettingsChanged() {
     for (pugi::xml_node u : users.children("user")) (void)u, ++count;
     const int active = users.attribute("active").as_int(-1);
     if (loginAction_) loginAction_->setEnabled(active >= 0 && active < count);
+    if (actions_) actions_->SettingsChanged();
 }
 
 void TMainFrm::CopyToClipboard(const std::string& utf8Text) { QApplication::clipboard()->setText(U(utf8Text)); }
-void TMainFrm::ShowBattleAnalyzer(const std::string&) {}
-void TMainFrm::StartTradeLookup(const std::string&) {}
+void TMainFrm::ShowBattleAnalyzer(const std::string& name) { actions_->CharacterMenus().ShowBattleAnalyzer(name); }
+void TMainFrm::StartTradeLookup(const std::string& name) { actions_->CharacterMenus().StartTradeLookup(name); }
 std::string TMainFrm::PostSync(const std::string& url, const std::string& body) {
     // url is "http://host[:port]/path".
     const std::string rest = url.compare(0, 7, "http://") == 0 ? url.substr(7) : url;
@@ -338,25 +300,10 @@ std::string TMainFrm::PostSync(const std::string& url, const std::string& body) 
     const std::string path = slash == std::string::npos ? std::string("/") : rest.substr(slash);
     return HttpHelpers::HttpPost(host, path, body, "");
 }
-void TMainFrm::PlaySound(const std::string&) { QApplication::beep(); }
+void TMainFrm::PlaySound(const std::string& file) { CSoundPlayer::Shared().Play(file); }
 
 void TMainFrm::PopupCharacterMenu(const CharacterMenu& menu, int screenX, int screenY) {
-    auto* popup = new QMenu(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose, true);
-    for (const auto& item : menu.items) {
-        if (!item.visible) continue;
-        if (item.separator) {
-            popup->addSeparator();
-            continue;
-        }
-        QAction* a = popup->addAction(U(item.caption));
-        a->setEnabled(item.enabled);
-        const int tag = item.tag;
-        connect(a, &QAction::triggered, this, [this, tag] {
-            if (tag > 0) chat_->MenuCommand(tag);
-        });
-    }
-    popup->popup(QPoint(screenX, screenY));
+    actions_->CharacterMenus().Build(menu, *chat_, this)->popup(QPoint(screenX, screenY));
 }
 
 // ---- login and the start page -------------------------------------------------------------
@@ -380,8 +327,11 @@ void TMainFrm::StartPageContent() {
     QPointer<TMainFrm> self(this);
     check->OnTerminate = [self](CIFileThread& t) {
         if (!self || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
-        // The new-version window comes with the updater; until then a notice says it.
-        qv::ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
+        // The new-version window takes it from here; without it a notice says it.
+        WindowArgs args{{"version", Cp1251::ToUtf8(t.ResultText)},
+                        {"url", "http://" + MyRegistry()->siteHost + "/data/zerizavidu.exe"}};
+        if (Windows().Has("TNewVersionForm")) Windows().Open("TNewVersionForm", args);
+        else qv::ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
     };
     check->Start();
 }
@@ -503,6 +453,8 @@ void TMainFrm::CharacterEntered(std::string name) {
               "if(top.QV)top.QV.ChatTabs.tabsHasClear=" + flag(settings_.AddTabClear) +
               "if(top.QV)top.QV.ChatTabs.tabsClearConfirm=" + flag(settings_.TabClearConfirm));
     RefreshStatus();
+    // Moderator flags, the moderator menu, the quick-use menus and the template items.
+    if (actions_) actions_->CharacterEntered();
 }
 
 // ---- navigation ---------------------------------------------------------------------------
@@ -515,6 +467,7 @@ void TMainFrm::BeforeNavigate(BeforeNavigateArgs& args) {
     args.cancel = true;
     if (scheme == QLatin1String("mag")) {
         magTarget_ = rest;
+        if (actions_) actions_->QuickUse().SetCastTarget(rest);
         return;
     }
     // frf:gocombat;my_id;level — a link with fewer parts is ignored.
@@ -565,6 +518,22 @@ void TMainFrm::DocumentComplete(TWBrowser&, FrameReport& frame) {
             transferTarget_.clear();
         }
         if (settings_.AutoBack == 1 && Contains(address, "&autoback")) RunScript("top.returned();");
+        // The moderator page the character menu opened gets the chat text around the name.
+        if (Contains(address, "light.pl?qvpost=1") || Contains(address, "dark.pl?qvpost=1"))
+            RunScript("top.QV.getMainFrame().document.all['greh'].value=\"" + JsEscape(chat_->menuChatText) + "\";");
+        // A pet page: its feeding links become the "Животное" menu.
+        if (Contains(address, "main.pl?pet=") && actions_) {
+            QPointer<TMainFrm> self(this);
+            mainBrowser_->Page()->runJavaScript(
+                QStringLiteral("(function(){var f=top.QV?top.QV.getMainFrame():null,r=[];if(!f)return r;var l=f.document.links;"
+                               "for(var i=0;i<l.length;i++)if(l[i].href.indexOf('&eat=pet')>=0)r.push(l[i].href);return r;})()"),
+                [self](const QVariant& links) {
+                    if (!self || !self->actions_) return;
+                    std::vector<std::string> hrefs;
+                    for (const QVariant& l : links.toList()) hrefs.push_back(Cp1251::FromUtf8(l.toString().toUtf8().toStdString()));
+                    self->actions_->QuickUse().PetPageRead(hrefs);
+                });
+        }
         if (Contains(address, "/battle")) {
             settings_.inBattle = 1;
             settings_.battleAddress = address;
@@ -675,6 +644,10 @@ void TMainFrm::UpdateBattle(std::vector<std::string> t) {
     if (t[1].empty() || t[5] != "-") RunScript("top.QV.PetInformer.Update();");
 }
 std::string TMainFrm::CityLogSnippet() { return TransferUtils::CityButtons(); }
+
+void TMainFrm::QueueMults(const std::vector<std::string>& names) {
+    if (TWBrowser* browser = ActiveBrowser()) COtherNicknames::Start(*browser, names, CQtMainThreadPoster::Instance());
+}
 
 // ---- lifecycle ----------------------------------------------------------------------------
 

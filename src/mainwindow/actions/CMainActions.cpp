@@ -1,20 +1,142 @@
 #include "mainwindow/actions/CMainActions.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
 
+#include "battles/CBattleTemplates.h"
+#include "chat/CChatHandler.h"
+#include "core/Cp1251.h"
+#include "core/Deployment.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CActionCommands.h"
+#include "mainwindow/actions/CActionTable.h"
+#include "mainwindow/actions/CCharacterMenu.h"
+#include "mainwindow/actions/CLoginMenu.h"
+#include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/actions/CModeratorMenu.h"
+#include "mainwindow/actions/CQuickUseMenus.h"
+#include "pages/PageEffectsApply.h"
+#include "windows/WindowRegistry.h"
 
 namespace qv {
 
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+int* ToggleField(TMyRegistry& s, const std::string& name) {
+    if (name == "showImages") return &s.showImages;
+    if (name == "showVideos") return &s.showVideos;
+    if (name == "playSounds") return &s.playSounds;
+    if (name == "playAnimations") return &s.playAnimations;
+    return nullptr;
+}
+
+}  // namespace
+
 CMainActions::CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data)
-    : QObject(&frame), frame_(frame), settings_(settings), data_(data) {}
+    : QObject(&frame), frame_(frame), settings_(settings), data_(data) {
+    commands_ = new CActionCommands(frame, settings, data, *this);
+    CreateActions();
+    loginMenu_ = std::make_unique<CLoginMenu>(*this, data_);
+    quickUse_ = std::make_unique<CQuickUseMenus>(*this, settings_, data_);
+    moderator_ = std::make_unique<CModeratorMenu>(*this, settings_);
+    characterMenu_ = std::make_unique<CCharacterMenu>(frame, *commands_);
+}
 
 CMainActions::~CMainActions() {
     delete tabMenu_;
     delete trayMenu_;
     delete chatMenu_;
+}
+
+void CMainActions::CreateActions() {
+    for (const ActionSpec& spec : CActionTable::Designed()) {
+        auto* a = new QAction(U(spec.caption), &frame_);
+        a->setObjectName(U(spec.name));
+        a->setProperty("category", U(spec.category));
+        if (*spec.shortcut) a->setShortcut(QKeySequence(U(spec.shortcut)));
+        if (spec.image >= 0) a->setIcon(Icon(spec.image));
+        if (spec.flags & kCheckable) {
+            a->setCheckable(true);
+            if (int* field = ToggleField(settings_, spec.arg)) a->setChecked(*field != 0);
+        }
+        if (spec.flags & kHidden) a->setVisible(false);
+        if (spec.flags & kDeveloper) {
+            a->setVisible(settings_.developer);
+            a->setEnabled(settings_.developer);
+        }
+        frame_.addAction(a);  // keys work without the menu bar
+        connect(a, &QAction::triggered, this, [this, &spec, a] { Execute(spec, a); });
+        actions_.append(a);
+    }
+    if (settings_.zwEnabled) {
+        for (const char* name : {"Action3", "Action4", "Action6"}) Action(U(name))->setVisible(false);
+    } else {
+        Action(QStringLiteral("zWindow"))->setVisible(false);
+    }
+    SettingsChanged();
+
+    // The cast-set editor's item: the first action made at run time.
+    auto* edit = new QAction(QStringLiteral("Настроить"), &frame_);
+    edit->setObjectName(QStringLiteral("castSetEdit"));
+    edit->setProperty("category", QStringLiteral("Комплекты кастов"));
+    edit->setIcon(Icon(6));
+    connect(edit, &QAction::triggered, this, [this] { quickUse_->EditCastSets(); });
+    actions_.append(edit);
+
+    // Quick phrases: Ctrl + keypad N and Ctrl + Alt + N; the third character is the number.
+    for (int n = 0; n <= 9; ++n) {
+        for (const char* prefix : {"qw", "qe"}) {
+            auto* a = new QAction(&frame_);
+            a->setObjectName(QString::fromLatin1(prefix) + QString::number(n));
+            const auto key = static_cast<Qt::Key>(Qt::Key_0 + n);
+            a->setShortcut(prefix[1] == 'w' ? QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key))
+                                            : QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, key)));
+            connect(a, &QAction::triggered, this, [this, a] {
+                WindowArgs args{{"insert", a->objectName().mid(2, 1).toStdString()}};
+                commands_->OpenWindow("TquickwFrm", args);
+            });
+            frame_.addAction(a);
+            keyActions_.append(a);
+        }
+    }
+    // F3 anywhere in the window: a random strike, then attack.
+    auto* f3 = new QAction(&frame_);
+    f3->setObjectName(QStringLiteral("autoAttack"));
+    f3->setShortcut(QKeySequence(Qt::Key_F3));
+    f3->setShortcutContext(Qt::WindowShortcut);
+    connect(f3, &QAction::triggered, this, [this] { frame_.RunScript(CActionCommands::AutoAttackScript()); });
+    frame_.addAction(f3);
+    keyActions_.append(f3);
+}
+
+void CMainActions::Execute(const ActionSpec& spec, QAction* action) {
+    const std::string arg = spec.arg;
+    switch (spec.kind) {
+    case ActionKind::None: break;
+    case ActionKind::Command: (commands_->*spec.command)(); break;
+    case ActionKind::Window: commands_->OpenWindow(arg); break;
+    case ActionKind::Request: frame_.OpenAddress("zayavka.pl?" + arg + "&" + commands_->RandomFraction(), 0); break;
+    case ActionKind::Club: frame_.OpenAddress("main.pl?" + arg + "&" + commands_->RandomFraction(), 0); break;
+    case ActionKind::ClubRnd: frame_.OpenAddress("main.pl?" + arg + "&rnd=" + commands_->RandomFraction(), 0); break;
+    case ActionKind::NewWindow: frame_.OpenAddress(arg + commands_->RandomFraction(), 8); break;
+    case ActionKind::Script: frame_.RunScript(arg); break;
+    case ActionKind::OrderPage: frame_.OpenInNewWindow(U("http://" + Hosts().orderSite + arg)); break;
+    case ActionKind::Outside: frame_.OpenInNewWindow(U(arg)); break;
+    case ActionKind::Zoom: frame_.SetZoom(std::atoi(arg.c_str())); break;
+    case ActionKind::Toggle:
+        if (int* field = ToggleField(settings_, arg)) *field = action->isChecked() ? 1 : 0;
+        break;
+    }
 }
 
 QAction* CMainActions::Action(const QString& name) const {
@@ -24,25 +146,219 @@ QAction* CMainActions::Action(const QString& name) const {
     return nullptr;
 }
 
-void CMainActions::BuildMenuBar(QMenuBar*) {}
+QIcon CMainActions::Icon(int image) {
+    auto it = icons_.find(image);
+    if (it != icons_.end()) return it->second;
+    QIcon icon;
+    const ImageList* list = data_.FindImageList("MainMenuImg");
+    if (list && image >= 0 && image < static_cast<int>(list->entries.size())) {
+        const ImageEntry& e = list->entries[static_cast<size_t>(image)];
+        QPixmap pixmap(QString::fromStdString(e.path));
+        if (!pixmap.isNull()) {
+            const QColor mask(e.mask & 0xFF, (e.mask >> 8) & 0xFF, (e.mask >> 16) & 0xFF);
+            pixmap.setMask(pixmap.createMaskFromColor(mask, Qt::MaskInColor));
+            icon = QIcon(pixmap);
+        }
+    }
+    icons_[image] = icon;
+    return icon;
+}
+
+QMenu* CMainActions::MenuAt(const QString& path) {
+    auto it = menus_.find(path);
+    if (it != menus_.end()) return it->second;
+    const int slash = path.lastIndexOf('/');
+    QMenu* menu = nullptr;
+    if (slash < 0) {
+        menu = bar_->addMenu(path);
+    } else {
+        menu = MenuAt(path.left(slash))->addMenu(path.mid(slash + 1));
+    }
+    menu->setObjectName(path);
+    menus_[path] = menu;
+    return menu;
+}
+
+QMenu* CMainActions::Menu(const QString& caption) const {
+    auto it = menus_.find(caption);
+    return it == menus_.end() ? nullptr : it->second;
+}
+
+void CMainActions::BuildMenuBar(QMenuBar* bar) {
+    bar_ = bar;
+    bar_->clear();
+    menus_.clear();
+    slots_.clear();
+    slotItems_.clear();
+    for (const char* caption : CMenuLayout::Menus()) MenuAt(U(caption));
+    for (const MenuEntry& e : CMenuLayout::Entries()) {
+        QMenu* menu = MenuAt(U(e.path));
+        const std::string item = e.item;
+        if (item == "-") {
+            menu->addSeparator();
+        } else if (item[0] == '@') {
+            QAction* marker = menu->addSeparator();
+            marker->setVisible(false);
+            slots_[item] = marker;
+        } else if (QAction* a = Action(U(item))) {
+            const ActionSpec* spec = CActionTable::Find(item);
+            if (spec && spec->menuText) {
+                // A menu text of its own: a twin item that triggers the action.
+                QAction* twin = menu->addAction(a->icon(), U(spec->menuText));
+                twin->setShortcut(a->shortcut());
+                twin->setShortcutContext(Qt::WidgetShortcut);  // the action itself owns the key
+                twin->setObjectName(a->objectName() + "Item");
+                connect(twin, &QAction::triggered, a, &QAction::trigger);
+                connect(a, &QAction::changed, twin, [a, twin] {
+                    twin->setEnabled(a->isEnabled());
+                    twin->setVisible(a->isVisible());
+                });
+            } else {
+                menu->addAction(a);
+            }
+        }
+    }
+    // The developer's submenu and the Z-window menu follow their actions.
+    MenuAt(QStringLiteral("Вид/&R && D Only in test !!!"))->menuAction()->setVisible(settings_.developer);
+    MenuAt(QStringLiteral("Z-окно"))->menuAction()->setVisible(settings_.zwEnabled);
+    // Until a character enters, the quick-use menus are hidden.
+    for (const char* caption : {"Поединки", "Комплекты", "Приёмы", "Эликсиры", "Магия", "Животное"})
+        MenuAt(U(caption))->menuAction()->setVisible(false);
+    loginMenu_->Rebuild();
+    RebuildTemplateItems();
+}
+
+QMenu* CMainActions::SlotMenu(const char* slot) const {
+    auto it = slots_.find(slot);
+    if (it == slots_.end()) return nullptr;
+    for (const auto& [path, menu] : menus_)
+        if (menu->actions().contains(it->second)) return menu;
+    return nullptr;
+}
+
+void CMainActions::ClearSlot(const char* slot) {
+    auto it = slotItems_.find(slot);
+    if (it == slotItems_.end()) return;
+    for (QAction* a : it->second) {
+        actions_.removeAll(a);
+        a->deleteLater();  // an item may be clearing its own menu
+        if (QMenu* menu = SlotMenu(slot)) menu->removeAction(a);
+    }
+    it->second.clear();
+}
+
+QAction* CMainActions::AddToSlot(const char* slot, const QString& text, int image, const QString& category,
+                                 std::function<void()> run) {
+    QMenu* menu = SlotMenu(slot);
+    auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : static_cast<QObject*>(&frame_));
+    a->setProperty("category", category);
+    if (image >= 0) a->setIcon(Icon(image));
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    if (menu) menu->insertAction(slots_[slot], a);
+    slotItems_[slot].append(a);
+    actions_.append(a);
+    return a;
+}
+
+void CMainActions::AddSeparatorToSlot(const char* slot) {
+    QMenu* menu = SlotMenu(slot);
+    if (!menu) return;
+    QAction* separator = menu->insertSeparator(slots_[slot]);
+    slotItems_[slot].append(separator);
+}
 
 QMenu* CMainActions::TabMenu() {
-    if (!tabMenu_) tabMenu_ = new QMenu();
+    if (!tabMenu_) {
+        tabMenu_ = new QMenu();
+        tabMenu_->setObjectName(QStringLiteral("tabMenu"));
+        tabMenu_->addAction(Action(QStringLiteral("Action15")));
+        tabMenu_->addSeparator();
+        tabMenu_->addAction(Action(QStringLiteral("Action16")));
+        tabMenu_->addSeparator();
+        tabMenu_->addAction(Action(QStringLiteral("Action3")));
+        tabMenu_->addAction(Action(QStringLiteral("Action4")));
+        tabMenu_->addSeparator();
+        tabMenu_->addAction(Action(QStringLiteral("Action6")));
+    }
     return tabMenu_;
 }
 
 QMenu* CMainActions::TrayMenu() {
-    if (!trayMenu_) trayMenu_ = new QMenu();
+    if (!trayMenu_) {
+        trayMenu_ = new QMenu();
+        trayMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+        trayMenu_->addAction(QStringLiteral("&На весь экран"), &frame_, [this] { frame_.RestoreApp(); });
+        trayMenu_->addSeparator();
+        trayMenu_->addAction(QStringLiteral("Выйти из БК и программы"), &frame_, [this] { frame_.RequestExit(); });
+    }
     return trayMenu_;
 }
 
 QMenu* CMainActions::ChatMenu() {
-    if (!chatMenu_) chatMenu_ = new QMenu();
+    if (!chatMenu_) {
+        // These items have no behaviour of their own.
+        chatMenu_ = new QMenu();
+        chatMenu_->setObjectName(QStringLiteral("chatMenu"));
+        QAction* autoChat = chatMenu_->addAction(QStringLiteral("Авто-чат"));
+        autoChat->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+        chatMenu_->addSeparator();
+        chatMenu_->addAction(QStringLiteral("Включить ..."));
+        chatMenu_->addAction(QStringLiteral("Отключить ..."))->setEnabled(false);
+    }
     return chatMenu_;
 }
 
-void CMainActions::CharacterEntered() {}
+void CMainActions::CharacterEntered() {
+    const ModeratorFlags flags = CurrentAlignment().flags;
+    if (CChatHandler* chat = frame_.Chat()) chat->moderator = flags;
+    if (flags.moderator) moderator_->Add();
+    moderator_->Refresh();
+    quickUse_->Refresh();
+    quickUse_->RebuildPet();
+    RebuildTemplateItems();
+}
 
-void CMainActions::SettingsChanged() {}
+void CMainActions::SettingsChanged() {
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    int count = 0;
+    for (pugi::xml_node u : users.children("user")) (void)u, ++count;
+    const int active = users.attribute("active").as_int(-1);
+    if (QAction* login = Action(QStringLiteral("LoginAction"))) login->setEnabled(active >= 0 && active < count);
+    if (loginMenu_) loginMenu_->Rebuild();
+    if (bar_) RebuildTemplateItems();
+}
+
+void CMainActions::RebuildTemplateItems() {
+    ClearSlot("@templates");
+    pugi::xml_node section = TQV::Section(data_.usersDocument, "battleShablons");
+    CBattleTemplates templates(section);
+    const std::vector<std::string> captions = templates.Captions();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const int n = static_cast<int>(i);
+        AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
+            // Posting needs the game's frameset and the session value.
+            if (settings_.mainFrameName.size() <= 10 || settings_.sd4.size() <= 4) return;
+            CBattleTemplates t(TQV::Section(data_.usersDocument, "battleShablons"));
+            const BattleRequest request = t.BuildRequest(n, settings_.sd4);
+            if (request.Empty()) return;
+            const std::string address = "http://" + settings_.cityName + "." + Hosts().Domain1() + "/zayavka.pl";
+            frame_.PostToGame(address, settings_.mainFrameName, request.suffix.empty() ? "" : address + request.suffix,
+                              request.body);
+        });
+    }
+}
+
+void CMainActions::ApplyToolBarRule() {
+    QToolBar* bar = frame_.ActionToolBar();
+    if (!bar) return;
+    int buttons = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        ++buttons;
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            button->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
+    bar->setVisible(buttons > 0);
+}
 
 }  // namespace qv

@@ -3,9 +3,13 @@
 // to actions by their position in it), the main menu bar built from it, and the menus other
 // parts of the frame show (tab menu, tray menu, status-bar chat menu).
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -15,9 +19,15 @@ class QToolBar;
 
 namespace qv {
 
+class CActionCommands;
+class CCharacterMenu;
+class CLoginMenu;
+class CModeratorMenu;
+class CQuickUseMenus;
 class TMainFrm;
 class TMyRegistry;
 class TQV;
+struct ActionSpec;
 
 class CMainActions : public QObject {
     Q_OBJECT
@@ -29,9 +39,14 @@ public:
     const QList<QAction*>& Actions() const { return actions_; }
     // The action of that name (QObject name, e.g. "LoginAction"), or nullptr.
     QAction* Action(const QString& name) const;
+    // The quick-phrase actions (qw0 ... qw9, qe0 ... qe9) and the F3 key: a list of their own.
+    const QList<QAction*>& KeyActions() const { return keyActions_; }
 
     // Fills the main menu bar in its menu order.
     void BuildMenuBar(QMenuBar* bar);
+    QMenuBar* MenuBar() const { return bar_; }
+    // A top-level menu of the bar by caption, or nullptr.
+    QMenu* Menu(const QString& caption) const;
     // The menus shown by the tab bar, the tray icon and the status bar's chat button.
     QMenu* TabMenu();
     QMenu* TrayMenu();
@@ -42,14 +57,53 @@ public:
     // Settings, accounts or templates changed: login menu, template items, enabling.
     void SettingsChanged();
 
+    // ---- for the menu builders ----
+    // Removes the run-time items of a slot ("@accounts", "@elixirs" ...).
+    void ClearSlot(const char* slot);
+    // Adds a run-time action at the end of a slot; it joins the action list.
+    QAction* AddToSlot(const char* slot, const QString& text, int image, const QString& category,
+                       std::function<void()> run);
+    // A separator at the end of a slot (not an action of the list).
+    void AddSeparatorToSlot(const char* slot);
+    // The menu a slot lies in.
+    QMenu* SlotMenu(const char* slot) const;
+    QIcon Icon(int image);
+
+    void RebuildTemplateItems();
+    // Caption and visibility rule of the action tool bar: buttons with an image show only the
+    // image; the bar shows only when it has a button.
+    void ApplyToolBarRule();
+
+    CActionCommands& Commands() { return *commands_; }
+    CQuickUseMenus& QuickUse() { return *quickUse_; }
+    CCharacterMenu& CharacterMenus() { return *characterMenu_; }
+    TMainFrm& Frame() { return frame_; }
+    // The text of the last message an action showed (tests read it).
+    QString lastMessage;
+
 private:
+    void CreateActions();
+    void Execute(const ActionSpec& spec, QAction* action);
+    QMenu* MenuAt(const QString& path);
+
     TMainFrm& frame_;
     TMyRegistry& settings_;
     TQV& data_;
     QList<QAction*> actions_;
+    QList<QAction*> keyActions_;
+    QMenuBar* bar_ = nullptr;
+    std::map<QString, QMenu*> menus_;         // by path
+    std::map<std::string, QAction*> slots_;   // slot marker (an invisible separator)
+    std::map<std::string, QList<QAction*>> slotItems_;
+    std::map<int, QIcon> icons_;
     QMenu* tabMenu_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* chatMenu_ = nullptr;
+    CActionCommands* commands_ = nullptr;
+    std::unique_ptr<CLoginMenu> loginMenu_;
+    std::unique_ptr<CQuickUseMenus> quickUse_;
+    std::unique_ptr<CModeratorMenu> moderator_;
+    std::unique_ptr<CCharacterMenu> characterMenu_;
 };
 
 }  // namespace qv

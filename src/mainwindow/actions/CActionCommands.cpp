@@ -1,0 +1,290 @@
+#include "mainwindow/actions/CActionCommands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <cstdio>
+
+#include "browser/CInterception.h"
+#include "browser/TWBrowser.h"
+#include "chat/CChatHandler.h"
+#include "core/CLocalizer.h"
+#include "core/Cp1251.h"
+#include "core/Deployment.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CFindBar.h"
+#include "mainwindow/actions/CMainActions.h"
+#include "model/ScriptText.h"
+#include "pages/TextUtils.h"
+#include "windows/game/TToolBarCustomize.h"
+
+namespace qv {
+
+namespace {
+
+const char* const kTitle = "Quovant III";
+
+QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+std::string To1251(const QString& s) { return Cp1251::FromUtf8(s.toUtf8().toStdString()); }
+
+}  // namespace
+
+CActionCommands::CActionCommands(TMainFrm& frame, TMyRegistry& settings, TQV& data, CMainActions& actions)
+    : QObject(&actions), frame_(frame), settings_(settings), data_(data), actions_(actions) {}
+
+void CActionCommands::Info(const QString& text) {
+    // Not modal to the event loop: a message must not stall the frame (or a test) behind it.
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kTitle), text, QMessageBox::Ok,
+                                &frame_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("actionMessage"));
+    box->open();
+    actions_.lastMessage = text;
+}
+
+bool CActionCommands::OpenWindow(const std::string& name) {
+    WindowArgs args;
+    return OpenWindow(name, args);
+}
+
+bool CActionCommands::OpenWindow(const std::string& name, WindowArgs& args) {
+    if (!Windows().Has(name)) {
+        Info(QStringLiteral("Окно «%1» недоступно в этой версии программы.").arg(U(name)));
+        return false;
+    }
+    return Windows().Open(name, args);
+}
+
+std::string CActionCommands::RandomFraction() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10f", settings_.NextRandom() / 32767.0);
+    return text;
+}
+
+const char* CActionCommands::AutoAttackScript() {
+    return "external.SetAutoAttacks(top.Battle.oBattle.arrAttack.length,top.Battle.oBattle.arrDefend.length);"
+           "top.Battle.oBattle.Attack();";
+}
+
+void CActionCommands::Bank() {
+    frame_.OpenInNewWindow(U("http://" + Hosts().capitalCityHost + "/bank.pl?history=1"));
+}
+
+void CActionCommands::Login() {
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    frame_.LoginWithAccount(users.attribute("active").as_int(-1));
+}
+
+void CActionCommands::BlackList() {
+    WindowArgs args{{"mode", "black"}, {"caption", LangText(522)}, {"label", LangText(523)}, {"name", ""}};
+    OpenWindow("TListForm", args);
+}
+
+void CActionCommands::GoToStartPage() {
+    std::string host = data_.HostOfCity(settings_.town);
+    if (host.empty()) host = Hosts().capitalCityHost;
+    frame_.MainBrowser()->Navigate(U("http://" + host));
+}
+
+void CActionCommands::SavePage() {
+    // The engine's own save: the page with its pictures and styles beside it.
+    TWBrowser* b = frame_.ActiveBrowser();
+    if (!b || !b->EngineWindow()) return;
+    QWebEnginePage* page = b->EngineWindow()->page();
+    QString name = page->title().isEmpty() ? QStringLiteral("page") : page->title();
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    const QString path = QFileDialog::getSaveFileName(&frame_, QStringLiteral("Сохранить"), name + ".html",
+                                                      QStringLiteral("Веб-страница (*.html *.htm);;"
+                                                                     "Веб-архив (*.mhtml)"));
+    if (path.isEmpty()) return;
+    page->save(path, path.endsWith(".mhtml", Qt::CaseInsensitive) ? QWebEngineDownloadRequest::MimeHtmlSaveFormat
+                                                                  : QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void CActionCommands::FindByNick() {
+    WindowArgs args{{"left", "100"}, {"top", "60"}};
+    if (OpenWindow("TFightersFrm", args) && !args["character"].empty()) frame_.AddToPrivate(args["character"]);
+}
+
+void CActionCommands::TrackedCharacters() {
+    WindowArgs args;
+    if (OpenWindow("TPersonFrm", args) && !args["character"].empty()) frame_.AddToPrivate(args["character"]);
+}
+
+void CActionCommands::CustomizeToolBar() {
+    QToolBar* bar = frame_.ActionToolBar();
+    if (!bar) return;
+    bar->show();
+    auto* dialog = Windows().As<TToolBarCustomize>("TToolBarCustomize");
+    if (!dialog) {
+        Info(QStringLiteral("Окно «TToolBarCustomize» недоступно в этой версии программы."));
+        return;
+    }
+    dialog->SetActions(actions_.Actions(), bar);
+    dialog->exec();
+    actions_.ApplyToolBarRule();
+}
+
+void CActionCommands::Minimize() { frame_.MinimizeApp(); }
+void CActionCommands::Maximize() { frame_.MaximizeWindow(); }
+void CActionCommands::Restore() { frame_.RestoreApp(); }
+
+void CActionCommands::DropAll() {
+    frame_.RunScript("top.QV.loadPage('/main.pl?setdown=all&sd4=" + JsEscape(settings_.sd4) + "');");
+}
+
+void CActionCommands::Calculator() {
+    // The desktop's calculator, whichever is installed.
+    for (const char* program : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk",
+                                "speedcrunch", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) return;
+    }
+    Info(QStringLiteral("Калькулятор не найден. Установите программу-калькулятор "
+                        "(например, gnome-calculator или kcalc)."));
+}
+
+void CActionCommands::ClearGameCookies() { CInterception::ClearGameCookies(); }
+
+void CActionCommands::Exit() { frame_.RequestExit(); }
+
+void CActionCommands::Reload() { frame_.ReloadActive(); }
+
+void CActionCommands::ViewSource() {
+    TWBrowser* b = frame_.ActiveBrowser();
+    if (!b) return;
+    const QString address = b->LocationAddress();
+    if (!address.isEmpty()) frame_.OpenInNewWindow(QStringLiteral("view-source:") + address);
+}
+
+void CActionCommands::Find() {
+    if (!findBar_) {
+        findBar_ = new CFindBar(&frame_, [this]() -> QWebEngineView* {
+            TWBrowser* b = frame_.ActiveBrowser();
+            return b ? b->EngineWindow() : nullptr;
+        });
+        frame_.addToolBar(Qt::BottomToolBarArea, findBar_);
+    }
+    findBar_->Open();
+}
+
+void CActionCommands::AskAddress(int mode) {
+    bool ok = false;
+    const QString address = QInputDialog::getText(&frame_, U(LangText(520)), U(LangText(521)), QLineEdit::Normal,
+                                                  QString(), &ok);
+    if (ok && !address.isEmpty()) frame_.OpenAddress(To1251(address), mode);
+}
+
+void CActionCommands::OpenUrlInMain() { AskAddress(0); }
+void CActionCommands::OpenUrlFromMain() { AskAddress(8); }
+
+void CActionCommands::ScriptWindow() {
+    WindowArgs args{{"script", lastScript_.toUtf8().toStdString()}};
+    if (!OpenWindow("TJSRuner", args)) return;
+    lastScript_ = U(args["script"]);
+    TWBrowser* b = frame_.ActiveBrowser();
+    if (b) b->ExecScript(lastScript_);
+}
+
+void CActionCommands::EditTemplates() {
+    WindowArgs args;
+    OpenWindow("TZShablon", args);
+    actions_.RebuildTemplateItems();
+}
+
+void CActionCommands::News() { frame_.OpenInNewWindow(U("http://" + settings_.siteHost)); }
+
+void CActionCommands::EngineSettings() {
+    // The browser engine's options are the program's own: the settings dialog's engine page.
+    WindowArgs args{{"page", "engine"}};
+    OpenWindow("TMainSettings", args);
+}
+
+void CActionCommands::EditAccounts() {
+    WindowArgs args{{"page", "1"}};
+    OpenWindow("TMainSettings", args);
+}
+
+void CActionCommands::ChatCommand(const QString& prompt, const char* command) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(&frame_, QStringLiteral("Команда чата"), prompt, QLineEdit::Normal,
+                                                 QString(), &ok);
+    if (ok && frame_.Chat()) frame_.Chat()->SendChatMessage(command + To1251(answer), false);
+}
+
+void CActionCommands::Afk() { ChatCommand(QStringLiteral("Away from keybord"), "/afk "); }
+void CActionCommands::Dnd() { ChatCommand(QStringLiteral("Do not disturb"), "/dnd "); }
+
+void CActionCommands::CloseActiveTab() { frame_.CloseActiveTab(); }
+void CActionCommands::CloseInfoTabs() { frame_.CloseInfoTabs(); }
+void CActionCommands::CloseAllTabs() { frame_.CloseAllTabs(); }
+void CActionCommands::ForumsPanel() { frame_.ShowForumsPanel(); }
+void CActionCommands::LinksPanel() { frame_.ShowLinksPanel(); }
+void CActionCommands::NewTab() { frame_.NewTab(); }
+void CActionCommands::LockTab() { frame_.LockActiveTab(); }
+
+void CActionCommands::AddFavourite() {
+    TWBrowser* b = frame_.ActiveBrowser();
+    if (!b || !b->EngineWindow()) return;
+    WindowArgs args{{"add", b->LocationAddress().toUtf8().toStdString()},
+                    {"title", b->EngineWindow()->title().toUtf8().toStdString()}};
+    OpenWindow("TnavFrm", args);
+}
+
+void CActionCommands::FixLayout() {
+    TWBrowser* b = frame_.MainBrowser();
+    if (!b || !b->EngineWindow()) return;
+    QPointer<TMainFrm> frame(&frame_);
+    b->EngineWindow()->page()->runJavaScript(
+        QStringLiteral("(function(){try{return top.frames['bottom'].document.F1.text.value;}catch(e){return '';}})()"),
+        [frame](const QVariant& value) {
+            const std::string line = To1251(value.toString());
+            if (!frame || line.empty()) return;
+            frame->RunScript("top.frames[\"bottom\"].document.F1.text.value='" +
+                             JsEscape(TextUtils::FixKeyboardLayout(line)) + "';");
+        });
+}
+
+void CActionCommands::CopyCookies() {
+    // Through the program: the page's cookies are read by script and put on the desktop's
+    // clipboard (pages have no clipboard access of their own here).
+    TWBrowser* b = frame_.MainBrowser();
+    if (!b || !b->EngineWindow()) return;
+    b->EngineWindow()->page()->runJavaScript(QStringLiteral("document.cookie"), [](const QVariant& value) {
+        QApplication::clipboard()->setText(value.toString());
+    });
+}
+
+void CActionCommands::ClearInternetCache() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString text = CInterception::ClearBrowserCache();
+    QApplication::restoreOverrideCursor();
+    Info(text);
+}
+
+void CActionCommands::ClearImageCache() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString text = CInterception::ClearImageCacheFolder(QString::fromStdString(settings_.cacheDir));
+    QApplication::restoreOverrideCursor();
+    Info(text);
+}
+
+void CActionCommands::CustomZoom() {
+    WindowArgs args{{"zoom", std::to_string(settings_.zoom)}};
+    if (!OpenWindow("TCustomZoomFrm", args)) return;
+    const int percent = std::atoi(args["zoom"].c_str());
+    if (percent > 0) frame_.SetZoom(percent);
+}
+
+}  // namespace qv

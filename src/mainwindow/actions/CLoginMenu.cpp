@@ -1,0 +1,28 @@
+#include "mainwindow/actions/CLoginMenu.h"
+
+#include <QAction>
+
+#include "core/TQV.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CMainActions.h"
+
+namespace qv {
+
+void CLoginMenu::Rebuild() {
+    actions_.ClearSlot("@accounts");
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    const int active = users.attribute("active").as_int(-1);
+    int i = 0;
+    for (pugi::xml_node u : users.children("user")) {
+        const int index = i++;
+        QAction* a = actions_.AddToSlot("@accounts", QString::fromUtf8(u.attribute("login").value()), 22,
+                                        QStringLiteral("Быстрый вход"),
+                                        [this, index] { actions_.Frame().LoginWithAccount(index); });
+        a->setData(index);
+        a->setCheckable(true);
+        a->setChecked(index == active);
+    }
+    if (i > 0) actions_.AddSeparatorToSlot("@accounts");
+}
+
+}  // namespace qv
