@@ -13,6 +13,7 @@
 #include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
 #include "chat/IChatHost.h"
+#include "mainwindow/tabs/CTabBar.h"
 #include "windows/IFrame.h"
 
 class QProgressBar;
@@ -31,7 +32,6 @@ class CBandBar;
 class CBrowserToolBar;
 class CMainActions;
 class CStatusBar;
-class CTabBar;
 class CTabContainer;
 class TMyTrayIcon;
 class TPanelEx;
