@@ -1,0 +1,207 @@
+// The main window's commands end to end: the real program against the demo site. After login,
+// the battle request and club function keys open their pages in the main frame, the elixirs
+// page fills the "Эликсиры" menu and one of its items drinks through the page library, the
+// battle applications and dungeon pages get the fighter drawing without script errors, and a
+// crafted item name cannot break out of its script.
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QtTest>
+#include <memory>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "core/Cp1251.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CMainActions.h"
+#include "model/CQuickUseLists.h"
+
+using namespace qv;
+
+#include "e2e/E2eSupport.h"
+#include "windows/common/WindowTestUtil.h"
+
+using namespace qv::e2e;
+
+namespace {
+const QString kLogin = QStringLiteral("Лучник");
+
+// A script given to the page as a string and compiled there without running it.
+QString ParseCheck(const QString& script) {
+    const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function(){try{new Function(%1[0]);return 'ok';}catch(e){return String(e);}})()").arg(literal);
+}
+}  // namespace
+
+class ActionsEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-actions-XXXXXX")};
+    DemoSite demo_;
+    std::unique_ptr<CProgram> program_;
+
+    TMainFrm* Main() const { return program_->MainWindow(); }
+    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    QString MainFrameAddress() const {
+        return Eval(MainPage(), QStringLiteral("(function(){try{return top.frames['main'].location.href;}catch(e){return '';}})()"))
+            .toString();
+    }
+    bool WaitMainFrame(const QString& part) {
+        return QTest::qWaitFor([&] { return MainFrameAddress().contains(part); }, kPageWait);
+    }
+    bool WaitMainFrameComplete() {
+        return QTest::qWaitFor([&] {
+            return Eval(MainPage(), QStringLiteral("(function(){try{return top.frames['main'].document.readyState;}catch(e){return '';}})()"))
+                       .toString() == QStringLiteral("complete");
+        }, kPageWait);
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers) {
+        Main()->activateWindow();
+        QApplication::setActiveWindow(Main());
+        QTest::keyClick(Main()->menuBar(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QVERIFY2(demo_.Start(), "the demo site did not start");
+        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
+                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
+                                 "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
+                                 " windowHeight=\"700\" directEnter=\"1\"/></settings></base>")
+                      .arg(kLogin)
+                      .toUtf8());
+        qputenv("QUOVANT_HOME", home_.path().toUtf8());
+        demo_.PointClientHere();
+        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
+        QVERIFY(program_->Start());
+        QVERIFY(Main() && Main()->MainActions());
+    }
+
+    void loginFromTheMenu() {
+        QAction* login = Main()->MainActions()->Action(QStringLiteral("LoginAction"));
+        QVERIFY(login && login->isEnabled());
+        // Wait for the start page, then log in the way the menu does.
+        QString accounts;
+        QVERIFY2(QTest::qWaitFor([&] {
+            accounts = Eval(MainPage(), QStringLiteral("var e=document.getElementById('qvApers');e?e.innerHTML:''")).toString();
+            return accounts.contains(QStringLiteral("MakeLogin(0)"));
+        }, kPageWait), qPrintable(Main()->MainBrowser()->LocationAddress() + QStringLiteral(" ") +
+                                  Eval(MainPage(), QStringLiteral("document.documentElement.outerHTML")).toString().left(600)));
+        login->trigger();
+        const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.QV.drinkElixir")).toString(), QStringLiteral("function"));
+        // A character is in: the battles and equipment menus show.
+        QVERIFY(QTest::qWaitFor([&] {
+            QMenu* battles = Main()->MainActions()->Menu(QStringLiteral("Поединки"));
+            return battles && battles->menuAction()->isVisible();
+        }, kPageWait));
+    }
+
+    void battleRequestKeyOpensThePageInTheMainFrame() {
+        Key(Qt::Key_2, Qt::AltModifier);
+        QVERIFY2(WaitMainFrame(QStringLiteral("/zayavka.pl?level=fiz&0.")), qPrintable(MainFrameAddress()));
+    }
+
+    void applicationAndDungeonPagesGetTheirScriptWithoutErrors() {
+        // Kind 10 (battle applications) and kind 11 (dungeon): the page library's fragment is
+        // wrapped in a script element; a syntax error there would leave qv_drwfl undefined.
+        for (const QString& page : {QStringLiteral("/zayavka.pl?level=group"), QStringLiteral("/dungeon.pl")}) {
+            Eval(MainPage(), QStringLiteral("top.QV.loadPage('%1');true").arg(page));
+            QVERIFY2(WaitMainFrame(page), qPrintable(MainFrameAddress()));
+            QVERIFY(WaitMainFrameComplete());
+            QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.frames['main'].qv_drwfl")).toString(), QStringLiteral("function"));
+            QCOMPARE(Eval(MainPage(), QStringLiteral("top.frames['main'].drwfl===top.frames['main'].qv_drwfl")).toBool(), true);
+            // Every script element of the page compiles.
+            const QString errors = Eval(MainPage(), QStringLiteral(
+                "(function(){var d=top.frames['main'].document,s=d.getElementsByTagName('script'),bad=[];"
+                "for(var i=0;i<s.length;i++){if(s[i].src)continue;try{new Function(s[i].text);}catch(e){bad.push(i+': '+e);}}"
+                "return bad.join('; ');})()")).toString();
+            QVERIFY2(errors.isEmpty(), qPrintable(page + QStringLiteral(": ") + errors));
+            // The drawing adds the private link and escapes the name.
+            const QString drawn = Eval(MainPage(), QStringLiteral("top.frames['main'].qv_drwfl('a\"<b>','1','0','')")).toString();
+            QVERIFY2(drawn.contains(QStringLiteral("data-login=\"a&quot;&lt;b&gt;\"")), qPrintable(drawn));
+        }
+    }
+
+    void clubFunctionKeyOpensTheElixirsAndFillsTheMenu() {
+        Key(Qt::Key_3, Qt::ControlModifier);
+        QVERIFY2(WaitMainFrame(QStringLiteral("/main.pl?edit=3&0.")), qPrintable(MainFrameAddress()));
+        QMenu* elixirs = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            elixirs = Main()->MainActions()->Menu(QStringLiteral("Эликсиры"));
+            return elixirs && elixirs->menuAction()->isVisible();
+        }, kPageWait));
+        QStringList items;
+        for (QAction* a : elixirs->actions())
+            if (!a->isSeparator()) items << a->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("Зелье здоровья (глотков 2)"), QStringLiteral("Эликсир силы  (глотков 15)")}));
+
+        // The menu bar with the menu open.
+        Main()->show();
+        qv::test::SaveScreenshot(*Main(), QStringLiteral("e2e_actions_main"));
+        elixirs->popup(Main()->mapToGlobal(QPoint(40, 40)));
+        QTest::qWait(200);
+        qv::test::SaveScreenshot(*elixirs, QStringLiteral("e2e_actions_elixirs_menu"));
+        elixirs->hide();
+    }
+
+    void elixirItemDrinksThroughThePageLibrary() {
+        QMenu* elixirs = Main()->MainActions()->Menu(QStringLiteral("Эликсиры"));
+        QAction* strength = nullptr;
+        for (QAction* a : elixirs->actions())
+            if (a->text().startsWith(QStringLiteral("Эликсир силы"))) strength = a;
+        QVERIFY(strength);
+        strength->trigger();
+        QVERIFY(QTest::qWaitFor([&] {
+            return Eval(MainPage(), QStringLiteral("top.QV.lastCall")).toString() == QStringLiteral("drinkElixir:elixir_str");
+        }, kPageWait));
+        QVERIFY2(WaitMainFrame(QStringLiteral("/main.pl?use=elixir_str")), qPrintable(MainFrameAddress()));
+    }
+
+    void craftedItemNamesStillParse() {
+        pugi::xml_document doc;
+        pugi::xml_node user = doc.append_child("user");
+        pugi::xml_node e = user.append_child("elixirs").append_child("item");
+        e.append_attribute("img").set_value("x'\");alert(1);//");
+        e.append_attribute("name").set_value("Зелье'</script><script>top.qvHacked=1</script>");
+        const QString script = QString::fromUtf8(Cp1251::ToUtf8(CQuickUseLists::ElixirScript(user, 0)).c_str());
+        QCOMPARE(Eval(MainPage(), ParseCheck(script)).toString(), QStringLiteral("ok"));
+        // Run inside a script element of its own: it neither ends the element nor runs the name.
+        Eval(MainPage(), QStringLiteral("top.qvHacked=0;top.qvSeen='';top.QV.drinkElixir=function(i,n){top.qvSeen=n;};"
+                                        "var s=document.createElement('script');s.text=%1[0];document.body.appendChild(s);true")
+                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact))));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvSeen")).toString(),
+                 QStringLiteral("Зелье'</script><script>top.qvHacked=1</script>"));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvHacked")).toInt(), 0);
+    }
+
+    void cleanupTestCase() {
+        if (program_) program_->Shutdown();
+        demo_.Stop();
+    }
+};
+
+int main(int argc, char** argv) {
+    CBrowserProfile::RegisterSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    ActionsEndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ActionsEndToEndTest.moc"
