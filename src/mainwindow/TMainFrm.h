@@ -153,6 +153,8 @@ public:
     bool OnlineEntry(int index, OnlineEntryValues& out) override;
     std::string CharInfo(const std::string& name, int form) override;
     std::string CityLogSnippet() override;
+    // FindMults of a character page: the lookup writes into the active browser's page.
+    void QueueMults(const std::vector<std::string>& names) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
