@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Cp1251.h"
+#include "pages/PageHandler.h"
 #include "pages/PageRewriters.h"
 #include "pages/PageSnapshot.h"
 
@@ -188,6 +189,8 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The online block is rewritten as in the client.
+    qv::InstallProgramOnlineList();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
