@@ -148,7 +148,8 @@ private slots:
         QStringList items;
         for (QAction* a : elixirs->actions())
             if (!a->isSeparator()) items << a->text();
-        QCOMPARE(items, (QStringList{QStringLiteral("Зелье здоровья (глотков 2)"), QStringLiteral("Эликсир силы  (глотков 15)")}));
+        QVERIFY2(items == (QStringList{QStringLiteral("Зелье здоровья (глотков 2)"), QStringLiteral("Эликсир силы  (глотков 15)")}),
+                 qPrintable(items.join(QStringLiteral(" | "))));
 
         // The menu bar with the menu open.
         Main()->show();
