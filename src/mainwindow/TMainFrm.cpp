@@ -672,7 +672,16 @@ void TMainFrm::showEvent(QShowEvent* event) {
 
 void TMainFrm::StartUpTimerFired() {
     startUpTimer_->stop();
-    mainBrowser_->Navigate(QStringLiteral("http://") + QString::fromStdString(settings_.siteHost));
+    const QString start = QStringLiteral("http://") + QString::fromStdString(settings_.siteHost);
+    mainBrowser_->Navigate(start);
+    // The engine's very first request can stall while its network side starts; a start page
+    // that has not arrived after a while is asked for once more (never over a page the player
+    // has since gone to).
+    QTimer::singleShot(10000, this, [this, start] {
+        const QString at = mainBrowser_->LocationAddress();
+        if (mainBrowser_->LocationName().isEmpty() && (at.isEmpty() || at.startsWith(start)))
+            mainBrowser_->Navigate(start);
+    });
 }
 
 // ---- the frame's parts --------------------------------------------------------------------

@@ -87,6 +87,7 @@ private slots:
         program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
         QVERIFY(program_->Start());
         QVERIFY(Main() && Main()->MainActions());
+        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
     }
 
     void loginFromTheMenu() {

@@ -94,6 +94,7 @@ private slots:
         program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
         QVERIFY(program_->Start());
         QVERIFY(Main() != nullptr);
+        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
         QVERIFY(program_->ProxyPort() > 0);
     }
 

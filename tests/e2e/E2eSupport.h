@@ -25,8 +25,10 @@ namespace qv::e2e {
 // condition holds.
 constexpr int kPageWait = 60000;
 
-// Runs script in a page and waits for its value.
-inline QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 30000) {
+// Runs script in a page and waits for its value. A result asked for while the page changes
+// renderer (the first navigation from the empty page) never comes, so a wait is short and
+// callers that poll ask again.
+inline QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 8000) {
     auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
     page->runJavaScript(script, [state](const QVariant& v) {
         state->first = true;
@@ -34,6 +36,17 @@ inline QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs 
     });
     (void)QTest::qWaitFor([&] { return state->first; }, timeoutMs);
     return state->second;
+}
+
+// Waits until the client's first page (the start page the start-up timer opens) has loaded.
+// Scripts run in the page before then can lose their answers when the engine moves the page to
+// its own renderer, so tests wait for this before their first Eval.
+inline bool WaitFirstPage(TWBrowser& browser, int timeoutMs = kPageWait) {
+    QWebEnginePage* page = browser.Page();
+    return QTest::qWaitFor([&] {
+        return page->url().scheme().startsWith(QStringLiteral("http")) && !page->title().isEmpty() &&
+               page->title() != page->url().toString() && page->title() != page->url().host() + page->url().path();
+    }, timeoutMs);
 }
 
 inline bool WaitLoaded(TWBrowser& browser, int timeoutMs = kPageWait) {
