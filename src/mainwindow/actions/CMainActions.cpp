@@ -93,6 +93,13 @@ void CMainActions::CreateActions() {
     connect(edit, &QAction::triggered, this, [this] { quickUse_->EditCastSets(); });
     actions_.append(edit);
 
+    // The daily battle records have no designed action: a run-time one in "Поединки".
+    auto* diary = new QAction(QStringLiteral("Дневник поединков"), &frame_);
+    diary->setObjectName(QStringLiteral("battleDiary"));
+    diary->setProperty("category", QStringLiteral("Поединки"));
+    connect(diary, &QAction::triggered, this, [this] { commands_->OpenWindow("TbattleForm"); });
+    actions_.append(diary);
+
     // Quick phrases: Ctrl + keypad N and Ctrl + Alt + N; the third character is the number.
     for (int n = 0; n <= 9; ++n) {
         for (const char* prefix : {"qw", "qe"}) {

@@ -85,6 +85,7 @@ const std::vector<MenuEntry>& CMenuLayout::Entries() {
         {"Поединки", "-"},
         {"Поединки", "Action14"},
         {"Поединки", "Action18"},
+        {"Поединки", "battleDiary"},
 
         {"Комплекты", "@complects"},
         {"Комплекты", "-"},
