@@ -81,10 +81,8 @@ QString From1251(const std::string& s) { return U(Cp1251::ToUtf8(s)); }
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
-bool IsGameAddress(const std::string& address) {
-    const Deployment& d = Hosts();
-    return Contains(address, ("." + d.Domain1()).c_str()) || Contains(address, ("." + d.Domain2()).c_str());
-}
+// Game addresses by their host, at a label boundary (a look-alike host is not the game).
+bool IsGameAddress(const std::string& address) { return TextUtils::IsGameAddress(address); }
 
 }  // namespace
 
@@ -106,8 +104,8 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     chat_ = std::make_unique<CChatHandler>(settings_, *this, *flashRules_, data_.usersDocument.root, chatLog_.get());
 
     // The online list: rebuilt from every chat page that passes the rewriters.
-    online_ = std::make_shared<COnlineUsers>();
-    SetOnlineBlockParser([online = online_](const std::string& block) { return online->ParseCalls(block); });
+    // The program's one list, which the page handler fills (installed with the handler).
+    online_ = ProgramOnlineUsers();
     diary_ = std::make_unique<CBattleDiary>();
     diary_->Open(settings_.programFolder);
 
