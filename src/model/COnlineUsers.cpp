@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "core/Utf8.h"
 #include "pages/TextUtils.h"
 
 #include <algorithm>
@@ -20,42 +21,6 @@ namespace {
 // Arguments written between apostrophes in a call.
 constexpr bool kQuoted[18] = {false, true, false, true, true, true, true, true, true,
                               true, false, false, true, false, true, false, true, false};
-
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
 
 bool HasHighBytes(std::string_view s) {
     for (char c : s)
@@ -130,25 +95,6 @@ void AppendText(std::string& out, const std::string& s, bool utf8) {
         AppendEscaped(out, s, false);
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -202,7 +148,7 @@ std::size_t ReadStringLiteral(std::string_view s, std::size_t p, std::string& ou
                 if (v < 0) {
                     out += 'x';
                 } else {
-                    AppendUtf8(out, static_cast<uint32_t>(v));
+                    AppendUtf8(out, static_cast<char32_t>(v));
                     i += 2;
                 }
                 break;
@@ -233,7 +179,7 @@ std::size_t ReadStringLiteral(std::string_view s, std::size_t p, std::string& ou
                 if (v < 0)
                     out += 'u';
                 else
-                    AppendUtf8(out, static_cast<uint32_t>(v));
+                    AppendUtf8(out, static_cast<char32_t>(v));
                 break;
             }
             default: out += e; break;  // \', \", \\ and any other character stand for themselves

@@ -1,4 +1,5 @@
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,25 @@ TEST(Cp1251, CaseOfCyrillicAndLatin) {
 }
 
 } // namespace
+
+TEST(Utf8Append, EncodesEachRangeAndReplacesWhatIsNotACharacter) {
+    const struct {
+        char32_t cp;
+        std::string bytes;
+    } cases[] = {
+        {U'A', "A"},
+        {0x0416, "\xD0\x96"},               // Ж
+        {0x20AC, "\xE2\x82\xAC"},           // €
+        {0x1F600, "\xF0\x9F\x98\x80"},      // outside the basic plane
+        {0xD800, "\xEF\xBF\xBD"},           // a lone surrogate
+        {0x110000, "\xEF\xBF\xBD"},         // past the last code point
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        AppendUtf8(out, c.cp);
+        EXPECT_EQ(out, "x" + c.bytes) << std::hex << static_cast<uint32_t>(c.cp);
+        EXPECT_TRUE(IsValidUtf8(out));
+    }
+}
+
 } // namespace qv
