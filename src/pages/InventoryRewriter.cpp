@@ -31,6 +31,34 @@ void ReadSetLinks(const std::string& text, std::string_view marker, std::vector<
     }
 }
 
+bool IsNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+}
+
+// An item's use call sits in an attribute: onclick="UseMagick('name',...)". Anything else with the
+// same letters is not an item: the page's own inline definition ("function UseMagick(name, ...)
+// {"), a call from its scripts, a longer name ending the same way. Taking them would read the
+// next real call's arguments into a stray item. The call's ")" (outside quoted names, which may
+// hold brackets) must close the attribute; the scan ends at the first double quote, since an
+// attribute cannot hold one. Returns that ")" or npos.
+size_t ItemCallClose(const std::string& text, size_t h, size_t args) {
+    if (h > 0 && IsNameChar(text[h - 1])) return npos;
+    bool quoted = false;
+    for (size_t i = args; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') return npos;
+        if (quoted) {
+            if (c == '\\') ++i;
+            else if (c == '\'') quoted = false;
+        } else if (c == '\'') {
+            quoted = true;
+        } else if (c == ')') {
+            return i + 1 < text.size() && text[i + 1] == '"' ? i : npos;
+        }
+    }
+    return npos;
+}
+
 // The item use calls of one kind ("magicklogin(" or "UseMagick("), with their durability.
 void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
                   std::vector<QuickUseItem>& out) {
@@ -40,7 +68,7 @@ void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
         const size_t h = Find(text, call, from);
         if (h == npos) break;
         const size_t args = h + call.size();
-        const size_t close = Find(text, ")\"", args);
+        const size_t close = ItemCallClose(text, h, args);
         if (close == npos) {
             from = args;
             continue;

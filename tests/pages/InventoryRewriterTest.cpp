@@ -122,6 +122,44 @@ TEST(Inventory, DurabilityAndTheEndOfTheScan) {
     EXPECT_EQ(*d2.sectionItems[0].Find("durability"), "-");
 }
 
+TEST(Inventory, InlineUseFunctionsAreNotItems) {
+    // The page defines magicklogin and UseMagick in its head and calls UseMagick from a script of
+    // its own; only the two item links count.
+    std::string text = test::ReadFixturePage("kind08-inline-use-functions.html");
+    ASSERT_FALSE(text.empty());
+    InventoryData data;
+    RewriteInventory(text, TestSnapshot(), &data);
+    ASSERT_TRUE(data.sectionRead);
+    ASSERT_EQ(data.sectionItems.size(), 2u);
+    EXPECT_EQ(*data.sectionItems[0].Find("name"), C("Эликсир силы (x5)"));
+    EXPECT_EQ(*data.sectionItems[0].Find("slot"), "13");
+    EXPECT_EQ(*data.sectionItems[0].Find("durability"), "1/3");
+    EXPECT_EQ(*data.sectionItems[1].Find("name"), C("Зелье здоровья"));
+    EXPECT_EQ(*data.sectionItems[1].Find("slot"), "15");
+    EXPECT_EQ(*data.sectionItems[1].Find("durability"), "0/2");
+}
+
+TEST(Inventory, OnlyAttributeCallsAreItems) {
+    // Each text stands before one real item link; none of them may add an item or end the scan.
+    const char* cases[] = {
+        "function UseMagick(name, n, img, param1, slot) { go(img); }",
+        "function\n  UseMagick(a,b){}",
+        "onclick=\"askUseMagick('x','0','y','','1')\"",
+        "<SCRIPT>UseMagick(n, 0, \"\", \"\", 0);</SCRIPT>",
+        "<SCRIPT>UseMagick('a)', 0)\n</SCRIPT>",
+        "UseMagick(",
+    };
+    for (const char* before : cases) {
+        std::string text = C("<!--Рюкзак--><TD bgcolor=d4d2d2><TD bgcolor=A5A5A5><B>Прочее</B>") + before +
+                           C("<A onclick=\"UseMagick('Ключ (старый)','0','key','','4')\">x</A> Долговечность: 1/1</FONT>");
+        InventoryData data;
+        RewriteInventory(text, TestSnapshot(), &data);
+        ASSERT_EQ(data.sectionItems.size(), 1u) << before;
+        EXPECT_EQ(*data.sectionItems[0].Find("name"), C("Ключ (старый)")) << before;
+        EXPECT_EQ(*data.sectionItems[0].Find("slot"), "4") << before;
+    }
+}
+
 TEST(Inventory, EquipmentSectionLeavesItemListsAlone) {
     std::string text = C("<!--Рюкзак-->DrawBar('Комплекты' <TD bgcolor=d4d2d2><TD bgcolor=A5A5A5><B>Обмундирование</B>"
                          "UseMagick('a','b','c','d','e')\" Долговечность: 1/2</FONT>");
