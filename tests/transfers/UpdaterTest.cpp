@@ -7,6 +7,7 @@
 #include "transfers/CUpdateVerifier.h"
 
 #include "common/LoopbackHttpServer.h"
+#include "common/TestSigningKey.h"
 #include "core/CXMLWraper.h"
 #include "core/CoreTestUtil.h"
 #include "core/ManualEventLoop.h"
@@ -29,25 +30,6 @@ using qvtest::HttpTestResponse;
 using qvtest::LoopbackHttpServer;
 
 namespace {
-
-struct KeyPair {
-    unsigned char pub[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secret[crypto_sign_SECRETKEYBYTES];
-    KeyPair() {
-        if (sodium_init() < 0) std::abort();
-        crypto_sign_keypair(pub, secret);
-    }
-    std::string PublicHex() const {
-        char hex[2 * sizeof pub + 1];
-        sodium_bin2hex(hex, sizeof hex, pub, sizeof pub);
-        return hex;
-    }
-    std::string Sign(const std::string& data) const {
-        unsigned char sig[crypto_sign_BYTES];
-        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(data.data()), data.size(), secret);
-        return std::string(reinterpret_cast<char*>(sig), sizeof sig);
-    }
-};
 
 // A program that leaves a mark beside itself when it runs.
 const std::string kProgram = "#!/bin/sh\necho started > \"$0.ran\"\n";
@@ -89,7 +71,7 @@ TEST(DownloadProgress, RemainingTimeTexts) {
 }
 
 TEST(UpdateVerifier, KeysAndSignatures) {
-    KeyPair keys;
+    qvtest::TestSigningKey keys;
     const auto key = CUpdateVerifier::ParseKey(" " + keys.PublicHex() + "\n");
     ASSERT_TRUE(key);
     EXPECT_FALSE(CUpdateVerifier::ParseKey(keys.PublicHex().substr(2)));
@@ -100,7 +82,7 @@ TEST(UpdateVerifier, KeysAndSignatures) {
     EXPECT_TRUE(CUpdateVerifier::Verify(kProgram, sig, *key));
     EXPECT_FALSE(CUpdateVerifier::Verify(kProgram + " ", sig, *key));
     EXPECT_FALSE(CUpdateVerifier::Verify(kProgram, sig.substr(1), *key));
-    EXPECT_FALSE(CUpdateVerifier::Verify(kProgram, KeyPair().Sign(kProgram), *key));  // another key
+    EXPECT_FALSE(CUpdateVerifier::Verify(kProgram, qvtest::TestSigningKey().Sign(kProgram), *key));  // another key
 }
 
 TEST(UpdateVerifier, DemoSiteServesASignedAndATamperedUpdate) {
@@ -121,7 +103,7 @@ TEST(UpdateVerifier, DemoSiteServesASignedAndATamperedUpdate) {
 
 class UpdateInstall : public ::testing::Test {
 protected:
-    KeyPair keys;
+    qvtest::TestSigningKey keys;
     qv::test::TempDir dir;
     std::vector<std::string> started;
     CUpdateInstaller installer{dir.path(), keys.PublicHex(), [this](const std::string& p) {
@@ -146,7 +128,7 @@ TEST_F(UpdateInstall, NothingIsWrittenOrStartedWithoutAValidSignature) {
     } cases[] = {{kProgram + "rm -rf ~\n", sig, UpdateResult::BadSignature},
                  {kProgram, "", UpdateResult::NoSignature},
                  {kProgram, "<html>Not found</html>", UpdateResult::NoSignature},
-                 {kProgram, KeyPair().Sign(kProgram), UpdateResult::BadSignature}};
+                 {kProgram, qvtest::TestSigningKey().Sign(kProgram), UpdateResult::BadSignature}};
     for (const auto& c : cases) {
         EXPECT_EQ(installer.Install(c.data, c.signature), c.result);
         EXPECT_FALSE(qv::test::FileExists(installer.FilePath()));
@@ -203,7 +185,7 @@ protected:
         return result.value_or(UpdateResult::Stopped);
     }
 
-    KeyPair keys;
+    qvtest::TestSigningKey keys;
     qv::test::TempDir dir;
     qv::ManualEventLoop loop;
     LoopbackHttpServer server{[this](const HttpTestRequest& r) { return Route(r); }};

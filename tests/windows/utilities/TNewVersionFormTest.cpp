@@ -9,6 +9,7 @@
 #include <sodium.h>
 
 #include "common/LoopbackHttpServer.h"
+#include "common/TestSigningKey.h"
 #include "core/CoreTestUtil.h"
 #include "core/CResource.h"
 #include "core/MessageBoxes.h"
@@ -32,31 +33,12 @@ namespace {
 
 const std::string kProgram = "#!/bin/sh\necho started\n";
 
-struct Signer {
-    unsigned char pub[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secret[crypto_sign_SECRETKEYBYTES];
-    Signer() {
-        if (sodium_init() < 0) std::abort();
-        crypto_sign_keypair(pub, secret);
-    }
-    std::string PublicHex() const {
-        char hex[2 * sizeof pub + 1];
-        sodium_bin2hex(hex, sizeof hex, pub, sizeof pub);
-        return hex;
-    }
-    std::string Sign(const std::string& data) const {
-        unsigned char sig[crypto_sign_BYTES];
-        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(data.data()), data.size(), secret);
-        return std::string(reinterpret_cast<char*>(sig), sizeof sig);
-    }
-};
-
 }  // namespace
 
 class TNewVersionFormTest : public QObject {
     Q_OBJECT
 private:
-    Signer signer_;
+    qvtest::TestSigningKey signer_;
     const std::string slowBody_ = kProgram + "#" + std::string(200000, 'x') + "\n";
     qvtest::LoopbackHttpServer server_{[this](const HttpTestRequest& r) {
         HttpTestResponse res;
