@@ -7,38 +7,18 @@
 #include <string>
 
 #include "DemoSiteProcess.h"
+#include "DemoText.h"
 #include "TestHttp.h"
 
+using qvtest::Cp;
 using qvtest::DemoSiteProcess;
+using qvtest::Percent;
 using qvtest::HttpReply;
 using qvtest::TestHttp;
 
 namespace {
 
 const std::string kCity = "capitalcity.arenagame.com";
-
-std::string Cp(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP1251", "UTF-8");
-    std::string out(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size(), outLeft = out.size();
-    char* dst = out.data();
-    iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string Percent(const std::string& bytes) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += '%';
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
-}
 
 std::string Value(const std::string& info, const std::string& key) {
     const size_t p = info.find(key + "=");

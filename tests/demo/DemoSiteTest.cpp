@@ -13,10 +13,13 @@
 #include <sys/wait.h>
 
 #include "DemoSiteProcess.h"
+#include "DemoText.h"
 #include "TestHttp.h"
 
 namespace fs = std::filesystem;
+using qvtest::Cp;
 using qvtest::DemoSiteProcess;
+using qvtest::Percent;
 using qvtest::HttpReply;
 using qvtest::TestHttp;
 
@@ -25,34 +28,6 @@ namespace {
 const fs::path kSite = fs::path(QV_SOURCE_DIR) / "demo" / "site";
 const fs::path kPages = fs::path(QV_FIXTURES_DIR) / "pages";
 const std::string kCity = "capitalcity.arenagame.com";
-
-// UTF-8 test literals as the Windows-1251 bytes the site speaks.
-std::string Cp(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP1251", "UTF-8");
-    std::string out(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size(), outLeft = out.size();
-    char* dst = out.data();
-    iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string Percent(const std::string& bytes) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (std::isalnum(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string FileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
