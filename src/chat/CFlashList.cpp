@@ -280,10 +280,11 @@ CFlashList::TestOutcome CFlashList::TestPattern(std::string_view utf8Pattern,
     CRegex::CompileError err;
     std::unique_ptr<CRegex> rx = CRegex::Compile(utf8Pattern, &err);
     if (!rx) {
-        out.text = err.message + " at offset " + std::to_string(err.offset);
+        // The player counts letters, not bytes: both the message and the selection use them.
         std::size_t chars = 0;
         for (std::size_t i = 0; i < err.offset && i < utf8Pattern.size(); ++i)
             if ((static_cast<unsigned char>(utf8Pattern[i]) & 0xC0) != 0x80) ++chars;
+        out.text = err.message + " at offset " + std::to_string(chars);
         out.errorOffset = chars;
         return out;
     }

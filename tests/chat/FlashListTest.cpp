@@ -239,8 +239,8 @@ TEST(FlashListTest, TestButtonTexts) {
     MessageBoxCapture boxes;
     auto bad = CFlashList::RunTestButton("ж(", "x");
     EXPECT_FALSE(bad.compiled);
-    EXPECT_NE(bad.text.find(" at offset 3"), std::string::npos) << bad.text;
-    EXPECT_EQ(bad.errorOffset, 2u);  // characters, not bytes
+    EXPECT_NE(bad.text.find(" at offset 2"), std::string::npos) << bad.text;  // letters, not bytes
+    EXPECT_EQ(bad.errorOffset, 2u);
     auto none = CFlashList::TestPattern("q", "Text for testing RegExp");
     EXPECT_EQ(none.text, "Не обнаружено");
     auto found = CFlashList::TestPattern("(т)(x)?(ест)", "Тест");
