@@ -343,8 +343,9 @@ void CMainActions::RebuildTemplateItems() {
     for (size_t i = 0; i < captions.size(); ++i) {
         const int n = static_cast<int>(i);
         AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
-            // Posting needs the game's frameset and the session value.
-            if (settings_.mainFrameName.size() <= 10 || settings_.sd4.size() <= 4) return;
+            // Posting needs the game's frameset and the session value. Any recorded main frame
+            // will do: the game names it "main", so a length rule would never let a request out.
+            if (settings_.mainFrameName.empty() || settings_.sd4.size() <= 4) return;
             CBattleTemplates t(TQV::Section(data_.usersDocument, "battleShablons"));
             const BattleRequest request = t.BuildRequest(n, settings_.sd4);
             if (request.Empty()) return;

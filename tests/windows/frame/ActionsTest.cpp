@@ -1,23 +1,35 @@
 // The main window's action list and menus, on a real frame with data of its own.
 #include <QAction>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QSignalSpy>
+#include <QWebEnginePage>
 #include <iterator>
 #include <QTest>
 
+#include "battles/CBattleTemplates.h"
 #include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
 #include "chat/CChatHandler.h"
+#include "core/CLocalizer.h"
 #include "core/CResource.h"
+#include "core/Cp1251.h"
+#include "core/Deployment.h"
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CActionTable.h"
+#include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMenuLayout.h"
 #include "pages/PageEffectsApply.h"
+#include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
 
 namespace qv {
@@ -103,6 +115,37 @@ QStringList MenuTitles(QMenuBar* bar) {
     QStringList titles;
     for (QAction* a : bar->actions()) titles << a->text();
     return titles;
+}
+
+// A game page in the main browser with a frame called "main" whose form submissions are
+// recorded instead of sent: what the frame posts into a named frame goes through such a form.
+const char kRecordingPage[] =
+    "<html><body><script>window.qvPosts=[];window.qvChat=[];"
+    "HTMLFormElement.prototype.submit=function(){var r={action:this.action,target:this.target,fields:[]};"
+    "for(var i=0;i<this.elements.length;i++)r.fields.push([this.elements[i].name,this.elements[i].value]);"
+    "qvPosts.push(r);};"
+    "window.QV={addChat:function(line){qvChat.push(line);},addSys:function(){}};"
+    "</script><iframe name=\"main\"></iframe></body></html>";
+
+QVariant Eval(QWebEnginePage* page, const QString& script) {
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 10000);
+    return result;
+}
+
+// [[name, value], ...] as the recorded form had them.
+QList<QStringList> Fields(const QVariant& post) {
+    QList<QStringList> out;
+    for (const QVariant& f : post.toMap().value(QStringLiteral("fields")).toList()) {
+        const QVariantList pair = f.toList();
+        out << QStringList{pair.value(0).toString(), pair.value(1).toString()};
+    }
+    return out;
 }
 
 QStringList ItemTexts(QMenu* menu) {
@@ -289,6 +332,220 @@ private slots:
         test::SaveScreenshot(*file, QStringLiteral("menu_file"));
         file->hide();
         test::SaveScreenshot(*frame_, QStringLiteral("frame_menubar"));
+    }
+
+    // The main browser shows the recording page (cleared when it is already there).
+    bool ShowRecordingPage() {
+        QWebEnginePage* page = frame_->MainBrowser()->Page();
+        if (Eval(page, QStringLiteral("typeof window.qvPosts")).toString() == QStringLiteral("object"))
+            return Eval(page, QStringLiteral("qvPosts=[];qvChat=[];true")).toBool();
+        QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+        page->setHtml(QString::fromLatin1(kRecordingPage),
+                      QUrl(QStringLiteral("http://capital.%1/").arg(U(Hosts().Domain1().c_str()))));
+        return loaded.wait(30000) && Eval(page, QStringLiteral("typeof window.qvPosts")).toString() == QStringLiteral("object");
+    }
+    // The posts recorded once count of them arrived (a further round trip lets any later one in).
+    QVariantList WaitPosts(int count) {
+        QWebEnginePage* page = frame_->MainBrowser()->Page();
+        (void)QTest::qWaitFor([&] { return Eval(page, QStringLiteral("qvPosts.length")).toInt() >= count; }, 10000);
+        return Eval(page, QStringLiteral("qvPosts")).toList();
+    }
+    QString GameHostAddress(const char* path) const {
+        return QStringLiteral("http://capital.%1%2").arg(U(Hosts().Domain1().c_str()), U(path));
+    }
+
+    void BattleTemplateItemsPostTheirRequest() {
+        CBattleTemplates templates(TQV::Section(data_->usersDocument, "battleShablons"));
+        BattleTemplate group;
+        group.caption = "Группа на вечер";
+        group.type = BattleTemplate::kGroup;
+        group.startTime = 1;    // 600 s
+        group.TimeOut = 2;      // 3 min
+        group.myTeamLevel = 1;
+        group.myTeamCount = 3;
+        group.TeamLevel = 7;    // past the list: 99
+        group.TeamCount = 4;
+        group.comment = "Бой до конца";
+        group.Kulak = true;
+        BattleTemplate chaos;
+        chaos.caption = "Хаос";
+        chaos.type = BattleTemplate::kChaotic;
+        chaos.TimeOut = 4;
+        chaos.myTeamLevel = 2;  // level 6
+        chaos.nLogin = 1;
+        chaos.Invisible = true;
+        templates.Add(group);
+        templates.Add(chaos);
+        actions_->SettingsChanged();
+
+        // The stored templates sit between the request submenu and the fixed items.
+        QMenu* battles = actions_->Menu(QStringLiteral("Поединки"));
+        QCOMPARE(ItemTexts(battles),
+                 (QStringList{QStringLiteral("Заявки"), QStringLiteral("-"), QStringLiteral("Группа на вечер"), QStringLiteral("Хаос"),
+                              QStringLiteral("-"), actions_->Action(QStringLiteral("Action14"))->text(), QStringLiteral("Настройка"),
+                              QStringLiteral("Дневник поединков")}));
+        QAction* groupItem = battles->actions()[2];
+        QAction* chaosItem = battles->actions()[3];
+        QCOMPARE(groupItem->property("category").toString(), QStringLiteral("Поединки"));
+        QVERIFY(actions_->Actions().contains(groupItem));
+
+        QVERIFY(ShowRecordingPage());
+        settings_->cityName = "capital";
+        settings_->sd4 = "d4711";
+        settings_->mainFrameName.clear();
+        groupItem->trigger();  // the game's frameset is not known yet: nothing is posted
+        settings_->mainFrameName = "main";
+        groupItem->trigger();
+        chaosItem->trigger();
+        const QVariantList posts = WaitPosts(2);
+        QCOMPARE(posts.size(), 2);
+        for (const QVariant& post : posts) {
+            QCOMPARE(post.toMap().value(QStringLiteral("action")).toString(), GameHostAddress("/zayavka.pl"));
+            QCOMPARE(post.toMap().value(QStringLiteral("target")).toString(), QStringLiteral("main"));
+        }
+        using F = QStringList;
+        QCOMPARE(Fields(posts[0]),
+                 (QList<F>{F{"level", "group"}, F{"my_id", "d4711"}, F{"timeout", "3"}, F{"startime", "600"},
+                           F{"nlogin1", "3"}, F{"levellogin1", "1"}, F{"nlogin2", "4"}, F{"levellogin2", "99"}, F{"k", "1"},
+                           F{"cmt", QStringLiteral("Бой до конца")}, F{"open", QStringLiteral("Начнем месилово! :)")}}));
+        QCOMPARE(Fields(posts[1]),
+                 (QList<F>{F{"level", "haos"}, F{"my_id", "d4711"}, F{"startime2", "300"}, F{"timeout", "5"},
+                           F{"levellogin1", "6"}, F{"k", "0"}, F{"nlogin", "1"}, F{"mut_hidden", "on"},
+                           F{"open", QStringLiteral("Подать заявку")}, F{"cmt", ""}, F{"all", "0"}}));
+
+        // Removing a template removes its item.
+        templates.Remove(0);
+        actions_->SettingsChanged();
+        QCOMPARE(ItemTexts(battles).mid(2, 2), (QStringList{QStringLiteral("Хаос"), QStringLiteral("-")}));
+        templates.Remove(0);
+        actions_->SettingsChanged();
+    }
+
+    void CharacterMenuPopup() {
+        CChatHandler* chat = frame_->Chat();
+        const std::string self = Cp1251::FromUtf8("Ветерок"), other = Cp1251::FromUtf8("Сова");
+        settings_->characterName = self;
+        settings_->sd4 = "d4711";
+        settings_->mainFrameName = "main";
+        chat->menuChatText = Cp1251::FromUtf8("[Сова] привет");
+        const QString info = U(LangText(548).c_str()) + QStringLiteral("Сова");
+        const QStringList common = {info, QStringLiteral("Анализ поединков ..."), QStringLiteral("-"),
+                                    QStringLiteral("Магический каст..."), QStringLiteral("Передача предметов ..."),
+                                    QStringLiteral("-"), QStringLiteral("В контакты ..."), QStringLiteral("В игнор ..."),
+                                    QStringLiteral("БК в игнор"), QStringLiteral("-"), QStringLiteral("Копировать ..."),
+                                    QStringLiteral("-"), QStringLiteral("Рейтинг торговца ...")};
+        const QStringList first = {QStringLiteral("Общее сообщение ..."), QStringLiteral("Приват ..."),
+                                   QStringLiteral("Отдельная вкладка ...")};
+        const QStringList durations = {QStringLiteral("15 мин"), QStringLiteral("30 мин"), QStringLiteral("1 час"),
+                                       QStringLiteral("2 часа"), QStringLiteral("3 часа"), QStringLiteral("6 часов"),
+                                       QStringLiteral("12 часов"), QStringLiteral("Сутки")};
+        auto submenu = [](QMenu* popup, const QString& title) -> QMenu* {
+            for (QAction* a : popup->actions())
+                if (a->menu() && a->text() == title) return a->menu();
+            return nullptr;
+        };
+
+        struct Case {
+            const char* what;
+            bool moderator;
+            bool atSelf;
+        };
+        const Case cases[] = {{"player", false, false}, {"moderator", true, false}, {"moderator at self", true, true}};
+        for (const Case& c : cases) {
+            ModeratorFlags flags;
+            flags.moderator = c.moderator;
+            flags.lightModerator = c.moderator;
+            chat->moderator = flags;
+            chat->menuTarget = c.atSelf ? self : other;
+            std::unique_ptr<QMenu> popup(actions_->CharacterMenus().Build(chat->BuildMenu(), *chat, frame_.get()));
+            QStringList expected = first;
+            if (c.moderator)
+                expected << QStringLiteral("-") << QStringLiteral("Молчанка") << QStringLiteral("-") << QStringLiteral("Форумка")
+                         << QStringLiteral("-") << QStringLiteral("Авто-пост в топик ZID");
+            expected << QStringLiteral("-") << common;
+            if (c.atSelf) expected.replaceInStrings(QStringLiteral("Сова"), QStringLiteral("Ветерок"));
+            QCOMPARE(ItemTexts(popup.get()), expected);
+            for (const QString& title : {QStringLiteral("Молчанка"), QStringLiteral("Форумка")}) {
+                QMenu* sub = submenu(popup.get(), title);
+                QCOMPARE(sub != nullptr, c.moderator);
+                if (!sub) continue;
+                QCOMPARE(ItemTexts(sub), durations);
+                QCOMPARE(sub->isEnabled(), !c.atSelf);  // no silence for oneself
+            }
+        }
+
+        // A duration item posts the silence to the moderator's page: its minutes by position.
+        struct Silence {
+            const char* submenu;
+            int item;
+            bool light;
+            const char* field;
+            const char* minutes;
+            const char* page;
+        };
+        const Silence silences[] = {{"Форумка", 1, true, "fsilence", "30", "/light.pl?qvpost=1"},
+                                    {"Молчанка", 7, false, "silence", "1440", "/dark.pl?qvpost=1"}};
+        QVERIFY(ShowRecordingPage());
+        chat->menuTarget = other;
+        for (const Silence& sc : silences) {
+            ModeratorFlags flags;
+            flags.moderator = true;
+            flags.lightModerator = sc.light;
+            flags.darkModerator = !sc.light;
+            chat->moderator = flags;
+            std::unique_ptr<QMenu> popup(actions_->CharacterMenus().Build(chat->BuildMenu(), *chat, frame_.get()));
+            submenu(popup.get(), U(sc.submenu))->actions()[sc.item]->trigger();
+        }
+        const QVariantList posts = WaitPosts(2);
+        QCOMPARE(posts.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString action = posts[i].toMap().value(QStringLiteral("action")).toString();
+            QVERIFY2(action.startsWith(GameHostAddress("/")) && action.endsWith(U(silences[i].page)), qPrintable(action));
+            QCOMPARE(Fields(posts[i]), (QList<QStringList>{{U(silences[i].field), QStringLiteral("Сова")},
+                                                           {QStringLiteral("time"), U(silences[i].minutes)},
+                                                           {QStringLiteral("sd4"), QStringLiteral("d4711")}}));
+        }
+
+        // Battle analysis hands the name to the log analyser; the trade rating looks the name up
+        // and says in the chat how that went (offline here: the loading error line).
+        WindowArgs analyzerArgs;
+        Windows().Register("TLogAnalyzerFrm", [] { return new QWidget(); }, [&](QWidget&, WindowArgs& args) {
+            analyzerArgs = args;
+            return true;
+        });
+        chat->moderator = {};
+        std::unique_ptr<QMenu> popup(actions_->CharacterMenus().Build(chat->BuildMenu(), *chat, frame_.get()));
+        QAction* analysis = nullptr;
+        QAction* rating = nullptr;
+        for (QAction* a : popup->actions()) {
+            if (a->text() == QStringLiteral("Анализ поединков ...")) analysis = a;
+            if (a->text() == QStringLiteral("Рейтинг торговца ...")) rating = a;
+        }
+        QVERIFY(analysis && rating);
+        analysis->trigger();
+        QCOMPARE(QString::fromStdString(analyzerArgs["login"]), QStringLiteral("Сова"));
+        rating->trigger();
+        QWebEnginePage* page = frame_->MainBrowser()->Page();
+        QVERIFY(QTest::qWaitFor([&] { return Eval(page, QStringLiteral("qvChat.length")).toInt() == 1; }, 30000));
+        QVERIFY2(Eval(page, QStringLiteral("qvChat[0]")).toString().contains(QStringLiteral("Ошибка при загрузке")),
+                 qPrintable(Eval(page, QStringLiteral("qvChat[0]")).toString()));
+
+        // The moderator's popup as a player sees it.
+        ModeratorFlags flags;
+        flags.moderator = flags.lightModerator = true;
+        chat->moderator = flags;
+        frame_->show();
+        QMenu* shown = actions_->CharacterMenus().Build(chat->BuildMenu(), *chat, frame_.get());
+        shown->popup(frame_->mapToGlobal(QPoint(100, 60)));
+        QTest::qWait(100);
+        test::SaveScreenshot(*shown, QStringLiteral("character_menu_moderator"));
+        QMenu* silenceMenu = submenu(shown, QStringLiteral("Молчанка"));
+        silenceMenu->popup(shown->mapToGlobal(QPoint(shown->width(), 40)));
+        QTest::qWait(100);
+        test::SaveScreenshot(*silenceMenu, QStringLiteral("character_menu_silence"));
+        silenceMenu->hide();
+        shown->close();  // deletes itself
+        chat->moderator = {};
     }
 
     void ModeratorMenuOnlyForModerators() {
