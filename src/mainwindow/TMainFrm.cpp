@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDockWidget>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +41,7 @@
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/CBandBar.h"
 #include "mainwindow/panels/CStatusBar.h"
+#include "mainwindow/panels/CStackPanel.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "mainwindow/panels/TPanelEx.h"
 #include "mainwindow/tabs/CBrowserToolBar.h"
@@ -265,11 +265,9 @@ void TMainFrm::AddEvent(const std::string& text) {
 void TMainFrm::ShowNotice(const std::string& utf8Text) { notices_->ShowNotice(utf8Text); }
 
 void TMainFrm::AddStackPanel(QWidget* panel, const QString& caption) {
-    // Until the frame has its stack panel, a panel docks at the side.
-    auto* dock = new QDockWidget(caption, this);
-    dock->setObjectName(caption);
-    dock->setWidget(panel);
-    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    // The stack panel stands at the right of the browsers, made with its first panel.
+    if (!stackPanel_) stackPanel_ = CStackPanel::PlaceBeside(tabContainer_ ? *tabContainer_ : *centralWidget());
+    stackPanel_->AddPanel(panel, caption);
 }
 
 void TMainFrm::SetStatusText(int panel, const QString& text) {

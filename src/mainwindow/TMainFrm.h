@@ -32,6 +32,7 @@ class CBandBar;
 class CBrowserToolBar;
 class CMainActions;
 class CStatusBar;
+class CStackPanel;
 class CTabContainer;
 class TMyTrayIcon;
 class TPanelEx;
@@ -185,6 +186,7 @@ private:
     QProgressBar* progress_ = nullptr;
     TPanelEx* linksPanel_ = nullptr;
     TPanelEx* forumsPanel_ = nullptr;
+    CStackPanel* stackPanel_ = nullptr;
     std::unique_ptr<CBandBar> bands_;
     std::string chatLineCopy_;
     bool restoring_ = false;
