@@ -79,7 +79,11 @@ private slots:
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
                                  "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
                                  "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
-                                 " windowHeight=\"700\" directEnter=\"1\"/></settings></base>")
+                                 " windowHeight=\"700\" directEnter=\"1\"/></settings>"
+                                 "<battleShablons><item caption=\"Вечерняя группа\" type=\"2\" startTime=\"1\" TimeOut=\"2\""
+                                 " myTeamLevel=\"1\" myTeamCount=\"3\" TeamLevel=\"0\" TeamCount=\"4\" comment=\"До первой крови\""
+                                 " Kulak=\"true\" Travma=\"false\" Death-Damage=\"false\" Invisible=\"false\" nLogin=\"0\"/>"
+                                 "</battleShablons></base>")
                       .arg(kLogin)
                       .toUtf8());
         qputenv("QUOVANT_HOME", home_.path().toUtf8());
@@ -101,15 +105,46 @@ private slots:
         }, kPageWait), qPrintable(Main()->MainBrowser()->LocationAddress() + QStringLiteral(" ") +
                                   Eval(MainPage(), QStringLiteral("document.documentElement.outerHTML")).toString().left(600)));
         login->trigger();
-        const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, kPageWait));
+        // The first game page: the frameset's main frame has completed in the client.
         QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        // The game says the character has entered once the whole frameset has loaded (its
+        // window's load event, after every frame and picture); on the demo that follows the
+        // main frame closely. From then on the battles and equipment menus show.
+        const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
+        auto shown = [&](const char* caption) {
+            QMenu* m = Main()->MainActions()->Menu(QString::fromUtf8(caption));
+            return m && m->menuAction()->isVisible();
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return shown("Поединки") && shown("Комплекты"); }, 15000),
+                 MyRegistry()->characterName == expected ? "the character entered, the menus stayed hidden"
+                                                         : "the game did not say the character entered");
+        QCOMPARE(MyRegistry()->characterName, expected);
         QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.QV.drinkElixir")).toString(), QStringLiteral("function"));
-        // A character is in: the battles and equipment menus show.
-        QVERIFY(QTest::qWaitFor([&] {
-            QMenu* battles = Main()->MainActions()->Menu(QStringLiteral("Поединки"));
-            return battles && battles->menuAction()->isVisible();
-        }, kPageWait));
+    }
+
+    void battleTemplateItemPostsTheApplication() {
+        // The template stored in the data file is an item of "Поединки".
+        QMenu* battles = Main()->MainActions()->Menu(QStringLiteral("Поединки"));
+        QAction* item = nullptr;
+        for (QAction* a : battles->actions())
+            if (a->text() == QStringLiteral("Вечерняя группа")) item = a;
+        QVERIFY(item);
+        QVERIFY(WaitMainFrameComplete());
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->sd4.size() > 4; }, kPageWait));
+        item->trigger();
+        // The site shows the character's application from the posted form.
+        QString application;
+        QVERIFY2(QTest::qWaitFor([&] {
+            application = Eval(MainPage(), QStringLiteral(
+                "(function(){try{var t=top.frames['main'].document.getElementById('application');return t?t.innerText:'';}"
+                "catch(e){return '';}})()")).toString();
+            return !application.isEmpty();
+        }, kPageWait), qPrintable(MainFrameAddress()));
+        QVERIFY2(MainFrameAddress().endsWith(QStringLiteral("/zayavka.pl")), qPrintable(MainFrameAddress()));
+        for (const QString& part : {kLogin, QStringLiteral("Групповой поединок"), QStringLiteral("бойцов: 3 против 4"),
+                                    QStringLiteral("начало через 10 мин"), QStringLiteral("таймаут 3 мин."),
+                                    QStringLiteral("кулачный"), QStringLiteral("До первой крови")})
+            QVERIFY2(application.contains(part), qPrintable(part + QStringLiteral(" not in: ") + application));
     }
 
     void battleRequestKeyOpensThePageInTheMainFrame() {
