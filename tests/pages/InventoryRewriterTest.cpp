@@ -125,7 +125,7 @@ TEST(Inventory, DurabilityAndTheEndOfTheScan) {
 TEST(Inventory, InlineUseFunctionsAreNotItems) {
     // The page defines magicklogin and UseMagick in its head and calls UseMagick from a script of
     // its own; only the two item links count.
-    std::string text = test::ReadFixturePage("kind08-inline-use-functions.html");
+    std::string text = test::ReadFixturePage("inventory-inline-use-functions.html");
     ASSERT_FALSE(text.empty());
     InventoryData data;
     RewriteInventory(text, TestSnapshot(), &data);
