@@ -49,6 +49,7 @@
 #include "mainwindow/tabs/CTabBar.h"
 #include "mainwindow/tabs/CTabContainer.h"
 #include "mainwindow/tabs/CTabHandlers.h"
+#include "mainwindow/zwindow/TZW.h"
 #include "core/CBandLayout.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "windows/WindowRegistry.h"
@@ -135,7 +136,10 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
 
 TMainFrm::~TMainFrm() {
     if (NoticeSinkSlot() == notices_.get()) SetNoticeSink(nullptr);
+    delete zw_.data();
 }
+
+TZW* TMainFrm::ZWindow() const { return zw_.data(); }
 
 TWBrowser* TMainFrm::ActiveBrowser() const {
     TWBrowser* b = tabBar_ ? tabBar_->ActiveBrowser() : nullptr;
@@ -238,6 +242,12 @@ void TMainFrm::PostToGame(const std::string& address, const std::string& targetF
 }
 
 TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) {
+    if (zw_) {
+        ShowZWindow();
+        if (address.isEmpty()) return zw_->TakeNewWindow();
+        zw_->OpenAddress(address);
+        return zw_->Tabs()->ActiveBrowser();
+    }
     const int index = tabBar_->AddTab(true);
     if (settings_.TabActivate == 1) tabBar_->Activate(index);
     TWBrowser* browser = tabBar_->Browser(index);
@@ -277,12 +287,29 @@ void TMainFrm::SetStatusText(int panel, const QString& text) {
 }
 
 void TMainFrm::SettingsChanged() {
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    int count = 0;
-    for (pugi::xml_node u : users.children("user")) (void)u, ++count;
-    const int active = users.attribute("active").as_int(-1);
-    if (loginAction_) loginAction_->setEnabled(active >= 0 && active < count);
+    if (zw_) zw_->ApplySettings();
+    ApplyProgramName();
+    ApplyDisplayChecks();
+    // The login action and menu, then the lists of the start page when it is shown.
     if (actions_) actions_->SettingsChanged();
+    StartPageLists();
+    RefreshStatus();
+}
+
+void TMainFrm::ApplyProgramName() {
+    const QString name = U(settings_.progName);
+    QGuiApplication::setApplicationDisplayName(name);
+    trayIcon_->SetHint(name);
+}
+
+void TMainFrm::ApplyDisplayChecks() {
+    if (!actions_) return;
+    const std::pair<const char*, int> checks[] = {{"htmImage", settings_.showImages},
+                                                  {"htmVideo", settings_.showVideos},
+                                                  {"htmSound", settings_.playSounds},
+                                                  {"htmAnim", settings_.playAnimations}};
+    for (const auto& [name, value] : checks)
+        if (QAction* a = actions_->Action(QString::fromLatin1(name))) a->setChecked(value != 0);
 }
 
 void TMainFrm::CopyToClipboard(const std::string& utf8Text) { QApplication::clipboard()->setText(U(utf8Text)); }
@@ -683,17 +710,6 @@ void TMainFrm::StartUpTimerFired() {
 // ---- the frame's parts --------------------------------------------------------------------
 
 void TMainFrm::BuildFrame() {
-    // Browser area: the tab strip over the tab container; tab 0 ("Главное") is the game.
-    auto* area = new QWidget(this);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    tabContainer_ = new CTabContainer(area);
-    tabBar_ = new CTabBar(settings_, data_, *tabContainer_, area);
-    column->addWidget(tabBar_);
-    column->addWidget(tabContainer_, 1);
-    setCentralWidget(area);
-
     browserBar_ = new CBrowserToolBar(actions_->Action(QStringLiteral("Action6")), actions_->Action(QStringLiteral("Action4")), this);
     insertToolBar(actionBar_, browserBar_);
     insertToolBarBreak(actionBar_);
@@ -702,19 +718,11 @@ void TMainFrm::BuildFrame() {
     connect(browserBar_->StopAction(), &QAction::triggered, this, &TMainFrm::StopLoading);
     connect(browserBar_->RefreshAction(), &QAction::triggered, this, &TMainFrm::ReloadActive);
 
-    tabBar_->SetBoxes(browserBar_->AddressBox(), browserBar_->CharacterBox());
-    tabBar_->SetContextMenu(actions_->TabMenu(), actions_->Action(QStringLiteral("Action16")));
-    tabBar_->OnBrowserCreated = [this](TWBrowser& b) { AttachHandlers(b); };
-    tabBar_->OnStatusText = [this](const QString& text) {
-        statusTexts[0] = text.isEmpty() ? std::string(kTitle) : Cp1251::FromUtf8(text.toUtf8().toStdString());
-        RefreshStatus();
-    };
-    tabBar_->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
-    tabBar_->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
-    tabBar_->AddTab(false);
-    tabBar_->SetCaption(0, QStringLiteral("Главное"));
-    tabBar_->Activate(0);
-    mainBrowser_ = tabBar_->Browser(0);
+    // The layout is fixed for the run by zwEnabled as read at start.
+    if (settings_.zwEnabled)
+        BuildZWindowArea();
+    else
+        BuildTabbedArea();
 
     statusBar_ = new CStatusBar(data_, this);
     setStatusBar(statusBar_);
@@ -730,11 +738,6 @@ void TMainFrm::BuildFrame() {
     progress_->setAccessibleName(QStringLiteral("Загрузка"));
     progress_->setFixedSize(100, 16);
     progress_->hide();
-    tabBar_->OnDownloadBegin = [this] {
-        progress_->move(statusBar_->PanelRect(0).width() + statusBar_->PanelRect(1).width() - 222 + 100, 3);
-        progress_->show();
-    };
-    tabBar_->OnDownloadComplete = [this] { progress_->hide(); };
 
     trayIcon_ = new TMyTrayIcon(this);
     trayIcon_->SetIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
@@ -748,6 +751,75 @@ void TMainFrm::BuildFrame() {
     bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(TQV::Section(data_.usersDocument, "settings"),
                                                                              static_cast<int>(actions_->Actions().size())));
 }
+
+void TMainFrm::BuildTabbedArea() {
+    // The tab strip over the tab container; tab 0 ("Главное") is the game.
+    auto* area = new QWidget(this);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabContainer_ = new CTabContainer(area);
+    tabBar_ = new CTabBar(settings_, data_, *tabContainer_, area);
+    column->addWidget(tabBar_);
+    column->addWidget(tabContainer_, 1);
+    setCentralWidget(area);
+
+    tabBar_->SetBoxes(browserBar_->AddressBox(), browserBar_->CharacterBox());
+    tabBar_->SetContextMenu(actions_->TabMenu(), actions_->Action(QStringLiteral("Action16")));
+    tabBar_->OnBrowserCreated = [this](TWBrowser& b) { AttachHandlers(b); };
+    tabBar_->OnStatusText = [this](const QString& text) { BrowserStatusText(text); };
+    tabBar_->OnDownloadBegin = [this] { DownloadBegin(); };
+    tabBar_->OnDownloadComplete = [this] { DownloadComplete(); };
+    tabBar_->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
+    tabBar_->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
+    tabBar_->AddTab(false);
+    tabBar_->SetCaption(0, QStringLiteral("Главное"));
+    tabBar_->Activate(0);
+    mainBrowser_ = tabBar_->Browser(0);
+}
+
+void TMainFrm::BuildZWindowArea() {
+    // The game in a browser of the window's own; every other window goes to the Z-window.
+    zw_ = new TZW(settings_, data_, [this](TWBrowser& b) { AttachHandlers(b); });
+    auto* browser = new TWBrowser(this);
+    browser->setObjectName(QStringLiteral("MainBrowser"));
+    setCentralWidget(browser);
+    mainBrowser_ = browser;
+    AttachHandlers(*browser);
+    CTabHandlers::AttachExternal(*browser, settings_, data_);
+    browser->OnStatusTextChange = [this](const QString& text) { BrowserStatusText(text); };
+    browser->OnDownloadBegin = [this] { DownloadBegin(); };
+    browser->OnDownloadComplete = [this] { DownloadComplete(); };
+    browser->OnNewWindow = [this]() -> TWBrowser* {
+        ShowZWindow();
+        return zw_->TakeNewWindow();
+    };
+    browser->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
+    browser->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
+    QPointer<TZW> zw(zw_);
+    Windows().Register("TZW", [zw]() -> QWidget* { return zw.data(); });
+}
+
+void TMainFrm::ShowZWindow() {
+    if (!zw_) return;
+    if (zw_->isMinimized()) zw_->showNormal();
+    zw_->show();
+    zw_->raise();
+    zw_->activateWindow();
+}
+
+void TMainFrm::BrowserStatusText(const QString& text) {
+    statusTexts[0] = text.isEmpty() ? std::string(kTitle) : Cp1251::FromUtf8(text.toUtf8().toStdString());
+    RefreshStatus();
+}
+
+void TMainFrm::DownloadBegin() {
+    // The download animation: over panels 0 and 1, while a page loads.
+    progress_->move(statusBar_->PanelRect(0).width() + statusBar_->PanelRect(1).width() - 222 + 100, 3);
+    progress_->show();
+}
+
+void TMainFrm::DownloadComplete() { progress_->hide(); }
 
 void TMainFrm::StatusButton(int button) {
     switch (button) {
@@ -779,11 +851,26 @@ void TMainFrm::StatusButton(int button) {
 
 // ---- commands ---------------------------------------------------------------------------
 
-void TMainFrm::NewTab() { tabBar_->NewEmptyTab(); }
-void TMainFrm::LockActiveTab() { tabBar_->ToggleLock(); }
-void TMainFrm::CloseActiveTab() { tabBar_->CloseActive(); }
-void TMainFrm::CloseInfoTabs() { tabBar_->CloseInfoTabs(); }
-void TMainFrm::CloseAllTabs() { tabBar_->CloseAll(); }
+// In the Z-window layout the tabs are the Z-window's.
+void TMainFrm::NewTab() {
+    if (tabBar_) tabBar_->NewEmptyTab();
+    else OpenInNewWindow(QStringLiteral("about:blank"));
+}
+void TMainFrm::LockActiveTab() {
+    if (tabBar_) tabBar_->ToggleLock();
+}
+void TMainFrm::CloseActiveTab() {
+    if (tabBar_) tabBar_->CloseActive();
+    else zw_->CloseActiveTab();
+}
+void TMainFrm::CloseInfoTabs() {
+    if (tabBar_) tabBar_->CloseInfoTabs();
+    else zw_->CloseInfoTabs();
+}
+void TMainFrm::CloseAllTabs() {
+    if (tabBar_) tabBar_->CloseAll();
+    else zw_->CloseAllTabs();
+}
 void TMainFrm::GoBack() { ActiveBrowser()->EngineWindow()->back(); }
 void TMainFrm::GoForward() { ActiveBrowser()->EngineWindow()->forward(); }
 void TMainFrm::StopLoading() { ActiveBrowser()->Stop(); }
@@ -798,20 +885,21 @@ void TMainFrm::ShowLinksPanel() {
     // Links come from the program's own list: the desktop has no favourites folder to read.
     if (!linksPanel_) linksPanel_ = NewSidePanel(QStringLiteral("Избранное"));
     linksPanel_->FillLinks(TQV::Section(data_.usersDocument, "links"));
-    linksPanel_->ShowAt(tabBar_->height(), tabContainer_->height());
+    linksPanel_->ShowAt(tabBar_ ? tabBar_->height() : 0, tabContainer_ ? tabContainer_->height() : centralWidget()->height());
 }
 
 void TMainFrm::ShowForumsPanel() {
     if (!forumsPanel_) forumsPanel_ = NewSidePanel(QStringLiteral("Форумы БК"));
     forumsPanel_->FillForums(TQV::Section(data_.commonDocument, "forums"), Hosts().forumHost);
-    forumsPanel_->ShowAt(tabBar_->height(), tabContainer_->height());
+    forumsPanel_->ShowAt(tabBar_ ? tabBar_->height() : 0, tabContainer_ ? tabContainer_->height() : centralWidget()->height());
 }
 
 TPanelEx* TMainFrm::NewSidePanel(const QString& caption) {
     auto* panel = new TPanelEx(caption, centralWidget());
     panel->OnOpen = [this, panel](const QString& address) {
         panel->hide();
-        tabBar_->Navigate(address);
+        if (tabBar_) tabBar_->Navigate(address);
+        else OpenInNewWindow(address);
     };
     return panel;
 }
@@ -874,7 +962,7 @@ void TMainFrm::SaveOnClose() {
         pugi::xml_node layout = TQV::Section(data_.usersDocument, "settings");
         bands_->Save(layout);
         CBandLayout::WriteToolBar(layout, bands_->ActionBarPositions(actions_->Actions()));
-        tabBar_->SaveLists();
+        if (tabBar_) tabBar_->SaveLists();
     } catch (...) {
         // A failing save of the layout must not stop the close.
     }

@@ -4,6 +4,7 @@
 // game), and the handlers of the page-script calls of the main browser.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@ class CTabContainer;
 class TMyTrayIcon;
 class TPanelEx;
 class TreminderFrm;
+class TZW;
 class TMyRegistry;
 class TQV;
 
@@ -53,6 +55,8 @@ public:
     CStatusBar* StatusBarPanels() const { return statusBar_; }
     TMyTrayIcon* TrayIcon() const { return trayIcon_; }
     CBrowserToolBar* BrowserToolBar() const { return browserBar_; }
+    // The Z-window (Z-window layout only, else nullptr).
+    TZW* ZWindow() const;
     // The side panels, once opened.
     TPanelEx* LinksPanel() const { return linksPanel_; }
     TPanelEx* ForumsPanel() const { return forumsPanel_; }
@@ -68,7 +72,7 @@ public:
     void OpenAddress(const std::string& address, int mode) override;
     void PostToGame(const std::string& address, const std::string& targetFrame,
                     const std::string& referrer, const std::string& body) override;
-    // A new tab with the address.
+    // A new tab with the address; in the Z-window layout the Z-window opens it and shows.
     TWBrowser* OpenInNewWindow(const QString& address);
 
     // ---- frame, as the secondary windows see it ----
@@ -173,6 +177,15 @@ private:
     void GetShortInfo(const std::string& login, const std::string& function);
     void UpdateBattle(std::vector<std::string> texts);
     void BuildFrame();
+    void BuildTabbedArea();
+    void BuildZWindowArea();
+    void ShowZWindow();
+    void BrowserStatusText(const QString& text);
+    void DownloadBegin();
+    void DownloadComplete();
+    // The application's title and the tray hint from progName.
+    void ApplyProgramName();
+    void ApplyDisplayChecks();
     void StatusButton(int button);
     TPanelEx* NewSidePanel(const QString& caption);
 
@@ -181,6 +194,8 @@ private:
     CTabBar* tabBar_ = nullptr;
     CTabContainer* tabContainer_ = nullptr;
     CBrowserToolBar* browserBar_ = nullptr;
+    // A window of its own; the registry may free it first at shutdown.
+    QPointer<TZW> zw_;
     CStatusBar* statusBar_ = nullptr;
     TMyTrayIcon* trayIcon_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -1,0 +1,129 @@
+// The Z-window layout end to end: the real client with zwEnabled 1 against the demo site. The
+// game runs in the main window's own browser; a character information page that the online list
+// opens in a new window lands as a tab of the Z-window (with the page calls answered there), and
+// so does an address the client opens in a new window.
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "core/TMyRegistry.h"
+#include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/tabs/CTabBar.h"
+#include "mainwindow/zwindow/TZW.h"
+
+using namespace qv;
+
+#include "e2e/E2eSupport.h"
+
+using namespace qv::e2e;
+
+namespace {
+const QString kLogin = QStringLiteral("Окно");
+}
+
+class ZWindowEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
+    DemoSite demo_;
+    std::unique_ptr<CProgram> program_;
+
+    TMainFrm* Main() const { return program_->MainWindow(); }
+    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QVERIFY2(demo_.Start(), "the demo site did not start");
+        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
+                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
+                                 "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\""
+                                 " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\"/>"
+                                 "<zw enabled=\"1\" new=\"1\" top=\"1\" alpha=\"100\" close=\"0\"/>"
+                                 "</settings></base>")
+                      .arg(kLogin)
+                      .toUtf8());
+        qputenv("QUOVANT_HOME", home_.path().toUtf8());
+        demo_.PointClientHere();
+        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
+        QVERIFY(program_->Start());
+        QVERIFY(Main() != nullptr);
+        QVERIFY(Main()->Tabs() == nullptr);
+        QVERIFY(Main()->ZWindow() != nullptr);
+        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
+        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        QVERIFY2(QTest::qWaitFor([&] {
+            return Eval(MainPage(), QStringLiteral("!!document.querySelector('#qvApers a')")).toBool();
+        }, kPageWait), qPrintable(Main()->MainBrowser()->LocationAddress()));
+        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait));
+    }
+
+    void aWindowThePageOpensLandsAsAZWindowTab() {
+        TZW& z = *Main()->ZWindow();
+        CTabBar& tabs = *z.Tabs();
+        const int before = tabs.Count();
+        QString clicked;
+        QVERIFY(QTest::qWaitFor([&] {
+            clicked = Eval(MainPage(), QStringLiteral(
+                "(function(){for(var i=0;i<top.frames.length;i++){try{var a=top.frames[i].document.querySelector("
+                "'a[href*=\"inf.pl\"]');if(a){a.click();return a.href;}}catch(e){}}return '';})()")).toString();
+            return !clicked.isEmpty();
+        }, kPageWait));
+        QVERIFY2(QTest::qWaitFor([&] { return tabs.Count() == before + 1; }, kPageWait), qPrintable(clicked));
+        QVERIFY(z.isVisible());
+        const int tab = before;
+        QCOMPARE(tabs.Active(), tab);
+        TWBrowser* browser = tabs.Browser(tab);
+        QVERIFY2(QTest::qWaitFor([&] { return tabs.IsInfoTab(tab); }, kPageWait), qPrintable(browser->LocationAddress()));
+        // The page calls are answered in the Z-window's tabs too: no stray name at the foot.
+        const QVariant written = Eval(browser->Page(), QStringLiteral(
+            "(function(){var s=[].slice.call(document.scripts).filter(function(x){return x.text.indexOf('QVInfScript')>=0;})[0];"
+            "if(!s)return 'no script';var n=s.nextSibling;return n&&n.nodeType==3?n.textContent:'';})()"));
+        QCOMPARE(written.toString().trimmed(), QString());
+        // The game stays in the main window.
+        QVERIFY(Main()->MainBrowser()->LocationAddress().contains(QStringLiteral("http")));
+        QCOMPARE(Main()->ActiveBrowser(), Main()->MainBrowser());
+        z.grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/e2e_zwindow_info_tab.png"));
+    }
+
+    void theClientsNewWindowGoesThereToo() {
+        TZW& z = *Main()->ZWindow();
+        z.hide();
+        const int before = z.Tabs()->Count();
+        const QString address = QStringLiteral("http://") + QString::fromStdString(MyRegistry()->siteHost);
+        TWBrowser* opened = Main()->OpenInNewWindow(address);
+        QVERIFY(z.isVisible());
+        QCOMPARE(z.Tabs()->Count(), before + 1);
+        QCOMPARE(opened, z.Tabs()->ActiveBrowser());
+        QVERIFY(WaitLoaded(*opened));
+        // Closing all its tabs leaves the first one.
+        z.CloseAllTabs();
+        QCOMPARE(z.Tabs()->Count(), 1);
+    }
+
+    void cleanupTestCase() {
+        if (program_) program_->Shutdown();
+        program_.reset();
+    }
+};
+
+int main(int argc, char** argv) {
+    CBrowserProfile::RegisterSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    ZWindowEndToEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ZWindowEndToEndTest.moc"
