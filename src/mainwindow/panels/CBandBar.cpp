@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 #include "core/CBandLayout.h"
@@ -28,9 +29,11 @@ void CBandBar::RebuildActionBar(const QList<QAction*>& actions, const std::vecto
         if (id < 0 || id >= actions.size()) continue;
         actionBar_->addAction(actions[id]);
     }
-    actionBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // A button with an image shows only the image, as after the customisation dialog; a
+    // button without one shows its caption.
     for (QAction* a : actionBar_->actions())
-        if (a->icon().isNull()) actionBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (auto* button = qobject_cast<QToolButton*>(actionBar_->widgetForAction(a)))
+            button->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     actionBar_->setVisible(!actionBar_->actions().isEmpty());
 }
 
