@@ -1,5 +1,6 @@
 #include "mainwindow/tabs/CTabBar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/tabs/CHistoryBox.h"
+#include "mainwindow/tabs/CTabBarAccessible.h"
 #include "mainwindow/tabs/CTabContainer.h"
 #include "mainwindow/tabs/CTabHandlers.h"
 #include "mainwindow/tabs/CTabPainter.h"
@@ -32,6 +34,9 @@ QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8
 CTabBar::CTabBar(TMyRegistry& settings, TQV& data, CTabContainer& container, QWidget* parent)
     : QTabBar(parent), settings_(settings), data_(data), container_(container) {
     setObjectName(QStringLiteral("TabBar"));
+    // Screen readers get the painted buttons too, not only the tabs.
+    static const bool accessible = (QAccessible::installFactory(&CTabBarAccessible::Factory), true);
+    (void)accessible;
     setAccessibleName(QStringLiteral("Вкладки"));
     setDrawBase(false);
     setExpanding(false);
@@ -340,10 +345,10 @@ void CTabBar::UpdateHint(int hit, bool closeHotChanged) {
     lastHint_ = hit;
     switch (hit) {
     case CTabLayout::kNothing: hint_.clear(); break;
-    case CTabLayout::kScrollRight: hint_ = QStringLiteral("Сдвинуть вправо)"); break;
-    case CTabLayout::kScrollLeft: hint_ = QStringLiteral("Сдвинуть влево)"); break;
-    case CTabLayout::kNewTab: hint_ = QStringLiteral("Добавить пустую вкладку"); break;
-    case CTabLayout::kTabList: hint_ = QStringLiteral("Список вкладок"); break;
+    case CTabLayout::kScrollRight:
+    case CTabLayout::kScrollLeft:
+    case CTabLayout::kNewTab:
+    case CTabLayout::kTabList: hint_ = ButtonHint(hit); break;
     default:
         if (closeHot_ == hit)
             hint_ = QStringLiteral("Закрыть вкладку.");
@@ -355,6 +360,32 @@ void CTabBar::UpdateHint(int hit, bool closeHotChanged) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (isVisible() && QToolTip::isVisible()) QToolTip::showText(QCursor::pos(), shown, this);
     update();
+}
+
+QString CTabBar::ButtonHint(int button) {
+    switch (button) {
+    case CTabLayout::kScrollRight: return QStringLiteral("Сдвинуть вправо)");
+    case CTabLayout::kScrollLeft: return QStringLiteral("Сдвинуть влево)");
+    case CTabLayout::kNewTab: return QStringLiteral("Добавить пустую вкладку");
+    case CTabLayout::kTabList: return QStringLiteral("Список вкладок");
+    default: return {};
+    }
+}
+
+QRect CTabBar::ButtonRect(int button) const {
+    // Read off the hit test, so that the place always agrees with what a click there does.
+    int first = -1, last = -1;
+    for (int x = 0; x < width(); ++x)
+        if (layout_.HitTest(x, kHeight / 2, width()).result == button) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? QRect() : QRect(first, 0, last - first + 1, kHeight);
+}
+
+void CTabBar::PressButton(int button) {
+    const QRect r = ButtonRect(button);
+    if (!r.isEmpty()) Click(r.center(), false);
 }
 
 void CTabBar::leaveEvent(QEvent* event) {
