@@ -9,7 +9,10 @@
 #include <QToolButton>
 
 #include "battles/CBattleTemplates.h"
+#include "browser/CExternalDispatch.h"
+#include "browser/TWBrowser.h"
 #include "chat/CChatHandler.h"
+#include "core/CLocalizer.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
@@ -99,6 +102,15 @@ void CMainActions::CreateActions() {
     diary->setProperty("category", QStringLiteral("Поединки"));
     connect(diary, &QAction::triggered, this, [this] { commands_->OpenWindow("TbattleForm"); });
     actions_.append(diary);
+
+    // The navigator has no designed action either: a run-time one in "Навигация", after the
+    // others so that saved tool bars keep their positions.
+    const std::string navigatorCaption = LangText(453);
+    auto* navigator = new QAction(navigatorCaption.empty() ? QStringLiteral("Навигатор") : U(navigatorCaption), &frame_);
+    navigator->setObjectName(QStringLiteral("navigator"));
+    navigator->setProperty("category", QStringLiteral("Навигация"));
+    connect(navigator, &QAction::triggered, this, [this] { OpenNavigator(); });
+    actions_.append(navigator);
 
     // Quick phrases: Ctrl + keypad N and Ctrl + Alt + N; the third character is the number.
     for (int n = 0; n <= 9; ++n) {
@@ -354,6 +366,20 @@ void CMainActions::RebuildTemplateItems() {
                               request.body);
         });
     }
+}
+
+void CMainActions::OpenNavigator() {
+    // The game's page says through QVMoveAllow when the character may move on; the navigator
+    // follows its route on it. Heard on the main browser, where the game's frames are.
+    if (TWBrowser* browser = frame_.MainBrowser(); browser && browser != moveAllowHeardOn_) {
+        browser->External().SetHandler("QVMoveAllow", [](ExtCall&) {
+            if (!Windows().Existing("TnavFrm")) return;  // never opened: no route to follow
+            WindowArgs args{{"move", "1"}};
+            Windows().Open("TnavFrm", args);
+        });
+        moveAllowHeardOn_ = browser;
+    }
+    commands_->OpenWindow("TnavFrm");
 }
 
 void CMainActions::ApplyToolBarRule() {

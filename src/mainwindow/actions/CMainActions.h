@@ -27,6 +27,7 @@ class CQuickUseMenus;
 class TMainFrm;
 class TMyRegistry;
 class TQV;
+class TWBrowser;
 struct ActionSpec;
 
 class CMainActions : public QObject {
@@ -70,6 +71,8 @@ public:
     QIcon Icon(int image);
 
     void RebuildTemplateItems();
+    // "Навигатор": the navigator window, and the main browser's QVMoveAllow led to it.
+    void OpenNavigator();
     // Caption and visibility rule of the action tool bar: buttons with an image show only the
     // image; the bar shows only when it has a button.
     void ApplyToolBarRule();
@@ -99,6 +102,7 @@ private:
     QMenu* tabMenu_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* chatMenu_ = nullptr;
+    TWBrowser* moveAllowHeardOn_ = nullptr;  // where QVMoveAllow reaches the navigator
     CActionCommands* commands_ = nullptr;
     std::unique_ptr<CLoginMenu> loginMenu_;
     std::unique_ptr<CQuickUseMenus> quickUse_;

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 
 #include "battles/CBattleDiary.h"
@@ -16,6 +17,7 @@
 #include "windows/game/TStatistics.h"
 #include "windows/game/TToolBarCustomize.h"
 #include "windows/game/TprodComplect.h"
+#include "windows/game/TnavFrm.h"
 
 namespace qv {
 
@@ -90,6 +92,32 @@ void RegisterGameWindows(WindowRegistry& registry, WindowContext& context) {
     });
     registry.Register("TToolBarCustomize", [parent] { return new TToolBarCustomize(parent); },
                       [](QWidget& w, WindowArgs&) { return Exec<TToolBarCustomize>(w); });
+
+    // The navigator. Opened with "move" it only hears the page call QVMoveAllow.
+    registry.Register(
+        "TnavFrm",
+        [parent, &context] {
+            return new TnavFrm(
+                context.data.navigationDocument.root, [&context] { return context.settings.locationText; },
+                [&context] {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.10f", context.settings.NextRandom() / 32767.0);
+                    return std::string(text);
+                },
+                context.frame, parent);
+        },
+        [](QWidget& w, WindowArgs& args) {
+            auto& navigator = static_cast<TnavFrm&>(w);
+            if (args.count("move")) {
+                navigator.MoveAllowed();
+                return true;
+            }
+            navigator.Fill();
+            navigator.show();
+            navigator.raise();
+            navigator.activateWindow();
+            return true;
+        });
 
     // The order office's windows.
     auto report = [&context](const std::string& text) { context.frame.AddEvent(text); };

@@ -13,6 +13,7 @@
 
 #include "battles/CBattleTemplates.h"
 #include "browser/CBrowserProfile.h"
+#include "browser/CExternalDispatch.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
 #include "chat/CChatHandler.h"
@@ -210,6 +211,8 @@ private slots:
         QCOMPARE(static_cast<int>(CActionTable::Designed().size()), designed);
         // The first action made at run time follows at once: the cast-set editor's item.
         QCOMPARE(list[designed]->objectName(), QStringLiteral("castSetEdit"));
+        QCOMPARE(list[designed + 1]->objectName(), QStringLiteral("battleDiary"));
+        QCOMPARE(list[designed + 2]->objectName(), QStringLiteral("navigator"));
         // Each designed name once.
         QSet<QString> names;
         for (int i = 0; i < designed; ++i) names.insert(list[i]->objectName());
@@ -571,6 +574,31 @@ private slots:
         PageEffects none;
         none.alignValue = 0;
         ApplyPageEffects(none, {}, nullptr);
+    }
+
+    void NavigatorHearsThePageSayMoveOn() {
+        QAction* navigator = actions_->Action(QStringLiteral("navigator"));
+        QVERIFY(navigator);
+        QCOMPARE(navigator->property("category").toString(), QStringLiteral("Навигация"));
+        QMenu* menu = actions_->Menu(QStringLiteral("Навигация"));
+        QCOMPARE(ItemTexts(menu).mid(0, 3), (QStringList{QStringLiteral("Вернуться..."), navigator->text(), QStringLiteral("-")}));
+
+        std::vector<WindowArgs> opened;
+        Windows().Register("TnavFrm", [] { return new QWidget(); }, [&opened](QWidget&, WindowArgs& args) {
+            opened.push_back(args);
+            return true;
+        });
+        ExtCall call;
+        CExternalDispatch& external = frame_->MainBrowser()->External();
+        QVERIFY(external.Invoke("QVMoveAllow", {}, call));
+        QVERIFY(opened.empty());  // no navigator yet: the page's call goes nowhere
+
+        navigator->trigger();
+        QCOMPARE(opened.size(), size_t(1));
+        QVERIFY(!opened[0].count("move"));
+        QVERIFY(external.Invoke("QVMoveAllow", {}, call));
+        QCOMPARE(opened.size(), size_t(2));
+        QCOMPARE(opened[1]["move"], std::string("1"));
     }
 
     void MissingWindowsSaySo() {

@@ -5,6 +5,9 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -14,6 +17,7 @@
 #include <QToolBar>
 
 #include "core/CResource.h"
+#include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "core/CoreTestUtil.h"
@@ -29,6 +33,7 @@
 #include "windows/game/TPriceCalc.h"
 #include "windows/game/TStatistics.h"
 #include "windows/game/TToolBarCustomize.h"
+#include "windows/game/TnavFrm.h"
 
 namespace qv {
 
@@ -43,6 +48,8 @@ void WhenModal(std::function<void(QDialog&)> step) {
     });
 }
 }  // namespace
+
+#define ASSERT_LOADED(result) QVERIFY(static_cast<bool>(result))
 
 class GameWindowsTest : public QObject {
     Q_OBJECT
@@ -60,6 +67,12 @@ private slots:
         CResource resources(QV_RESOURCES_DIR);
         data_ = std::make_unique<TQV>(*settings_, resources, false);
         context_.reset(new WindowContext{*settings_, *data_, frame_, nullptr, nullptr, nullptr, nullptr, nullptr});
+        // The navigator's places: two cities, a hall with a square (and a shop off it).
+        ASSERT_LOADED(data_->navigationDocument.doc.load_string(
+            "<base><item city='capitalcity'><item name='Зал воинов'>"
+            "<item name='Центральная площадь' path='1.100' back='2.100'><item name='Магазин' page='shop.pl' path='1.120' back='2.120'/></item>"
+            "</item></item><item city='sandcity'><item name='Песчаный зал'/></item></base>"));
+        data_->navigationDocument.root = data_->navigationDocument.doc.document_element();
         RegisterGameWindows(registry_, *context_);
     }
     void cleanupTestCase() { registry_.Clear(); }
@@ -67,13 +80,74 @@ private slots:
     void EveryWindowOfTheAreaIsRegistered() {
         for (const char* name : {"TMagLogin", "TprodComplect", "TJSRuner", "TCustomZoomFrm", "TAboutBox", "TPriceCalc",
                                  "TStatistics", "TToolBarCustomize", "TRobocopFrm", "TOrvSortZodiac", "TOrvAutoIpol",
-                                 "TOrvOfficePassword"}) {
+                                 "TOrvOfficePassword", "TnavFrm"}) {
             QVERIFY2(registry_.Has(name), name);
             QWidget* w = registry_.Window(name);
             QVERIFY2(w, name);
             QCOMPARE(w->objectName(), QString::fromLatin1(name));
             QVERIFY2(!w->windowTitle().isEmpty(), name);
         }
+    }
+
+    void NavigatorFollowsItsRouteStepByStep() {
+        settings_->locationText = Cp1251::FromUtf8("Зал воинов (7)");
+        QVERIFY(registry_.Open("TnavFrm"));
+        auto* navigator = registry_.As<TnavFrm>("TnavFrm");
+        QVERIFY(navigator && navigator->isVisible());
+        QCOMPARE(navigator->windowTitle(), QStringLiteral("Навигатор"));
+        QTreeWidget* tree = navigator->Tree();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("capitalcity"));
+        QVERIFY(!(tree->topLevelItem(0)->flags() & Qt::ItemIsSelectable));  // a city groups places
+        auto place = [&](const char* name) {
+            return tree->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        };
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 0 переходов"));
+
+        // What stops a route before it starts: the label says why, nothing opens.
+        struct Refused {
+            const char* room;
+            const char* target;  // nullptr: nothing selected
+            const char* says;
+        };
+        const Refused refused[] = {{"Зал воинов", nullptr, "Выберите место назначения."},
+                                   {"Подвал", "Магазин", "Места «Подвал» нет в карте переходов."},
+                                   {"Зал воинов", "Песчаный зал", "Нет пути до «Песчаный зал»."},
+                                   {"Зал воинов", "Зал воинов", "Персонаж уже здесь."}};
+        for (const Refused& r : refused) {
+            settings_->locationText = Cp1251::FromUtf8(r.room);
+            tree->setCurrentItem(r.target ? place(r.target) : nullptr);
+            tree->clearSelection();
+            if (r.target) place(r.target)->setSelected(true);
+            QTest::mouseClick(navigator->StartButton(), Qt::LeftButton);
+            QCOMPARE(navigator->Status()->text(), QString::fromUtf8(r.says));
+        }
+        QVERIFY(frame_.addresses.empty());
+
+        // Hall → square → shop: the first step at once, the next on the page's call.
+        settings_->locationText = Cp1251::FromUtf8("Зал воинов (7)");
+        tree->setCurrentItem(place("Магазин"));
+        QTest::mouseClick(navigator->StartButton(), Qt::LeftButton);
+        test::SaveScreenshot(*navigator, QStringLiteral("TnavFrm"));
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 1 переходов"));
+        WindowArgs move{{"move", "1"}};
+        QVERIFY(registry_.Open("TnavFrm", move));
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 0 переходов"));
+        QCOMPARE(frame_.addresses.size(), size_t(2));
+        const QRegularExpression first(QStringLiteral("^main\\.pl\\?rnd=0\\.\\d{10}&path=1\\.100$"));
+        const QRegularExpression second(QStringLiteral("^shop\\.pl\\?rnd=0\\.\\d{10}&path=1\\.120$"));
+        QVERIFY2(first.match(QString::fromStdString(frame_.addresses[0].first)).hasMatch(), frame_.addresses[0].first.c_str());
+        QVERIFY2(second.match(QString::fromStdString(frame_.addresses[1].first)).hasMatch(), frame_.addresses[1].first.c_str());
+        QCOMPARE(frame_.addresses[0].second, 0);
+        QCOMPARE(frame_.addresses[1].second, 0);
+        QVERIFY(frame_.notices.empty());
+        // The last page says the character may move again: the route is done, said once.
+        QVERIFY(registry_.Open("TnavFrm", move));
+        QVERIFY(registry_.Open("TnavFrm", move));
+        QCOMPARE(frame_.notices, (std::vector<std::string>{"Маршрут пройден"}));
+        QCOMPARE(frame_.addresses.size(), size_t(2));
+        QVERIFY(!navigator->Route().Active());
+        navigator->hide();
     }
 
     void ScriptWindowKeepsTheScriptOnlyOnOk() {
