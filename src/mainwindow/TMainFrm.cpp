@@ -54,6 +54,7 @@
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "windows/WindowRegistry.h"
 #include "windows/battles/BattleAnalyzerCalls.h"
+#include "windows/characters/CDungeonMapFollower.h"
 #include "windows/characters/COtherNicknames.h"
 #include "windows/settings/CPluginBridge.h"
 #include "model/CBKUser.h"
@@ -510,13 +511,14 @@ void TMainFrm::BeforeNavigate(BeforeNavigateArgs& args) {
     PostToGame("zayavka.pl", settings_.mainFrameName, "", body);
 }
 
-void TMainFrm::DocumentComplete(TWBrowser&, FrameReport& frame) {
+void TMainFrm::DocumentComplete(TWBrowser& browser, FrameReport& frame) {
     if (loginState_ >= 1) {
         FillLoginForm();
         return;
     }
     const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());
     if (!IsGameAddress(address)) return;
+    CDungeonMapFollower::PageComplete(browser, frame, settings_, data_);
     const int kind = TransferUtils::PageScriptKind(address);
     const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
     if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {

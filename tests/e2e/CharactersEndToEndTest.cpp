@@ -1,6 +1,7 @@
 // Characters and battles end to end: the real client against the demo site. A tracked
 // character raises a notice when he enters the game; the analyzer started from a character
-// page finishes with a summary; the dungeon map names its places in Cyrillic.
+// page finishes with a summary; the dungeon map names its places in Cyrillic; the game's
+// dungeon page opens the map on its floor when showmap is 1 and leaves it closed when 0.
 
 #include <QApplication>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 #include "browser/CBrowserProfile.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
+#include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CNoticePopup.h"
 #include "mainwindow/CProgram.h"
@@ -155,6 +157,55 @@ private slots:
         QVERIFY(Eval(map->Browser().Page(), QStringLiteral("document.body.innerText")).toString().contains(expected));
         QTest::qWait(300);
         map->grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/e2e_dungeon_map.png"));
+    }
+
+    void dungeonPageOfTheGameOpensTheMapOnItsFloor() {
+        // The demo dungeon page stands on the second floor of the first dungeon.
+        QString expected;
+        for (pugi::xml_node cell : QV()->dungeonDocument.root.first_child().first_child().next_sibling().children())
+            if (*cell.attribute("caption").value()) {
+                expected = QString::fromUtf8(cell.attribute("caption").value());
+                break;
+            }
+        QVERIFY(!expected.isEmpty());
+        auto* map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));
+        if (map) map->hide();
+        const QString page = QStringLiteral("http://capitalcity.arenagame.com/dungeon.pl");
+        TWBrowser& game = *Main()->MainBrowser();
+
+        // Without showmap the page leaves the map alone.
+        MyRegistry()->showmap = 0;
+        game.Navigate(page);
+        QVERIFY(WaitLoaded(game));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(game.Page(), QStringLiteral("typeof dungeonFloor")).toString() == "number"; }, kPageWait));
+        QTest::qWait(1500);
+        map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));
+        QVERIFY(!map || !map->isVisible());
+
+        MyRegistry()->showmap = 1;
+        game.Navigate(page + QStringLiteral("?go=n"));
+        QVERIFY2(QTest::qWaitFor([&] {
+                     map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));
+                     return map && map->isVisible();
+                 }, kPageWait),
+                 "the dungeon page did not open the map");
+        QCOMPARE(map->Dungeon(), 0);
+        QCOMPARE(map->Floor(), 1);
+        QString titles;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         titles = Eval(map->Browser().Page(),
+                                       QStringLiteral("Array.prototype.map.call(document.querySelectorAll('td[title]'),"
+                                                      "function (c) { return c.title; }).join('|')"))
+                                      .toString();
+                         return titles.split('|').contains(expected);
+                     },
+                     kPageWait),
+                 qPrintable(titles + " / " + expected));
+        QVERIFY(!titles.contains(QLatin1Char('?')));
+        QTest::qWait(300);
+        map->grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/e2e_dungeon_map_followed.png"));
+        map->hide();
     }
 
     void cleanupTestCase() {

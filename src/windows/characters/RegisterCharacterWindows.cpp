@@ -77,11 +77,17 @@ void RegisterCharacterWindows(WindowRegistry& registry, WindowContext& context) 
         "TListForm", [&context]() -> QWidget* { return new TListForm(context.data, context.frame.FrameWidget()); },
         [](QWidget& w, WindowArgs&) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; });
 
-    // {"dungeon": d, "floor": f}, both from 0.
+    // {"dungeon": d, "floor": f}, both from 0; with "follow" (the game's dungeon page) the
+    // window keeps the focus where it is.
     registry.Register(
         "TDungeonMap", [&context]() -> QWidget* { return new TDungeonMap(context.data); },
         [](QWidget& w, WindowArgs& args) {
-            static_cast<TDungeonMap&>(w).ShowFloor(IntArg(args, "dungeon", 0), IntArg(args, "floor", 0));
+            auto& map = static_cast<TDungeonMap&>(w);
+            if (args.count("follow")) {
+                map.Follow(IntArg(args, "dungeon", 0), IntArg(args, "floor", 0));
+                return true;
+            }
+            map.ShowFloor(IntArg(args, "dungeon", 0), IntArg(args, "floor", 0));
             return ShowRaised(w);
         });
 }

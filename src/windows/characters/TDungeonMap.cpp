@@ -51,7 +51,7 @@ TDungeonMap::TDungeonMap(TQV& data, QWidget* parent) : QWidget(parent), data_(da
     splitter->addWidget(tree_);
     splitter->addWidget(browser_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    splitter->setSizes({240, 520});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -64,7 +64,21 @@ QString TDungeonMap::PageAddress(int dungeon, int floor) {
 void TDungeonMap::ShowFloor(int dungeon, int floor) {
     dungeon_ = dungeon;
     floor_ = floor < 0 ? 0 : floor;
+    // The tree marks the floor shown.
+    for (int d = 0; d < tree_->topLevelItemCount(); ++d) {
+        QTreeWidgetItem* top = tree_->topLevelItem(d);
+        for (int f = 0; f < top->childCount(); ++f)
+            if (top->child(f)->data(0, Qt::UserRole).toPoint() == QPoint(dungeon_, floor_)) tree_->setCurrentItem(top->child(f));
+    }
     browser_->Navigate(PageAddress(dungeon_, floor_));
+}
+
+void TDungeonMap::Follow(int dungeon, int floor) {
+    if (dungeon != dungeon_ || floor != floor_) ShowFloor(dungeon, floor);
+    if (isVisible()) return;
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 }  // namespace qv

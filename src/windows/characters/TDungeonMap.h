@@ -18,6 +18,9 @@ public:
 
     // Shows floor f of dungeon d (both from 0).
     void ShowFloor(int dungeon, int floor);
+    // The game went to floor f of dungeon d: the window shows it, appearing without taking
+    // the focus when hidden; the same floor again loads nothing.
+    void Follow(int dungeon, int floor);
     int Dungeon() const { return dungeon_; }
     int Floor() const { return floor_; }
     TWBrowser& Browser() { return *browser_; }

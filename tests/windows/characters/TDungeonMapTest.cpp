@@ -1,6 +1,8 @@
 // The dungeon map window: the dungeons and floors of the dungeon file in its tree, the floor
-// drawn by the page through QVShowDMap, cell titles in Cyrillic as the file has them.
+// drawn by the page through QVShowDMap, cell titles in Cyrillic as the file has them; the
+// window following the game's dungeon page (only with showmap 1).
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -13,6 +15,8 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "windows/WindowRegistry.h"
+#include "windows/characters/CDungeonMapFollower.h"
 #include "windows/characters/TDungeonMap.h"
 #include "windows/common/WindowTestUtil.h"
 
@@ -82,6 +86,80 @@ private slots:
         QCOMPARE(w.Floor(), 1);
         w.ShowFloor(0, 7);
         QVERIFY(QTest::qWaitFor([&] { return Eval(w.Browser(), "document.body.innerText").toString().contains(QStringLiteral("карты нет")); }, 15000));
+    }
+
+    void followingTheGameShowsTheFloorOnce() {
+        test::TempDir dir;
+        test::WriteFile(dir / "inf/dungeon.xml", kDungeons);
+        CResource resources(QV_RESOURCES_DIR);
+        TMyRegistry settings(dir.path(), true, false);
+        TQV data(settings, resources, true);
+        TDungeonMap w(data);
+        QSignalSpy loads(w.Browser().Page(), &QWebEnginePage::loadStarted);
+        w.Follow(1, 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Dungeon(), 1);
+        QCOMPARE(w.Floor(), 0);
+        QCOMPARE(w.Tree()->currentItem()->text(0), QStringLiteral("Подвал"));
+        // (Whether the focus stays with the game cannot be seen here: the offscreen platform
+        // activates every window that shows.)
+        QVERIFY(QTest::qWaitFor([&] { return loads.count() == 1; }, 15000));
+        // Another step on the same floor loads nothing; a new floor loads it.
+        w.Follow(1, 0);
+        QTest::qWait(200);
+        QCOMPARE(loads.count(), 1);
+        w.Follow(0, 1);
+        QCOMPARE(w.Tree()->currentItem()->text(0), QStringLiteral("Этаж 2"));
+        QVERIFY(QTest::qWaitFor([&] { return loads.count() == 2; }, 15000));
+    }
+
+    void gameDungeonPageReachesTheMapOnlyWithShowmap() {
+        test::TempDir dir;
+        test::WriteFile(dir / "inf/dungeon.xml", kDungeons);
+        CResource resources(QV_RESOURCES_DIR);
+        TMyRegistry settings(dir.path(), true, false);
+        TQV data(settings, resources, true);
+        std::vector<WindowArgs> opened;
+        Windows().Register("TDungeonMap", [] { return new QWidget; }, [&](QWidget&, WindowArgs& a) {
+            opened.push_back(a);
+            return true;
+        });
+        const QString place = QStringLiteral("<html><body><script>var dungeonName = 'Катакомбы', dungeonFloor = 2;</script>"
+                                             "<h3>Подземелье: Катакомбы, этаж 2</h3></body></html>");
+        struct Case {
+            int showmap;
+            const char* address;
+            bool withPlace;
+            bool opens;
+        } cases[] = {
+            {1, "http://capitalcity.arenagame.com/dungeon.pl", true, true},
+            {0, "http://capitalcity.arenagame.com/dungeon.pl", true, false},
+            {1, "http://capitalcity.arenagame.com/main.pl", true, false},
+            {1, "http://capitalcity.arenagame.com/dungeon.pl?go=n", false, false},
+        };
+        TWBrowser browser(nullptr);
+        for (const Case& c : cases) {
+            opened.clear();
+            settings.showmap = c.showmap;
+            QSignalSpy loaded(browser.Page(), &QWebEnginePage::loadFinished);
+            browser.Page()->setHtml(c.withPlace ? place : QStringLiteral("<html><body>Коридор</body></html>"),
+                                    QUrl(QString::fromLatin1(c.address)));
+            QVERIFY(loaded.wait(15000));
+            FrameReport frame;
+            frame.href = QString::fromLatin1(c.address);
+            frame.isTop = true;
+            CDungeonMapFollower::PageComplete(browser, frame, settings, data);
+            if (c.opens) {
+                QVERIFY2(QTest::qWaitFor([&] { return !opened.empty(); }, 10000), c.address);
+                QCOMPARE(opened[0].at("dungeon"), std::string("0"));
+                QCOMPARE(opened[0].at("floor"), std::string("1"));
+                QVERIFY(opened[0].count("follow"));
+            } else {
+                QTest::qWait(500);
+                QVERIFY2(opened.empty(), c.address);
+            }
+        }
+        Windows().Clear();
     }
 };
 
