@@ -121,6 +121,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     BuildFrame();
 
     RefreshStatus();
+    QGuiApplication::setApplicationDisplayName(U(settings_.progName));
 
     if (settings_.open == 1) {
         resize(1024, 720);

@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 
 #include "browser/CBrowserProfile.h"
 #include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
 #include "core/CLocalizer.h"
 #include "core/CResource.h"
 #include "core/CoreTestUtil.h"
@@ -115,12 +118,12 @@ private slots:
         QCOMPARE(f.settings->zwNew, 0);
         QVERIFY(!toggle->isChecked());
         QCOMPARE(toggle->toolTip(), QStringLiteral("Ссылки открываются в этом окне"));
-        auto navigations = CountNavigations(*z.Tabs()->ActiveBrowser(), QStringLiteral("/two"));
-        z.OpenAddress(QStringLiteral("http://zw.invalid/two"));
+        auto navigations = CountNavigations(*z.Tabs()->ActiveBrowser(), QStringLiteral("html,two"));
+        z.OpenAddress(QStringLiteral("data:text/html,two"));
         QCOMPARE(z.Tabs()->Count(), 2);
         QTRY_COMPARE(*navigations, 1);
         // The address box shows where the active tab went.
-        QTRY_VERIFY(z.AddressBox()->currentText().contains(QStringLiteral("zw.invalid/two")));
+        QTRY_COMPARE(z.AddressBox()->currentText(), QStringLiteral("data:text/html,two"));
 
         toggle->trigger();
         QCOMPARE(f.settings->zwNew, 1);
@@ -251,19 +254,33 @@ private slots:
         }
     }
 
-    void settingsChangedAppliesTitleChecksAndZWindow() {
-        Frame f([](TMyRegistry& s) { s.zwAlpha = 100; });
-        f.settings->zwAlpha = 60;
-        f.settings->progName = "Блокнот";
-        f.settings->showImages = 0;
-        f.settings->playSounds = 1;
-        f.frame->SettingsChanged();
-        QCOMPARE(f.Z().AlphaValue(), 153);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Блокнот"));
-        QCOMPARE(f.frame->TrayIcon()->Hint(), QStringLiteral("Блокнот"));
-        QVERIFY(!f.Action("htmImage")->isChecked());
-        QVERIFY(f.Action("htmSound")->isChecked());
-        QGuiApplication::setApplicationDisplayName(QString());
+    void settingsChangedAppliesTitleChecksListsAndZWindow() {
+        for (bool zwEnabled : {true, false}) {
+            Frame f([](TMyRegistry& s) { s.zwAlpha = 100; }, zwEnabled);
+            // The start page is shown: its account list follows the accounts.
+            QWebEnginePage* page = f.frame->MainBrowser()->Page();
+            QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+            page->setHtml(QStringLiteral("<div id='qvApers'></div>"));
+            QVERIFY(loaded.wait(10000));
+            TQV::Section(f.data->usersDocument, "users").append_child("user").append_attribute("login") = "Новичок";
+            f.settings->zwAlpha = 60;
+            f.settings->progName = "Блокнот";
+            f.settings->showImages = 0;
+            f.settings->playSounds = 1;
+            f.frame->SettingsChanged();
+            if (zwEnabled) QCOMPARE(f.Z().AlphaValue(), 153);
+            QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Блокнот"));
+            QCOMPARE(f.frame->TrayIcon()->Hint(), QStringLiteral("Блокнот"));
+            QVERIFY(!f.Action("htmImage")->isChecked());
+            QVERIFY(f.Action("htmSound")->isChecked());
+            // Answers may arrive after this loop's end (when the page goes): held apart.
+            auto accounts = std::make_shared<QString>();
+            QTRY_VERIFY_WITH_TIMEOUT((page->runJavaScript(QStringLiteral("document.getElementById('qvApers').innerText"),
+                                                          [accounts](const QVariant& v) { *accounts = v.toString(); }),
+                                      accounts->contains(QStringLiteral("Новичок"))),
+                                     10000);
+            QGuiApplication::setApplicationDisplayName(QString());
+        }
     }
 
     void screenshots() {
