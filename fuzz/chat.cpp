@@ -20,7 +20,8 @@ struct Host : qv::CSilentChatHost, qv::INoticeSink {
 };
 
 struct World {
-    qv::MessageBoxCapture* quiet = new qv::MessageBoxCapture();  // boxes are collected, not printed
+    // Boxes are dropped: kept, they would pile up over millions of runs.
+    bool quiet = (qv::SetMessageBoxSink([](const qv::MessageBoxText&) {}), true);
     qv::CXMLWraper users;
     std::unique_ptr<qv::TMyRegistry> settings;
     qv::CFlashList rules;

@@ -27,7 +27,8 @@ std::string Render(std::string_view block, qv::COnlineUsers& online) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static qv::MessageBoxCapture* quiet = new qv::MessageBoxCapture();  // unreadable numbers warn
+    // Unreadable numbers warn; the boxes are dropped, kept they would pile up over millions of runs.
+    static const bool quiet = (qv::SetMessageBoxSink([](const qv::MessageBoxText&) {}), true);
     (void)quiet;
     const std::string_view block(reinterpret_cast<const char*>(data), size);
     qv::COnlineUsers first, second, third;

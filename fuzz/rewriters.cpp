@@ -42,8 +42,8 @@ constexpr int kKinds[] = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 21, 22
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
-        static qv::MessageBoxCapture* quiet = new qv::MessageBoxCapture();  // boxes are collected, not printed
-        (void)quiet;
+        // Boxes are dropped: kept, they would pile up over millions of runs.
+        qv::SetMessageBoxSink([](const qv::MessageBoxText&) {});
         qv::InstallProgramOnlineList();
         return true;
     }();

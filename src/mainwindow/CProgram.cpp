@@ -15,6 +15,7 @@
 
 #include "browser/CBrowserProfile.h"
 #include "browser/CInterception.h"
+#include "core/CMessageBoxQueue.h"
 #include "core/MessageBoxes.h"
 #include "core/Startup.h"
 #include "core/TMyRegistry.h"
@@ -43,19 +44,35 @@ void OnSignal(int) {
 
 bool Headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
-// The error and warning boxes: modal boxes on the main thread. Without a screen to show them
-// on, the text goes to the error output instead of a box nobody can close.
+// Boxes waiting on the main thread; touched only there.
+CMessageBoxQueue& BoxQueue() {
+    static CMessageBoxQueue queue;
+    return queue;
+}
+
+void ShowBoxNow(const MessageBoxText& box) {
+    QString text = QString::fromUtf8(box.text.c_str());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (Headless() || !QApplication::instance()) {
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), text.toUtf8().constData());
+        return;
+    }
+    QMessageBox mb(box.icon == MessageBoxText::Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                   QString::fromUtf8(box.caption.c_str()), text, QMessageBox::Ok);
+    mb.exec();
+}
+
+// The error and warning boxes: modal boxes on the main thread, one at a time (repeats dropped,
+// see CMessageBoxQueue). Without a screen to show them on, the text goes to the error output
+// instead of a box nobody can close.
 void ShowBox(const MessageBoxText& box) {
     auto show = [box] {
-        QString text = QString::fromUtf8(box.text.c_str());
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        if (Headless() || !QApplication::instance()) {
-            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), text.toUtf8().constData());
-            return;
+        if (!BoxQueue().Offer(box)) return;
+        std::optional<MessageBoxText> next = box;
+        while (next) {
+            ShowBoxNow(*next);
+            next = BoxQueue().Closed();
         }
-        QMessageBox mb(box.icon == MessageBoxText::Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                       QString::fromUtf8(box.caption.c_str()), text, QMessageBox::Ok);
-        mb.exec();
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread())

@@ -22,7 +22,7 @@ struct WindowContext {
     CChatHandler* chat = nullptr;
     CFlashList* flashRules = nullptr;
     CChatLog* chatLog = nullptr;  // nullptr while chat logging is off
-    std::shared_ptr<COnlineUsers> online;
+    std::shared_ptr<COnlineUsers> online{};
     CBattleDiary* diary = nullptr;
 };
 
