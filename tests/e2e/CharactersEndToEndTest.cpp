@@ -46,6 +46,19 @@ class CharactersEndToEndTest : public QObject {
         return false;
     }
 
+    // The caption of a floor's first named cell, as the dungeon file has it.
+    static QString FirstPlace(pugi::xml_node floor) {
+        for (pugi::xml_node cell : floor.children())
+            if (*cell.attribute("caption").value()) return QString::fromUtf8(cell.attribute("caption").value());
+        return {};
+    }
+    // The titles of the map's named cells, joined by '|'.
+    static QString CellTitles(TDungeonMap& map) {
+        return Eval(map.Browser().Page(), QStringLiteral("Array.prototype.map.call(document.querySelectorAll('td[title]'),"
+                                                         "function (c) { return c.title; }).join('|')"))
+            .toString();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
@@ -130,12 +143,7 @@ private slots:
 
     void dungeonMapNamesItsPlacesInCyrillic() {
         // The first named cell of the first floor, as the shipped dungeon file has it.
-        QString expected;
-        for (pugi::xml_node cell : QV()->dungeonDocument.root.first_child().first_child().children())
-            if (*cell.attribute("caption").value()) {
-                expected = QString::fromUtf8(cell.attribute("caption").value());
-                break;
-            }
+        const QString expected = FirstPlace(QV()->dungeonDocument.root.first_child().first_child());
         QVERIFY(!expected.isEmpty());
         WindowArgs args{{"dungeon", "0"}, {"floor", "0"}};
         QVERIFY(Windows().Open("TDungeonMap", args));
@@ -144,10 +152,7 @@ private slots:
         QString titles;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         titles = Eval(map->Browser().Page(),
-                                       QStringLiteral("Array.prototype.map.call(document.querySelectorAll('td[title]'),"
-                                                      "function (c) { return c.title; }).join('|')"))
-                                      .toString();
+                         titles = CellTitles(*map);
                          return !titles.isEmpty();
                      },
                      kPageWait),
@@ -161,12 +166,7 @@ private slots:
 
     void dungeonPageOfTheGameOpensTheMapOnItsFloor() {
         // The demo dungeon page stands on the second floor of the first dungeon.
-        QString expected;
-        for (pugi::xml_node cell : QV()->dungeonDocument.root.first_child().first_child().next_sibling().children())
-            if (*cell.attribute("caption").value()) {
-                expected = QString::fromUtf8(cell.attribute("caption").value());
-                break;
-            }
+        const QString expected = FirstPlace(QV()->dungeonDocument.root.first_child().first_child().next_sibling());
         QVERIFY(!expected.isEmpty());
         auto* map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));
         if (map) map->hide();
@@ -194,10 +194,7 @@ private slots:
         QString titles;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         titles = Eval(map->Browser().Page(),
-                                       QStringLiteral("Array.prototype.map.call(document.querySelectorAll('td[title]'),"
-                                                      "function (c) { return c.title; }).join('|')"))
-                                      .toString();
+                         titles = CellTitles(*map);
                          return titles.split('|').contains(expected);
                      },
                      kPageWait),
