@@ -235,7 +235,7 @@ SiteRouter::Fields SiteRouter::CharacterValues(const std::string& login, const s
     v["HOST"] = host;
     v["CITY"] = GameWorld::CityCaption(host);
     v["CITYWORD"] = host.substr(0, host.find('.'));
-    v["ROOM"] = GameWorld::DefaultRoom();
+    v["ROOM"] = rooms_.RoomOf(login);
     v["LOGIN"] = login;
     v["LOGIN_JS"] = UrlText::JsQuote(login);
     v["LOGIN_URL"] = UrlText::Encode(login);
@@ -341,8 +341,8 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
                      "',2);\n";
         } else {
             const std::uint64_t lid = std::strtoull(Field(query, "lid").c_str(), nullptr, 10);
-            script = world_.ChatPoll(me, lid, Field(query, "text"), GameWorld::DefaultRoom()) +
-                     world_.OnlineCalls(me, GameWorld::DefaultRoom());
+            script = world_.ChatPoll(me, lid, Field(query, "text"), rooms_.RoomOf(me)) +
+                     world_.OnlineCalls(me, rooms_.RoomOf(me));
         }
         if (path == "/ch.pl") {
             HttpResponse r;
@@ -355,6 +355,18 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
     }
     if (path == "/main.pl") {
         if (has("alch_list")) return Page("city", "alchlist.html", values);
+        // A step through an exit: the room the character reaches, with a bar that fills
+        // before the next step may be taken.
+        if (has("path") && !me.empty()) {
+            const bool moved = rooms_.Move(me, Field(query, "path"));
+            values["ROOM"] = rooms_.RoomOf(me);
+            values["MESSAGE"] = moved ? "" : W("Отсюда туда не пройти.");
+            std::string exits;
+            for (const RoomMap::Exit& e : RoomMap::Exits(values["ROOM"]))
+                exits += "<li><a href=\"/main.pl?path=" + e.path + "\">" + e.to + "</a></li>";
+            values["EXITS"] = exits;
+            return Page("city", "room.html", values);
+        }
         // The elixirs section of the inventory (the client's quick-use menus read it).
         if (Field(query, "edit") == "3") return Page("city", "main_elixirs.html", values);
         return Page("city", "main.html", values);

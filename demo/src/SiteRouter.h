@@ -9,6 +9,7 @@
 #include "BattleLogs.h"
 #include "GameWorld.h"
 #include "HttpExchange.h"
+#include "RoomMap.h"
 #include "Wanderer.h"
 
 namespace qvdemo {
@@ -46,6 +47,7 @@ private:
     GameWorld world_;
     BattleLogs battles_;
     Wanderer wanderer_;
+    RoomMap rooms_;
 };
 
 }  // namespace qvdemo

@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QtTest>
@@ -24,7 +27,10 @@
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/panels/TreminderFrm.h"
 #include "model/CQuickUseLists.h"
+#include "windows/WindowRegistry.h"
+#include "windows/game/TnavFrm.h"
 
 using namespace qv;
 
@@ -85,6 +91,14 @@ private slots:
                                  " Kulak=\"true\" Travma=\"false\" Death-Damage=\"false\" Invisible=\"false\" nLogin=\"0\"/>"
                                  "</battleShablons></base>")
                       .arg(kLogin)
+                      .toUtf8());
+        // The demo city's places as the navigator knows them (the site's exits and their values).
+        WriteFile(home_.filePath(QStringLiteral("inf/navigation.xml")),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><item city=\"capitalcity\">"
+                                 "<item name=\"Зал воинов\">"
+                                 "<item name=\"Центральная площадь\" path=\"1.100\" back=\"2.100\">"
+                                 "<item name=\"Магазин\" path=\"1.120\" back=\"2.120\"/><item name=\"Банк\" path=\"1.130\" back=\"2.130\"/>"
+                                 "</item><item name=\"Бойцовский клуб\" path=\"1.200\" back=\"2.200\"/></item></item></base>")
                       .toUtf8());
         qputenv("QUOVANT_HOME", home_.path().toUtf8());
         demo_.PointClientHere();
@@ -224,6 +238,37 @@ private slots:
         QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvSeen")).toString(),
                  QStringLiteral("Зелье'</script><script>top.qvHacked=1</script>"));
         QCOMPARE(Eval(MainPage(), QStringLiteral("top.qvHacked")).toInt(), 0);
+    }
+
+    void navigatorWalksWhenThePageAllowsEachStep() {
+        // The room the game shows the character in, from its online list.
+        const std::string hall = Cp1251::FromUtf8("Зал воинов");
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->locationText == hall; }, kPageWait));
+        Main()->MainActions()->Action(QStringLiteral("navigator"))->trigger();
+        auto* navigator = Windows().As<TnavFrm>("TnavFrm");
+        QVERIFY(navigator && navigator->isVisible());
+        QTreeWidgetItem* shop =
+            navigator->Tree()->findItems(QStringLiteral("Магазин"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(shop);
+        navigator->Tree()->setCurrentItem(shop);
+        QTest::mouseClick(navigator->StartButton(), Qt::LeftButton);
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 1 переходов"));
+        qv::test::SaveScreenshot(*navigator, QStringLiteral("e2e_actions_navigator"));
+        // Hall → square at once; the square's bar fills, the page lets the next step go: the shop.
+        auto room = [&] {
+            return Eval(MainPage(), QStringLiteral("(function(){try{var r=top.frames['main'].document.getElementById('room');"
+                                                   "return r?r.innerText:'';}catch(e){return '';}})()")).toString();
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return room() == QStringLiteral("Магазин"); }, kPageWait),
+                 qPrintable(MainFrameAddress() + QStringLiteral(" ") + room()));
+        QVERIFY2(MainFrameAddress().contains(QStringLiteral("/main.pl?rnd=0.")) &&
+                     MainFrameAddress().endsWith(QStringLiteral("&path=1.120")),
+                 qPrintable(MainFrameAddress()));
+        // The shop's bar fills too: no step is left, the route is done and says so.
+        QVERIFY(QTest::qWaitFor([&] { return !navigator->Route().Active(); }, kPageWait));
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 0 переходов"));
+        QCOMPARE(Main()->Notices().Text(), QStringLiteral("Маршрут пройден"));
+        navigator->hide();
     }
 
     void cleanupTestCase() {
