@@ -15,9 +15,14 @@ const QRect kBackgroundSource(28, 0, CGripSizing::kGripWidth, CGripSizing::kButt
 }  // namespace
 
 CGrip::CGrip(QWidget* panel, CGripSizing::Align align, int restoreSize)
-    : QWidget(panel), panel_(panel), align_(align), sizing_(restoreSize) {
+    : QAbstractButton(panel), panel_(panel), align_(align), sizing_(restoreSize) {
     setObjectName(QStringLiteral("Grip"));
+    setFocusPolicy(Qt::TabFocus);
+    // Keys and assistive technology press it; the mouse is handled below (a press on the
+    // picture's button toggles, elsewhere it drags).
+    connect(this, &QAbstractButton::clicked, this, &CGrip::Toggle);
     setFixedWidth(CGripSizing::kGripWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setMouseTracking(true);
     setCursor(Qt::SplitHCursor);
     if (auto png = Resources().Png("spinner.png")) picture_.loadFromData(QByteArray::fromStdString(*png), "PNG");
@@ -36,6 +41,10 @@ void CGrip::paintEvent(QPaintEvent*) {
     const QRect source(CGripSizing::ButtonSourceX(PanelSize(), hot_), 0, CGripSizing::kGripWidth,
                        CGripSizing::kButtonHeight);
     p.drawPixmap(ButtonRect(), picture_, source);
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(ButtonRect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CGrip::SetHot(bool hot) {
@@ -83,7 +92,8 @@ void CGrip::mouseReleaseEvent(QMouseEvent* event) {
     ApplySize(proposed_);
 }
 
-void CGrip::leaveEvent(QEvent*) {
+void CGrip::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
     if (!dragging_) SetHot(false);
 }
 

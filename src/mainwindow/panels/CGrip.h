@@ -3,10 +3,11 @@
 // to the grip's width or brings back its remembered width; a drag elsewhere shows a bar
 // following the pointer and sizes the panel on release (7 ... 500 pixels). The panel is the
 // grip's parent; a right-aligned panel keeps its right edge. The arithmetic is CGripSizing's.
+// It is a button to the keyboard and to assistive technology: pressing it collapses or restores.
 
+#include <QAbstractButton>
 #include <QPixmap>
 #include <QPoint>
-#include <QWidget>
 
 #include "core/CGripSizing.h"
 
@@ -14,7 +15,7 @@ class QRubberBand;
 
 namespace qv {
 
-class CGrip : public QWidget {
+class CGrip : public QAbstractButton {
     Q_OBJECT
 public:
     // align: the side of its own parent the panel stands on (Left or Right).

@@ -38,7 +38,7 @@ QRect CTabStripItemAccessible::rect() const {
 
 QAccessible::Role CTabStripItemAccessible::role() const {
     if (IsTab()) return QAccessible::PageTab;
-    return key_ == CTabLayout::kTabList ? QAccessible::ButtonMenu : QAccessible::PushButton;
+    return key_ == CTabLayout::kTabList ? QAccessible::ButtonMenu : QAccessible::Button;
 }
 
 QAccessible::State CTabStripItemAccessible::state() const {

@@ -2,6 +2,7 @@
 // on its button collapsing the panel and bringing it back, a drag with its bar held to
 // 7 ... 500 pixels while the right edge stays, captions that go with their panel, and the
 // tracked characters' place in the main window.
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,6 +127,18 @@ private slots:
         QVERIFY(h.stack->Content()->isVisible());
         QCOMPARE(h.RightEdge(), right);
         QCOMPARE(h.Grip().accessibleName(), QStringLiteral("Свернуть панель"));
+
+        // The keyboard and assistive technology press it too.
+        QTest::keyClick(&h.Grip(), Qt::Key_Space);
+        h.Settle();
+        QCOMPARE(h.stack->width(), 7);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&h.Grip());
+        QVERIFY(a && a->actionInterface());
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Развернуть панель"));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(QTest::qWaitFor([&] { return h.stack->width() == CStackPanel::kWidth; }, 2000));
+        QCOMPARE(h.RightEdge(), right);
     }
 
     void dragShowsABarAndSizesWithinLimits() {

@@ -36,7 +36,7 @@ class TabStripAccessibilityTest : public QObject {
         return nullptr;
     }
     QAccessibleInterface* Button(int hit) {
-        QAccessibleInterface* b = Child(hit == CTabLayout::kTabList ? QAccessible::ButtonMenu : QAccessible::PushButton,
+        QAccessibleInterface* b = Child(hit == CTabLayout::kTabList ? QAccessible::ButtonMenu : QAccessible::Button,
                                         CTabBar::ButtonHint(hit));
         return b;
     }
