@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
 #include <QRubberBand>
 #include <QTest>
 
@@ -180,6 +182,26 @@ private slots:
         QCOMPARE(panel->geometry(), QRect(480, 0, 120, 300));
         grip.ApplySize(900);
         QCOMPARE(panel->geometry(), QRect(100, 0, 500, 300));
+    }
+
+    void besideAWindowsOnlyContent() {
+        // The frame with one browser of its own (no tab strip): the browser keeps its place.
+        QMainWindow window;
+        auto* browser = new QWidget;
+        window.setCentralWidget(browser);
+        window.resize(800, 400);
+        QPointer<QWidget> kept(browser);
+        CStackPanel* stack = CStackPanel::PlaceBeside(*browser);
+        stack->AddPanel(new QLabel(QStringLiteral("Ветерок [8]")), QStringLiteral("Персонажи"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        QVERIFY(kept);
+        QCOMPARE(browser->parentWidget(), window.centralWidget());
+        QCOMPARE(stack->parentWidget(), window.centralWidget());
+        QCOMPARE(stack->geometry().left(), browser->geometry().right() + 1);
+        QCOMPARE(stack->geometry().right(), window.centralWidget()->width() - 1);
+        QVERIFY(browser->isVisible());
     }
 
     void captionGoesWithItsPanel() {
