@@ -239,7 +239,7 @@ void CActionCommands::AddFavourite() {
     if (!b || !b->EngineWindow()) return;
     WindowArgs args{{"add", b->LocationAddress().toUtf8().toStdString()},
                     {"title", b->EngineWindow()->title().toUtf8().toStdString()}};
-    OpenWindow("TnavFrm", args);
+    OpenWindow("TLinksFrm", args);
 }
 
 void CActionCommands::FixLayout() {

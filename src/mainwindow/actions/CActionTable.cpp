@@ -100,7 +100,7 @@ const std::vector<ActionSpec>& CActionTable::Designed() {
         {"setPlugins", "Плагины ...", "", -1, kSettings, K::Window, "TPluginFrm", nullptr, kHidden},
         {"setInet", "Свойства Интернет ...", "", -1, kSettings, K::Command, "", &C::EngineSettings},
         {"redUsers", "Редактировать ...", "", 6, kFile, K::Command, "", &C::EditAccounts},
-        {"actFavorites", "&Редактировать", "", 6, kFav, K::Window, "TnavFrm"},
+        {"actFavorites", "&Редактировать", "", 6, kFav, K::Window, "TLinksFrm"},
         {"Action1", "Away from keyboard", "", -1, kChat, K::Command, "", &C::Afk, 0, "&Away from keyboard"},
         {"Action2", "Do not disturb", "", -1, kChat, K::Command, "", &C::Dnd},
         {"BKBack", "Вернуться...", "F2", -1, kNav, K::Script, "top.returned();"},

@@ -289,10 +289,10 @@ void TZW::AddFavourite() {
     if (!b || !b->EngineWindow()) return;
     WindowArgs args{{"add", b->LocationAddress().toUtf8().toStdString()},
                     {"title", b->EngineWindow()->title().toUtf8().toStdString()}};
-    Windows().Open("TnavFrm", args);
+    Windows().Open("TLinksFrm", args);
 }
 
-void TZW::EditFavourites() { Windows().Open("TnavFrm"); }
+void TZW::EditFavourites() { Windows().Open("TLinksFrm"); }
 
 TWBrowser* TZW::ActiveBrowser() const { return tabBar_->ActiveBrowser(); }
 
