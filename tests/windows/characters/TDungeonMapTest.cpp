@@ -124,39 +124,48 @@ private slots:
             opened.push_back(a);
             return true;
         });
+        const QString corridor = QStringLiteral("<html><body>Коридор</body></html>");
         const QString place = QStringLiteral("<html><body><script>var dungeonName = 'Катакомбы', dungeonFloor = 2;</script>"
                                              "<h3>Подземелье: Катакомбы, этаж 2</h3></body></html>");
+        // The game's frameset: the dungeon page in its main frame.
+        QString framed = place;
+        framed.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+        framed = QStringLiteral("<html><body><iframe name=\"menu\" srcdoc=\"Меню\"></iframe>"
+                                "<iframe name=\"main\" srcdoc=\"%1\"></iframe></body></html>").arg(framed);
         struct Case {
             int showmap;
             const char* address;
-            bool withPlace;
+            const QString* page;
+            const char* frameName;
             bool opens;
         } cases[] = {
-            {1, "http://capitalcity.arenagame.com/dungeon.pl", true, true},
-            {0, "http://capitalcity.arenagame.com/dungeon.pl", true, false},
-            {1, "http://capitalcity.arenagame.com/main.pl", true, false},
-            {1, "http://capitalcity.arenagame.com/dungeon.pl?go=n", false, false},
+            {1, "http://capitalcity.arenagame.com/dungeon.pl", &place, "", true},
+            {1, "http://capitalcity.arenagame.com/dungeon.pl", &framed, "main", true},
+            {0, "http://capitalcity.arenagame.com/dungeon.pl", &place, "", false},
+            {1, "http://capitalcity.arenagame.com/main.pl", &place, "", false},
+            {1, "http://capitalcity.arenagame.com/dungeon.pl?go=n", &corridor, "", false},
+            {1, "http://capitalcity.arenagame.com/dungeon.pl", &framed, "menu", false},
         };
         TWBrowser browser(nullptr);
         for (const Case& c : cases) {
             opened.clear();
             settings.showmap = c.showmap;
             QSignalSpy loaded(browser.Page(), &QWebEnginePage::loadFinished);
-            browser.Page()->setHtml(c.withPlace ? place : QStringLiteral("<html><body>Коридор</body></html>"),
-                                    QUrl(QString::fromLatin1(c.address)));
+            browser.Page()->setHtml(*c.page, QUrl(QString::fromLatin1(c.address)));
             QVERIFY(loaded.wait(15000));
             FrameReport frame;
             frame.href = QString::fromLatin1(c.address);
-            frame.isTop = true;
+            frame.name = QString::fromLatin1(c.frameName);
+            frame.isTop = frame.name.isEmpty();
             CDungeonMapFollower::PageComplete(browser, frame, settings, data);
             if (c.opens) {
-                QVERIFY2(QTest::qWaitFor([&] { return !opened.empty(); }, 10000), c.address);
+                QVERIFY2(QTest::qWaitFor([&] { return !opened.empty(); }, 10000), qPrintable(frame.href + " " + frame.name));
                 QCOMPARE(opened[0].at("dungeon"), std::string("0"));
                 QCOMPARE(opened[0].at("floor"), std::string("1"));
                 QVERIFY(opened[0].count("follow"));
             } else {
                 QTest::qWait(500);
-                QVERIFY2(opened.empty(), c.address);
+                QVERIFY2(opened.empty(), qPrintable(frame.href + " " + frame.name));
             }
         }
         Windows().Clear();
