@@ -1,7 +1,7 @@
 // The frame's right-hand stack panel and its grip: the grip's picture and hot state, a click
 // on its button collapsing the panel and bringing it back, a drag with its bar held to
 // 7 ... 500 pixels while the right edge stays, captions that go with their panel, and the
-// tracked characters' place in the main window.
+// tracked characters' place in the main window (tabbed and Z-window layouts).
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -9,9 +9,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRubberBand>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <memory>
 
 #include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
 #include "core/CResource.h"
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
@@ -182,6 +187,35 @@ private slots:
         QCOMPARE(panel->geometry(), QRect(480, 0, 120, 300));
         grip.ApplySize(900);
         QCOMPARE(panel->geometry(), QRect(100, 0, 500, 300));
+    }
+
+    void zWindowLayoutKeepsItsBrowserWorkingBesideTheStack() {
+        test::TempDir dir;
+        TMyRegistry settings(dir.path(), true, false);
+        settings.open = 0;
+        settings.zwEnabled = true;
+        CResource resources(QV_RESOURCES_DIR);
+        TQV data(settings, resources, false);
+        auto frame = std::make_unique<TMainFrm>(settings, data);
+        TWBrowser* browser = frame->MainBrowser();
+        QVERIFY(browser);
+        frame->AddStackPanel(new QLabel(QStringLiteral("Ветерок [8]")), QStringLiteral("Персонажи"));
+        frame->resize(1000, 600);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        QApplication::processEvents();
+        auto* stack = frame->findChild<CStackPanel*>();
+        QVERIFY(stack && stack->isVisible());
+        QCOMPARE(frame->MainBrowser(), browser);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(stack->mapTo(frame.get(), QPoint(0, 0)).x(), browser->mapTo(frame.get(), QPoint(0, 0)).x() + browser->width());
+        // The moved browser still shows pages.
+        QSignalSpy loaded(browser->Page(), &QWebEnginePage::loadFinished);
+        browser->Page()->setHtml(QStringLiteral("<html><body>Игра</body></html>"));
+        QVERIFY(loaded.wait(15000));
+        QVERIFY(loaded.first().first().toBool());
+        test::SaveScreenshot(*frame, QStringLiteral("main_window_zw_stack_panel"));
+        frame.reset();
     }
 
     void besideAWindowsOnlyContent() {
