@@ -21,7 +21,6 @@
 #include <cmath>
 #include <malloc.h>
 
-#include "browser/CBrowserRules.h"
 #include "browser/CExternalDispatch.h"
 #include "browser/CInterception.h"
 #include "browser/TShortInfo.h"
@@ -36,7 +35,8 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/panels/TreminderFrm.h"
-#include "mainwindow/CSelfCastGuard.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/CNavigationHandler.h"
 #include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/CBandBar.h"
@@ -54,23 +54,16 @@
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "windows/WindowRegistry.h"
 #include "windows/battles/BattleAnalyzerCalls.h"
-#include "windows/characters/CDungeonMapFollower.h"
 #include "windows/characters/COtherNicknames.h"
 #include "windows/settings/CPluginBridge.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
-#include "pages/Cache.h"
-#include "pages/CCookieStore.h"
 #include "pages/HttpHelpers.h"
-#include "pages/HttpSession.h"
-#include "pages/PageSnapshot.h"
 #include "pages/PageRewriters.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "qt/CSoundPlayer.h"
-#include "transfers/CIFileThread.h"
 #include "transfers/TransferUtils.h"
-#include "pages/TextUtils.h"
 
 namespace qv {
 
@@ -82,9 +75,6 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 QString From1251(const std::string& s) { return U(Cp1251::ToUtf8(s)); }
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-
-// Game addresses by their host, at a label boundary (a look-alike host is not the game).
-bool IsGameAddress(const std::string& address) { return TextUtils::IsGameAddress(address); }
 
 }  // namespace
 
@@ -118,6 +108,8 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     actionBar_->setObjectName(QStringLiteral("ActionToolBar"));
     addToolBar(Qt::TopToolBarArea, actionBar_);
     actionBar_->hide();
+    login_ = std::make_unique<CLoginHandler>(*this, settings_, data_);
+    navigation_ = std::make_unique<CNavigationHandler>(*this, settings_, data_, *login_);
     BuildFrame();
 
     RefreshStatus();
@@ -156,9 +148,9 @@ void TMainFrm::AttachHandlers(TWBrowser& browser) {
         if (i >= c.args.size()) return 0;
         return c.args[i].type == ExtValue::Type::Double ? c.args[i].number : c.args[i].integer;
     };
-    ext.SetHandler("GetQVIndexContent", [this](ExtCall&) { StartPageContent(); });
+    ext.SetHandler("GetQVIndexContent", [this](ExtCall&) { login_->StartPageContent(); });
     ext.SetHandler("MakeLogin", [this](ExtCall& c) { LoginWithAccount(c.args[0].integer); });
-    ext.SetHandler("BkLoadComplete", [this, text](ExtCall& c) { CharacterEntered(text(c, 0)); });
+    ext.SetHandler("BkLoadComplete", [this, text](ExtCall& c) { login_->CharacterEntered(text(c, 0)); });
     ext.SetHandler("ChatParse", [this](ExtCall& c) { c.text = chat_->ChatParse(c.text); });
     ext.SetHandler("SendChatMessage", [this, text](ExtCall& c) { chat_->SendChatMessage(text(c, 0)); });
     ext.SetHandler("AddEvent", [this, text](ExtCall& c) { chat_->AddEvent(text(c, 0), c.args[1].integer); });
@@ -331,245 +323,13 @@ void TMainFrm::PopupCharacterMenu(const CharacterMenu& menu, int screenX, int sc
     actions_->CharacterMenus().Build(menu, *chat_, this)->popup(QPoint(screenX, screenY));
 }
 
-// ---- login and the start page -------------------------------------------------------------
+// ---- login and navigation ----------------------------------------------------------------
 
-void TMainFrm::StartPageContent() {
-    const std::string version = CBrowserRules::VersionText(QV_VERSION_TEXT);
-    RunScriptUtf8("qvVersion.innerHTML=\"" + version + "\";");
-    StartPageLists();
-
-    // The order site's login, when asked for (the answer is not used).
-    if (settings_.AutoEnter && !settings_.Login.empty() && !settings_.Password.empty()) {
-        const std::string body = TextUtils::EscapeUrl(Cp1251::FromUtf8("action=LOGIN&LOGIN=" + settings_.Login +
-                                                                       "&PWD=" + settings_.Password));
-        const std::string site = Hosts().orderSite;
-        HttpHelpers::HttpPost(site, "/login.php", body, "http://" + site + "/");
-    }
-
-    // The version check: a plain answer without markup names a newer version.
-    CIFileThread* check = CIFileThread::New(CQtMainThreadPoster::Instance());
-    check->Url = "http://" + settings_.siteHost + "/check.php?version=" + version;
-    QPointer<TMainFrm> self(this);
-    check->OnTerminate = [self](CIFileThread& t) {
-        if (!self || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
-        // The new-version window takes it from here; without it a notice says it.
-        WindowArgs args{{"version", Cp1251::ToUtf8(t.ResultText)},
-                        {"url", "http://" + MyRegistry()->siteHost + "/data/zerizavidu.exe"}};
-        if (Windows().Has("TNewVersionForm")) Windows().Open("TNewVersionForm", args);
-        else qv::ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
-    };
-    check->Start();
-}
-
-void TMainFrm::StartPageLists() {
-    // Logins come from the data file and from game pages: escaped for HTML inside a script
-    // string so a name cannot add markup or script to the start page.
-    std::string accounts;
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    int i = 0;
-    for (pugi::xml_node u : users.children("user")) {
-        const std::string login = Cp1251::FromUtf8(u.attribute("login").value());
-        accounts += "<a href=\"javascript:external.MakeLogin(" + std::to_string(i) + ");\">" + HtmlEscape(login) + "</a>";
-        ++i;
-    }
-    if (i == 0) accounts = "No Users!!!";
-    RunScript("if(document.getElementById('qvApers'))qvApers.innerHTML='" + JsEscape(accounts) + "';");
-
-    std::string cities;
-    for (pugi::xml_node c : TQV::Section(data_.commonDocument, "cities").children()) {
-        if (c.type() != pugi::node_element || !c.attribute("pid")) continue;
-        std::string caption = Cp1251::FromUtf8(c.attribute("caption").value());
-        const size_t cut = caption.find(" City");
-        if (cut != std::string::npos) caption = caption.substr(0, cut + 1);
-        const std::string host = c.attribute("subHost").value();
-        cities += "&nbsp;<a href=\"http://" + HtmlEscape(host) + "\">" + HtmlEscape(caption) + "</a>";
-    }
-    RunScript("if(document.getElementById('qvCities'))qvCities.innerHTML='" + JsEscape(cities) + "';");
-}
-
-void TMainFrm::LoginWithAccount(int index) {
-    if (index < 0) return;
-    selectedAccount_ = index;
-    std::string host = data_.HostOfCity(settings_.town);
-    if (host.empty()) host = Hosts().capitalCityHost;
-    const std::string start = "http://" + Cp1251::Upper(host);
-    if (settings_.directEnter == 1) {
-        loginState_ = 0;
-        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-        const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
-        pugi::xml_node account;
-        int i = 0;
-        for (pugi::xml_node u : users.children("user"))
-            if (i++ == which) account = u;
-        if (!account) return;
-        const std::string login = TextUtils::EscapeUrl(Cp1251::FromUtf8(account.attribute("login").value()));
-        const std::string password = TextUtils::EscapeAll(Cp1251::FromUtf8(account.attribute("password").value()));
-        if (password.empty()) {
-            ShowWarning("Авто-вход невозможен: пароль персонажа не известен!");
-            return;
-        }
-        PostToGame(start + "/enter.pl", "", "", "name=F1&login=" + login + "&psw=" + password);
-    } else {
-        loginState_ = 1;
-        mainBrowser_->Navigate(U(start));
-    }
-}
-
-void TMainFrm::FillLoginForm() {
-    loginState_ = 0;
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
-    pugi::xml_node account;
-    int i = 0;
-    for (pugi::xml_node u : users.children("user"))
-        if (i++ == which) account = u;
-    const std::string login = Cp1251::FromUtf8(account.attribute("login").value());
-    const std::string password = Cp1251::FromUtf8(account.attribute("password").value());
-    if (login.empty() || password.empty()) return;
-    RunScript("document.all('login').value=\"" + JsEscape(login) + "\";document.all('psw').value=\"" +
-              JsEscape(password) + "\";document.all('F1').submit();");
-}
-
-void TMainFrm::CharacterEntered(std::string name) {
-    if (name.empty()) {
-        // The game's login cookie names the character. (Its whole text is never shown: it is
-        // the session's secret.)
-        if (HttpSession* http = HttpSession::Current()) {
-            const std::string value = http->Cookies().ValueFor(Hosts().forumHost, "battle");
-            const std::string decoded = DecodeCookieText(value);
-            if (decoded.find("battleid") == std::string::npos) name = decoded;
-        }
-    }
-    if (name.empty()) {
-        ShowError("Не удалось определить текущего пользователя.\r\nОсновной функционал программы будет не доступен");
-        return;
-    }
-    settings_.characterName = name;
-    CSelfCastGuard::SetCharacter(name);
-    const std::string login = Cp1251::ToUtf8(name);
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    pugi::xml_node found;
-    for (pugi::xml_node u : users.children("user"))
-        if (login == u.attribute("login").value()) {
-            found = u;
-            break;
-        }
-    if (!found) {
-        found = users.append_child("user");
-        found.append_attribute("login") = login.c_str();
-        found.append_attribute("password") = "";
-    }
-    data_.currentUser = found;
-    // The rewriters on the proxy threads see the new character only through a new snapshot.
-    PublishPageSnapshotFromProgram();
-
-    if (settings_.private_ == 1) RunScript("top.ChatOm=0;top.frames[\"bottom\"].sw_filter();");
-    if (settings_.system == 1) RunScript("top.ChatSys=0;top.frames[\"bottom\"].sw_sys();");
-    if (settings_.sound > 0) RunScript("top.frames['bottom'].sw_sound();");
-    if (settings_.sound > 1) RunScript("top.frames['bottom'].sw_sound();");
-    if (settings_.speed == 0) RunScript("top.frames[\"bottom\"].sw_slow();");
-    if (settings_.autoUpdate)
-        RunScript("top.frames['bottom'].sw_na();var  chk=top.frames['activeusers'].document.getElementsByTagName('input');"
-                  "var elm=chk[chk.length-1].checked =top.OnlineStop?false:true;");
-    RunScript(data_.TopSmilesScript());
-    auto flag = [](bool b) { return std::string(b ? "true;" : "false;"); };
-    RunScript("if(top.QV)top.QV.chatStore=" + flag(settings_.StoreOnMove) +
-              "if(top.QV)top.QV.ChatTabs.clearTabOnClose=" + flag(settings_.clearOnClose) +
-              "if(top.QV)top.QV.ChatTabs.tabsHasClear=" + flag(settings_.AddTabClear) +
-              "if(top.QV)top.QV.ChatTabs.tabsClearConfirm=" + flag(settings_.TabClearConfirm));
-    RefreshStatus();
-    // Moderator flags, the moderator menu, the quick-use menus and the template items.
-    if (actions_) actions_->CharacterEntered();
-}
-
-// ---- navigation ---------------------------------------------------------------------------
-
-void TMainFrm::BeforeNavigate(BeforeNavigateArgs& args) {
-    const QString scheme = args.url.scheme().toLower();
-    if (scheme != QLatin1String("mag") && scheme != QLatin1String("frf")) return;
-    const std::string rest = Cp1251::FromUtf8(args.url.path(QUrl::FullyDecoded).toUtf8().toStdString());
-    if (rest.empty()) return;  // "mag:" alone goes on unchanged (and goes nowhere)
-    args.cancel = true;
-    if (scheme == QLatin1String("mag")) {
-        magTarget_ = rest;
-        if (actions_) actions_->QuickUse().SetCastTarget(rest);
-        return;
-    }
-    // frf:gocombat;my_id;level — a link with fewer parts is ignored.
-    std::vector<std::string> parts;
-    size_t from = 0;
-    for (;;) {
-        const size_t semi = rest.find(';', from);
-        parts.push_back(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
-        if (semi == std::string::npos) break;
-        from = semi + 1;
-    }
-    if (parts.size() < 3) return;
-    static const std::string phrase = Cp1251::FromUtf8("Принять участие в мясорубке");
-    const std::string body = "level=" + TextUtils::EscapeQueryValue(parts[2]) + "&my_id=" +
-                             TextUtils::EscapeQueryValue(parts[1]) + "&all=0&goconfirm=" +
-                             TextUtils::EscapeAll(phrase) + "&gocombat=" + TextUtils::EscapeQueryValue(parts[0]);
-    PostToGame("zayavka.pl", settings_.mainFrameName, "", body);
-}
-
-void TMainFrm::DocumentComplete(TWBrowser& browser, FrameReport& frame) {
-    if (loginState_ >= 1) {
-        FillLoginForm();
-        return;
-    }
-    const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());
-    if (!IsGameAddress(address)) return;
-    CDungeonMapFollower::PageComplete(browser, frame, settings_, data_);
-    const int kind = TransferUtils::PageScriptKind(address);
-    const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
-    if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {
-        const std::string host = address.substr(7, address.find('/', 7) - 7);
-        const std::string city = address.substr(7, address.find('.', 7) - 7);
-        const bool cityChanged = city != settings_.cityName;
-        settings_.cityName = city;
-        settings_.cityNumber = data_.CityNumberOfHost(host);
-        statusTexts[0] = settings_.cityName;
-        if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
-        setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
-                       U(data_.CaptionOfCity(settings_.cityNumber)));
-    }
-    if (CBrowserRules::IsMainFrameName(name)) {
-        frame.RunScript(QStringLiteral(
-            "if((typeof(progress_update) != 'undefined') && !oldprogress_update ){var oldprogress_update = "
-            "progress_update; progress_update = function(){oldprogress_update();if (progressAt > progressEnd)if"
-            "(external.QVMoveAllow)external.QVMoveAllow();}}if(typeof(top.sd4) != 'undefined')external.UpdateSd4(''+top.sd4);"));
-        settings_.mainFrameName = name;
-        if (kind == 3 && !transferTarget_.empty()) {
-            RunScript("top.QV.getMainFrame().document.getElementById('FindLogin').value='" + JsEscape(transferTarget_) + "';");
-            transferTarget_.clear();
-        }
-        if (settings_.AutoBack == 1 && Contains(address, "&autoback")) RunScript("top.returned();");
-        // The moderator page the character menu opened gets the chat text around the name.
-        if (Contains(address, "light.pl?qvpost=1") || Contains(address, "dark.pl?qvpost=1"))
-            RunScript("top.QV.getMainFrame().document.all['greh'].value=\"" + JsEscape(chat_->menuChatText) + "\";");
-        // A pet page: its feeding links become the "Животное" menu.
-        if (Contains(address, "main.pl?pet=") && actions_) {
-            QPointer<TMainFrm> self(this);
-            mainBrowser_->Page()->runJavaScript(
-                QStringLiteral("(function(){var f=top.QV?top.QV.getMainFrame():null,r=[];if(!f)return r;var l=f.document.links;"
-                               "for(var i=0;i<l.length;i++)if(l[i].href.indexOf('&eat=pet')>=0)r.push(l[i].href);return r;})()"),
-                [self](const QVariant& links) {
-                    if (!self || !self->actions_) return;
-                    std::vector<std::string> hrefs;
-                    for (const QVariant& l : links.toList()) hrefs.push_back(Cp1251::FromUtf8(l.toString().toUtf8().toStdString()));
-                    self->actions_->QuickUse().PetPageRead(hrefs);
-                });
-        }
-        if (Contains(address, "/battle")) {
-            settings_.inBattle = 1;
-            settings_.battleAddress = address;
-        } else {
-            settings_.inBattle = 0;
-            settings_.battleAddress.clear();
-        }
-    }
-    RefreshStatus();
-}
+void TMainFrm::StartPageLists() { login_->StartPageLists(); }
+void TMainFrm::LoginWithAccount(int index) { login_->LoginWithAccount(index); }
+int TMainFrm::LoginState() const { return login_->LoginState(); }
+void TMainFrm::SetTransferTarget(const std::string& name) { navigation_->SetTransferTarget(name); }
+const std::string& TMainFrm::MagTarget() const { return navigation_->MagTarget(); }
 
 // ---- status -------------------------------------------------------------------------------
 
@@ -773,8 +533,8 @@ void TMainFrm::BuildTabbedArea() {
     tabBar_->OnStatusText = [this](const QString& text) { BrowserStatusText(text); };
     tabBar_->OnDownloadBegin = [this] { DownloadBegin(); };
     tabBar_->OnDownloadComplete = [this] { DownloadComplete(); };
-    tabBar_->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
-    tabBar_->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
+    tabBar_->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { navigation_->BeforeNavigate(a); };
+    tabBar_->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { navigation_->DocumentComplete(b, f); };
     tabBar_->AddTab(false);
     tabBar_->SetCaption(0, QStringLiteral("Главное"));
     tabBar_->Activate(0);
@@ -797,8 +557,8 @@ void TMainFrm::BuildZWindowArea() {
         ShowZWindow();
         return zw_->TakeNewWindow();
     };
-    browser->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { BeforeNavigate(a); };
-    browser->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { DocumentComplete(b, f); };
+    browser->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { navigation_->BeforeNavigate(a); };
+    browser->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { navigation_->DocumentComplete(b, f); };
     QPointer<TZW> zw(zw_);
     Windows().Register("TZW", [zw]() -> QWidget* { return zw.data(); });
 }

@@ -30,6 +30,8 @@ class COnlineUsers;
 class CChatLog;
 class CFlashList;
 class CBandBar;
+class CLoginHandler;
+class CNavigationHandler;
 class CBrowserToolBar;
 class CMainActions;
 class CStatusBar;
@@ -95,7 +97,7 @@ public:
     // ---- chat host ----
     void AddTo(const std::string& name) override;
     void AddToPrivate(const std::string& name) override;
-    void SetTransferTarget(const std::string& name) override { transferTarget_ = name; }
+    void SetTransferTarget(const std::string& name) override;
     void CopyToClipboard(const std::string& utf8Text) override;
     void ShowBattleAnalyzer(const std::string& name) override;
     void StartTradeLookup(const std::string& name) override;
@@ -105,16 +107,10 @@ public:
     std::string PostSync(const std::string& url, const std::string& body) override;
     void PlaySound(const std::string& file) override;
 
-    // ---- login and the start page ----
-    void StartPageContent();
+    // ---- login and the start page (CLoginHandler) ----
     void StartPageLists();
     void LoginWithAccount(int index);
-    void FillLoginForm();
-    void CharacterEntered(std::string name);
-
-    // ---- navigation ----
-    void BeforeNavigate(BeforeNavigateArgs& args);
-    void DocumentComplete(TWBrowser& browser, FrameReport& frame);
+    // The game browser's navigation and page-complete events are CNavigationHandler's.
 
     // ---- commands of the menus, tool bars and keys ----
     void NewTab();
@@ -145,9 +141,11 @@ public:
     std::function<void()> OnClosed;
 
     // The address the cast dialog was last given by a "mag:" link (cp1251).
-    const std::string& MagTarget() const { return magTarget_; }
-    int LoginState() const { return loginState_; }
+    const std::string& MagTarget() const;
+    int LoginState() const;
 
+    // Status panels 1 and 3 and the login indicator from the status texts and the settings.
+    void RefreshStatus();
     // The status bar texts, for the status bar and tests.
     QString StatusText(int panel) const;
     // The seven status texts; entry 0 is shown in panel 1.
@@ -168,7 +166,6 @@ protected:
 
 private:
     void AttachHandlers(TWBrowser& browser);
-    void RefreshStatus();
     void UpdateCharacterStatus();
     std::string GameAddress(const std::string& address) const;
     void SetAutoAttacks(int attacks, int blocks);
@@ -219,10 +216,8 @@ private:
     QAction* runScriptAction_ = nullptr;
     QAction* loginAction_ = nullptr;
 
-    int selectedAccount_ = 0;
-    int loginState_ = 0;
-    std::string transferTarget_;
-    std::string magTarget_;
+    std::unique_ptr<CLoginHandler> login_;
+    std::unique_ptr<CNavigationHandler> navigation_;
     bool shownOnce_ = false;
     bool exitFlag_ = false;
     bool closed_ = false;

@@ -1,0 +1,188 @@
+#include "mainwindow/CLoginHandler.h"
+
+#include <QPointer>
+
+#include "browser/CBrowserRules.h"
+#include "browser/TWBrowser.h"
+#include "core/Cp1251.h"
+#include "core/Deployment.h"
+#include "core/MessageBoxes.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/CSelfCastGuard.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CMainActions.h"
+#include "model/INoticeSink.h"
+#include "model/ScriptText.h"
+#include "pages/Cache.h"
+#include "pages/CCookieStore.h"
+#include "pages/HttpHelpers.h"
+#include "pages/HttpSession.h"
+#include "pages/PageSnapshot.h"
+#include "pages/TextUtils.h"
+#include "qt/CQtMainThreadPoster.h"
+#include "transfers/CIFileThread.h"
+#include "windows/WindowRegistry.h"
+
+namespace qv {
+
+namespace {
+
+QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+}  // namespace
+
+CLoginHandler::CLoginHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data)
+    : frame_(frame), settings_(settings), data_(data) {}
+
+
+void CLoginHandler::StartPageContent() {
+    const std::string version = CBrowserRules::VersionText(QV_VERSION_TEXT);
+    frame_.RunScriptUtf8("qvVersion.innerHTML=\"" + version + "\";");
+    StartPageLists();
+
+    // The order site's login, when asked for (the answer is not used).
+    if (settings_.AutoEnter && !settings_.Login.empty() && !settings_.Password.empty()) {
+        const std::string body = TextUtils::EscapeUrl(Cp1251::FromUtf8("action=LOGIN&LOGIN=" + settings_.Login +
+                                                                       "&PWD=" + settings_.Password));
+        const std::string site = Hosts().orderSite;
+        HttpHelpers::HttpPost(site, "/login.php", body, "http://" + site + "/");
+    }
+
+    // The version check: a plain answer without markup names a newer version.
+    CIFileThread* check = CIFileThread::New(CQtMainThreadPoster::Instance());
+    check->Url = "http://" + settings_.siteHost + "/check.php?version=" + version;
+    QPointer<TMainFrm> self(&frame_);
+    check->OnTerminate = [self](CIFileThread& t) {
+        if (!self || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
+        // The new-version window takes it from here; without it a notice says it.
+        WindowArgs args{{"version", Cp1251::ToUtf8(t.ResultText)},
+                        {"url", "http://" + MyRegistry()->siteHost + "/data/zerizavidu.exe"}};
+        if (Windows().Has("TNewVersionForm")) Windows().Open("TNewVersionForm", args);
+        else qv::ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
+    };
+    check->Start();
+}
+
+void CLoginHandler::StartPageLists() {
+    // Logins come from the data file and from game pages: escaped for HTML inside a script
+    // string so a name cannot add markup or script to the start page.
+    std::string accounts;
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    int i = 0;
+    for (pugi::xml_node u : users.children("user")) {
+        const std::string login = Cp1251::FromUtf8(u.attribute("login").value());
+        accounts += "<a href=\"javascript:external.MakeLogin(" + std::to_string(i) + ");\">" + HtmlEscape(login) + "</a>";
+        ++i;
+    }
+    if (i == 0) accounts = "No Users!!!";
+    frame_.RunScript("if(document.getElementById('qvApers'))qvApers.innerHTML='" + JsEscape(accounts) + "';");
+
+    std::string cities;
+    for (pugi::xml_node c : TQV::Section(data_.commonDocument, "cities").children()) {
+        if (c.type() != pugi::node_element || !c.attribute("pid")) continue;
+        std::string caption = Cp1251::FromUtf8(c.attribute("caption").value());
+        const size_t cut = caption.find(" City");
+        if (cut != std::string::npos) caption = caption.substr(0, cut + 1);
+        const std::string host = c.attribute("subHost").value();
+        cities += "&nbsp;<a href=\"http://" + HtmlEscape(host) + "\">" + HtmlEscape(caption) + "</a>";
+    }
+    frame_.RunScript("if(document.getElementById('qvCities'))qvCities.innerHTML='" + JsEscape(cities) + "';");
+}
+
+void CLoginHandler::LoginWithAccount(int index) {
+    if (index < 0) return;
+    selectedAccount_ = index;
+    std::string host = data_.HostOfCity(settings_.town);
+    if (host.empty()) host = Hosts().capitalCityHost;
+    const std::string start = "http://" + Cp1251::Upper(host);
+    if (settings_.directEnter == 1) {
+        loginState_ = 0;
+        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+        const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
+        pugi::xml_node account;
+        int i = 0;
+        for (pugi::xml_node u : users.children("user"))
+            if (i++ == which) account = u;
+        if (!account) return;
+        const std::string login = TextUtils::EscapeUrl(Cp1251::FromUtf8(account.attribute("login").value()));
+        const std::string password = TextUtils::EscapeAll(Cp1251::FromUtf8(account.attribute("password").value()));
+        if (password.empty()) {
+            ShowWarning("Авто-вход невозможен: пароль персонажа не известен!");
+            return;
+        }
+        frame_.PostToGame(start + "/enter.pl", "", "", "name=F1&login=" + login + "&psw=" + password);
+    } else {
+        loginState_ = 1;
+        frame_.MainBrowser()->Navigate(U(start));
+    }
+}
+
+void CLoginHandler::FillLoginForm() {
+    loginState_ = 0;
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
+    pugi::xml_node account;
+    int i = 0;
+    for (pugi::xml_node u : users.children("user"))
+        if (i++ == which) account = u;
+    const std::string login = Cp1251::FromUtf8(account.attribute("login").value());
+    const std::string password = Cp1251::FromUtf8(account.attribute("password").value());
+    if (login.empty() || password.empty()) return;
+    frame_.RunScript("document.all('login').value=\"" + JsEscape(login) + "\";document.all('psw').value=\"" +
+              JsEscape(password) + "\";document.all('F1').submit();");
+}
+
+void CLoginHandler::CharacterEntered(std::string name) {
+    if (name.empty()) {
+        // The game's login cookie names the character. (Its whole text is never shown: it is
+        // the session's secret.)
+        if (HttpSession* http = HttpSession::Current()) {
+            const std::string value = http->Cookies().ValueFor(Hosts().forumHost, "battle");
+            const std::string decoded = DecodeCookieText(value);
+            if (decoded.find("battleid") == std::string::npos) name = decoded;
+        }
+    }
+    if (name.empty()) {
+        ShowError("Не удалось определить текущего пользователя.\r\nОсновной функционал программы будет не доступен");
+        return;
+    }
+    settings_.characterName = name;
+    CSelfCastGuard::SetCharacter(name);
+    const std::string login = Cp1251::ToUtf8(name);
+    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
+    pugi::xml_node found;
+    for (pugi::xml_node u : users.children("user"))
+        if (login == u.attribute("login").value()) {
+            found = u;
+            break;
+        }
+    if (!found) {
+        found = users.append_child("user");
+        found.append_attribute("login") = login.c_str();
+        found.append_attribute("password") = "";
+    }
+    data_.currentUser = found;
+    // The rewriters on the proxy threads see the new character only through a new snapshot.
+    PublishPageSnapshotFromProgram();
+
+    if (settings_.private_ == 1) frame_.RunScript("top.ChatOm=0;top.frames[\"bottom\"].sw_filter();");
+    if (settings_.system == 1) frame_.RunScript("top.ChatSys=0;top.frames[\"bottom\"].sw_sys();");
+    if (settings_.sound > 0) frame_.RunScript("top.frames['bottom'].sw_sound();");
+    if (settings_.sound > 1) frame_.RunScript("top.frames['bottom'].sw_sound();");
+    if (settings_.speed == 0) frame_.RunScript("top.frames[\"bottom\"].sw_slow();");
+    if (settings_.autoUpdate)
+        frame_.RunScript("top.frames['bottom'].sw_na();var  chk=top.frames['activeusers'].document.getElementsByTagName('input');"
+                  "var elm=chk[chk.length-1].checked =top.OnlineStop?false:true;");
+    frame_.RunScript(data_.TopSmilesScript());
+    auto flag = [](bool b) { return std::string(b ? "true;" : "false;"); };
+    frame_.RunScript("if(top.QV)top.QV.chatStore=" + flag(settings_.StoreOnMove) +
+              "if(top.QV)top.QV.ChatTabs.clearTabOnClose=" + flag(settings_.clearOnClose) +
+              "if(top.QV)top.QV.ChatTabs.tabsHasClear=" + flag(settings_.AddTabClear) +
+              "if(top.QV)top.QV.ChatTabs.tabsClearConfirm=" + flag(settings_.TabClearConfirm));
+    frame_.RefreshStatus();
+    // Moderator flags, the moderator menu, the quick-use menus and the template items.
+    if (CMainActions* actions = frame_.MainActions()) actions->CharacterEntered();
+}
+
+}  // namespace qv

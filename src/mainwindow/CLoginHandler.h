@@ -1,0 +1,39 @@
+#pragma once
+// The start page and the login: the start page's content (version, account and city lists, the
+// order site's login, the version check), logging in with a stored account (a direct post or the
+// game's login form filled when it has loaded), and what follows when a character has entered.
+
+#include <string>
+
+namespace qv {
+
+class TMainFrm;
+class TMyRegistry;
+class TQV;
+
+class CLoginHandler {
+public:
+    CLoginHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data);
+
+    // The start page asked for its content (GetQVIndexContent).
+    void StartPageContent();
+    // The account and city lists of the start page, when it is shown.
+    void StartPageLists();
+    void LoginWithAccount(int index);
+    // The game's login page has loaded: its form is filled and sent.
+    void FillLoginForm();
+    // BkLoadComplete: the character's name (cp1251), or "" to read it from the login cookie.
+    void CharacterEntered(std::string name);
+
+    // 0 idle, 1 the next completed page is the login page to fill in.
+    int LoginState() const { return loginState_; }
+
+private:
+    TMainFrm& frame_;
+    TMyRegistry& settings_;
+    TQV& data_;
+    int selectedAccount_ = 0;
+    int loginState_ = 0;
+};
+
+}  // namespace qv

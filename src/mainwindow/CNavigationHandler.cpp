@@ -1,0 +1,129 @@
+#include "mainwindow/CNavigationHandler.h"
+
+#include <QPointer>
+#include <QWebEngineView>
+
+#include "browser/CBrowserRules.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "chat/CChatHandler.h"
+#include "core/Cp1251.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/TMainFrm.h"
+#include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CQuickUseMenus.h"
+#include "model/ScriptText.h"
+#include "pages/PageSnapshot.h"
+#include "pages/TextUtils.h"
+#include "transfers/TransferUtils.h"
+#include "windows/characters/CDungeonMapFollower.h"
+
+namespace qv {
+
+namespace {
+
+const char* const kTitle = "Quovant III";
+
+QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// Game addresses by their host, at a label boundary (a look-alike host is not the game).
+bool IsGameAddress(const std::string& address) { return TextUtils::IsGameAddress(address); }
+
+}  // namespace
+
+CNavigationHandler::CNavigationHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login)
+    : frame_(frame), settings_(settings), data_(data), login_(login) {}
+
+
+void CNavigationHandler::BeforeNavigate(BeforeNavigateArgs& args) {
+    const QString scheme = args.url.scheme().toLower();
+    if (scheme != QLatin1String("mag") && scheme != QLatin1String("frf")) return;
+    const std::string rest = Cp1251::FromUtf8(args.url.path(QUrl::FullyDecoded).toUtf8().toStdString());
+    if (rest.empty()) return;  // "mag:" alone goes on unchanged (and goes nowhere)
+    args.cancel = true;
+    if (scheme == QLatin1String("mag")) {
+        magTarget_ = rest;
+        if (CMainActions* actions = frame_.MainActions()) actions->QuickUse().SetCastTarget(rest);
+        return;
+    }
+    // frf:gocombat;my_id;level — a link with fewer parts is ignored.
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        const size_t semi = rest.find(';', from);
+        parts.push_back(rest.substr(from, semi == std::string::npos ? std::string::npos : semi - from));
+        if (semi == std::string::npos) break;
+        from = semi + 1;
+    }
+    if (parts.size() < 3) return;
+    static const std::string phrase = Cp1251::FromUtf8("Принять участие в мясорубке");
+    const std::string body = "level=" + TextUtils::EscapeQueryValue(parts[2]) + "&my_id=" +
+                             TextUtils::EscapeQueryValue(parts[1]) + "&all=0&goconfirm=" +
+                             TextUtils::EscapeAll(phrase) + "&gocombat=" + TextUtils::EscapeQueryValue(parts[0]);
+    frame_.PostToGame("zayavka.pl", settings_.mainFrameName, "", body);
+}
+
+void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame) {
+    if (login_.LoginState() >= 1) {
+        login_.FillLoginForm();
+        return;
+    }
+    const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());
+    if (!IsGameAddress(address)) return;
+    CDungeonMapFollower::PageComplete(browser, frame, settings_, data_);
+    const int kind = TransferUtils::PageScriptKind(address);
+    const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
+    if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {
+        const std::string host = address.substr(7, address.find('/', 7) - 7);
+        const std::string city = address.substr(7, address.find('.', 7) - 7);
+        const bool cityChanged = city != settings_.cityName;
+        settings_.cityName = city;
+        settings_.cityNumber = data_.CityNumberOfHost(host);
+        frame_.statusTexts[0] = settings_.cityName;
+        if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
+        frame_.setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
+                       U(data_.CaptionOfCity(settings_.cityNumber)));
+    }
+    if (CBrowserRules::IsMainFrameName(name)) {
+        frame.RunScript(QStringLiteral(
+            "if((typeof(progress_update) != 'undefined') && !oldprogress_update ){var oldprogress_update = "
+            "progress_update; progress_update = function(){oldprogress_update();if (progressAt > progressEnd)if"
+            "(external.QVMoveAllow)external.QVMoveAllow();}}if(typeof(top.sd4) != 'undefined')external.UpdateSd4(''+top.sd4);"));
+        settings_.mainFrameName = name;
+        if (kind == 3 && !transferTarget_.empty()) {
+            frame_.RunScript("top.QV.getMainFrame().document.getElementById('FindLogin').value='" + JsEscape(transferTarget_) + "';");
+            transferTarget_.clear();
+        }
+        if (settings_.AutoBack == 1 && Contains(address, "&autoback")) frame_.RunScript("top.returned();");
+        // The moderator page the character menu opened gets the chat text around the name.
+        if (Contains(address, "light.pl?qvpost=1") || Contains(address, "dark.pl?qvpost=1"))
+            frame_.RunScript("top.QV.getMainFrame().document.all['greh'].value=\"" + JsEscape(frame_.Chat()->menuChatText) + "\";");
+        // A pet page: its feeding links become the "Животное" menu.
+        if (Contains(address, "main.pl?pet=") && frame_.MainActions()) {
+            QPointer<TMainFrm> self(&frame_);
+            frame_.MainBrowser()->Page()->runJavaScript(
+                QStringLiteral("(function(){var f=top.QV?top.QV.getMainFrame():null,r=[];if(!f)return r;var l=f.document.links;"
+                               "for(var i=0;i<l.length;i++)if(l[i].href.indexOf('&eat=pet')>=0)r.push(l[i].href);return r;})()"),
+                [self](const QVariant& links) {
+                    if (!self || !self->MainActions()) return;
+                    std::vector<std::string> hrefs;
+                    for (const QVariant& l : links.toList()) hrefs.push_back(Cp1251::FromUtf8(l.toString().toUtf8().toStdString()));
+                    self->MainActions()->QuickUse().PetPageRead(hrefs);
+                });
+        }
+        if (Contains(address, "/battle")) {
+            settings_.inBattle = 1;
+            settings_.battleAddress = address;
+        } else {
+            settings_.inBattle = 0;
+            settings_.battleAddress.clear();
+        }
+    }
+    frame_.RefreshStatus();
+}
+
+}  // namespace qv
