@@ -1,9 +1,9 @@
 #include "mainwindow/panels/CGrip.h"
 
 #include <QMouseEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QRubberBand>
+#include <algorithm>
 
 #include "core/CResource.h"
 
