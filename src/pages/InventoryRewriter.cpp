@@ -40,8 +40,11 @@ bool IsNameChar(char c) {
 // {"), a call from its scripts, a longer name ending the same way. Taking them would read the
 // next real call's arguments into a stray item. The call's ")" (outside quoted names, which may
 // hold brackets) must close the attribute; the scan ends at the first double quote, since an
-// attribute cannot hold one. Returns that ")" or npos.
-size_t ItemCallClose(const std::string& text, size_t h, size_t args) {
+// attribute cannot hold one, and at a bracket that opens a call inside the arguments. Returns
+// that ")" or npos; exhausted tells that no double quote follows at all, so no later call of
+// the page can be an item either (and the page is not scanned again for each one).
+size_t ItemCallClose(const std::string& text, size_t h, size_t args, bool& exhausted) {
+    exhausted = false;
     if (h > 0 && IsNameChar(text[h - 1])) return npos;
     bool quoted = false;
     for (size_t i = args; i < text.size(); ++i) {
@@ -52,10 +55,13 @@ size_t ItemCallClose(const std::string& text, size_t h, size_t args) {
             else if (c == '\'') quoted = false;
         } else if (c == '\'') {
             quoted = true;
+        } else if (c == '(') {
+            return npos;
         } else if (c == ')') {
             return i + 1 < text.size() && text[i + 1] == '"' ? i : npos;
         }
     }
+    exhausted = true;
     return npos;
 }
 
@@ -68,7 +74,9 @@ void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
         const size_t h = Find(text, call, from);
         if (h == npos) break;
         const size_t args = h + call.size();
-        const size_t close = ItemCallClose(text, h, args);
+        bool exhausted = false;
+        const size_t close = ItemCallClose(text, h, args, exhausted);
+        if (exhausted) break;
         if (close == npos) {
             from = args;
             continue;

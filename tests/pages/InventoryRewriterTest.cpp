@@ -148,6 +148,7 @@ TEST(Inventory, OnlyAttributeCallsAreItems) {
         "<SCRIPT>UseMagick(n, 0, \"\", \"\", 0);</SCRIPT>",
         "<SCRIPT>UseMagick('a)', 0)\n</SCRIPT>",
         "UseMagick(",
+        "<A onclick=\"UseMagick(pick()\">",
     };
     for (const char* before : cases) {
         std::string text = C("<!--Рюкзак--><TD bgcolor=d4d2d2><TD bgcolor=A5A5A5><B>Прочее</B>") + before +
