@@ -42,5 +42,20 @@ TEST(TabRulesTest, AddressMarks) {
     EXPECT_EQ(CTabRules::CharacterAddress("sun.example", "a b"), "http://sun.example/inf.pl?login=a%20b");
 }
 
+TEST(TabRulesTest, DisplayAddressReadsEscapedLetters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://sun.example/inf.pl?login=%CE%EA%ED%EE", "http://sun.example/inf.pl?login=Окно"},  // Windows-1251
+        {"http://example.org/%D0%9E%D0%BA", "http://example.org/Ок"},                            // UTF-8
+        {"/inf.pl?login=%ce%ea", "/inf.pl?login=Ок"},                                            // lower-case hex
+        {"/a%20b%26c%3D%25", "/a%20b%26c%3D%25"},  // ASCII escapes keep the address's parts
+        {"login=%CE%EA%20%ED%EE", "login=Ок%20но"},
+        {"bad=%C", "bad=%C"},
+        {"bad=%ZZ%CE%E", "bad=%ZZО%E"},
+        {"end=%", "end=%"},
+        {"", ""},
+    };
+    for (const auto& [address, shown] : cases) EXPECT_EQ(CTabRules::DisplayAddress(address), shown) << address;
+}
+
 }  // namespace
 }  // namespace qv

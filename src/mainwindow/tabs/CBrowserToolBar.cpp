@@ -38,11 +38,16 @@ CBrowserToolBar::CBrowserToolBar(QAction* closeAll, QAction* closeInfo, QWidget*
     address_->setObjectName(QStringLiteral("AddressBox"));
     address_->setToolTip(QStringLiteral("Адресная строка, для перехода нажмите enter(ввод)"));
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    address_->setMinimumContentsLength(16);
+    // Short at least: at 1000 pixels the character box must still fit beside it.
+    address_->setMinimumContentsLength(6);
     addressLabel->setBuddy(address_);
     addWidget(address_);
     addWidget(Button(closeAll, QStringLiteral("Закрыть все окна"), this));
-    addWidget(Button(closeInfo, QStringLiteral("Закрыть все окна с информацией о персонажах"), this));
+    // Its caption is long: a picture with the caption as hint leaves the address box room.
+    QToolButton* info = Button(closeInfo, QStringLiteral("Закрыть все окна с информацией о персонажах"), this);
+    info->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    info->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addWidget(info);
     auto* characterLabel = new QLabel(QStringLiteral("  Персонаж:"), this);
     addWidget(characterLabel);
     character_ = new CHistoryBox(QStringLiteral("Персонаж"), this);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "core/CHistoryList.h"
+#include "mainwindow/tabs/CTabRules.h"
 
 namespace qv {
 
@@ -15,8 +16,8 @@ CHistoryBox::CHistoryBox(const QString& accessibleName, QWidget* parent) : QComb
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        const QString text = currentText().trimmed();
-        if (!text.isEmpty()) emit Entered(text);
+        const QString address = Address();
+        if (!address.isEmpty()) emit Entered(address);
     });
 }
 
@@ -41,7 +42,17 @@ QStringList CHistoryBox::Entries() const {
     return out;
 }
 
-void CHistoryBox::ShowText(const QString& text) { setEditText(text); }
+QString CHistoryBox::Address() const {
+    const QString text = currentText().trimmed();
+    // Unchanged, a shown address goes where it was: the readable form may not encode alike.
+    return !shown_.isEmpty() && text == shown_.trimmed() ? given_ : text;
+}
+
+void CHistoryBox::ShowText(const QString& text) {
+    given_ = text;
+    shown_ = QString::fromStdString(CTabRules::DisplayAddress(text.toStdString()));
+    setEditText(shown_);
+}
 
 void CHistoryBox::Fill() {
     const QString text = currentText();

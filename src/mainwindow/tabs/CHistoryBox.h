@@ -19,8 +19,12 @@ public:
     // The text goes to the top of the list (new: inserted; known: swapped with the first).
     void PutOnTop(const QString& text);
     QStringList Entries() const;
-    // Shows text in the edit field without touching the list.
+    // Shows an address in the edit field without touching the list, its escaped letters
+    // readable; Enter on the text as shown reports the address as it was given.
     void ShowText(const QString& text);
+    // The address the edit field stands for: the one ShowText was given while its text is
+    // unchanged, else the text as typed (trimmed).
+    QString Address() const;
 
 signals:
     void Entered(const QString& text);
@@ -28,6 +32,8 @@ signals:
 private:
     void Fill();
     std::vector<std::string> list_;  // UTF-8
+    QString shown_;  // the text ShowText put in the field
+    QString given_;  // and the address it stands for
 };
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 #include "mainwindow/tabs/CTabRules.h"
 
 #include "core/CResource.h"
+#include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "core/Deployment.h"
 #include "pages/TextUtils.h"
 
@@ -86,6 +88,39 @@ std::vector<std::string> CTabRules::DresserScripts() {
 
 std::string CTabRules::CharacterAddress(const std::string& cityHost, const std::string& name) {
     return TextUtils::EscapeUrl("http://" + cityHost + "/inf.pl?login=" + name);
+}
+
+std::string CTabRules::DisplayAddress(const std::string& address) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    // The byte of an escape at i beyond ASCII, else -1.
+    auto highByte = [&](size_t i) -> int {
+        if (i + 2 >= address.size() || address[i] != '%') return -1;
+        const int h = hex(address[i + 1]), l = hex(address[i + 2]);
+        if (h < 0 || l < 0 || h < 8) return -1;
+        return h * 16 + l;
+    };
+    std::string out;
+    size_t i = 0;
+    while (i < address.size()) {
+        std::string run;
+        while (i < address.size()) {
+            const int b = highByte(i);
+            if (b < 0) break;
+            run += static_cast<char>(b);
+            i += 3;
+        }
+        if (!run.empty()) {
+            out += IsValidUtf8(run) ? run : Cp1251::ToUtf8(run);
+            continue;
+        }
+        out += address[i++];
+    }
+    return out;
 }
 
 }  // namespace qv

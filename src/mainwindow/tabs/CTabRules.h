@@ -26,6 +26,10 @@ public:
     static std::vector<std::string> DresserScripts();
     // The information page of a character on a random city host, escaped as an address.
     static std::string CharacterAddress(const std::string& cityHost, const std::string& name);
+    // An address as the address box shows it (UTF-8 in and out): the percent-escapes of letters
+    // beyond ASCII read as text (the game's are Windows-1251, other sites' UTF-8); escapes of
+    // ASCII characters stay, so the address keeps its parts.
+    static std::string DisplayAddress(const std::string& address);
 
 private:
     static bool OnGameDomain(const std::string& address);

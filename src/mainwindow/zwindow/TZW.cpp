@@ -235,8 +235,8 @@ void TZW::CloseInfoTabs() { tabBar_->CloseInfoTabs(); }
 void TZW::CloseAllTabs() { tabBar_->CloseAll(); }
 
 void TZW::Go() {
-    const QString text = address_->currentText().trimmed();
-    if (!text.isEmpty()) OpenAddress(text);
+    const QString address = address_->Address();
+    if (!address.isEmpty()) OpenAddress(address);
 }
 
 void TZW::ToggleNewWindow() {

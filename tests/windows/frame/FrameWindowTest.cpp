@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 
@@ -216,6 +218,33 @@ private slots:
         QCOMPARE(tabs[0], QStringLiteral("Главное"));
         QVERIFY(tabs[1].startsWith(QStringLiteral("Информация о персонаже")));
         test::SaveScreenshot(*f.frame, QStringLiteral("main_window_tabbed"));
+    }
+
+    void addressBoxShowsEscapedLettersAndTheCharacterBoxFitsAt1000() {
+        Frame f([](TMyRegistry& s, TQV&) { s.windowWidth = 1000; });
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        CBrowserToolBar* browserBar = f.frame->BrowserToolBar();
+        // Nothing of the bar goes behind its overflow button at 1000 pixels.
+        QTRY_VERIFY(browserBar->CharacterBox()->isVisible());
+        QVERIFY(browserBar->AddressBox()->isVisible());
+        QVERIFY(browserBar->AddressBox()->width() >= 250);
+        // A game address with Windows-1251 escapes reads as text; Enter on it unchanged goes to
+        // the address as it was.
+        CHistoryBox* box = browserBar->AddressBox();
+        const QString raw = QStringLiteral("http://sun.example/inf.pl?login=%CE%EA%ED%EE");
+        box->ShowText(raw);
+        QCOMPARE(box->currentText(), QStringLiteral("http://sun.example/inf.pl?login=Окно"));
+        QSignalSpy entered(box, &CHistoryBox::Entered);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(entered.size(), 1);
+        QCOMPARE(entered[0][0].toString(), raw);
+        // Edited, the text goes as typed.
+        box->setEditText(QStringLiteral("http://sun.example/main.pl"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(entered.size(), 2);
+        QCOMPARE(entered[1][0].toString(), QStringLiteral("http://sun.example/main.pl"));
+        test::SaveScreenshot(*f.frame, QStringLiteral("main_window_tabbed_1000"));
     }
 
     void toolBarsAndTheirSavedLayout() {

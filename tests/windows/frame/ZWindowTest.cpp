@@ -135,6 +135,15 @@ private slots:
         z.AddressBox()->setEditText(QStringLiteral("about:blank#three"));
         z.Go();
         QCOMPARE(z.Tabs()->Count(), 3);
+        // A game address shown with its letters readable goes as it was escaped.
+        toggle->trigger();
+        QCOMPARE(f.settings->zwNew, 0);
+        const QString raw = QStringLiteral("http://zw.invalid/inf.pl?login=%CE%EA%ED%EE");
+        z.AddressBox()->ShowText(raw);
+        QCOMPARE(z.AddressBox()->currentText(), QStringLiteral("http://zw.invalid/inf.pl?login=Окно"));
+        auto escaped = CountNavigations(*z.Tabs()->ActiveBrowser(), QStringLiteral("login=%CE%EA%ED%EE"));
+        z.Go();
+        QTRY_COMPARE(*escaped, 1);
     }
 
     void characterBoxEnterTwiceListsOnceAndOpensTwice() {
@@ -146,9 +155,11 @@ private slots:
         QComboBox* box = z.CharacterBox();
         for (int i = 1; i <= 2; ++i) {
             box->setEditText(QStringLiteral("  Тёмный Рыцарь "));
-            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Return);
             QTRY_COMPARE(*navigations, i);
         }
+        QTest::qWait(300);
+        QCOMPARE(*navigations, 2);  // one each
         QCOMPARE(box->count(), 1);
         QCOMPARE(box->itemText(0), QStringLiteral("Тёмный Рыцарь"));
         QCOMPARE(z.Tabs()->Count(), 1);
@@ -159,7 +170,7 @@ private slots:
         QCOMPARE(QString::fromStdString(fighters.Nicks()[0]), QStringLiteral("Тёмный Рыцарь"));
         // A blank entry opens nothing.
         box->setEditText(QStringLiteral("   "));
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->count(), 1);
     }
 
