@@ -239,8 +239,7 @@ TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) {
     if (zw_) {
         ShowZWindow();
         if (address.isEmpty()) return zw_->TakeNewWindow();
-        zw_->OpenAddress(address);
-        return zw_->Tabs()->ActiveBrowser();
+        return zw_->OpenAddress(address);
     }
     const int index = tabBar_->AddTab(true);
     if (settings_.TabActivate == 1) tabBar_->Activate(index);

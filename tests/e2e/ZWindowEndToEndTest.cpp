@@ -47,7 +47,7 @@ private slots:
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
                                  "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
                                  "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\""
-                                 " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\"/>"
+                                 " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\" TabActivate=\"1\"/>"
                                  "<zw enabled=\"1\" new=\"1\" top=\"1\" alpha=\"100\" close=\"0\"/>"
                                  "</settings></base>")
                       .arg(kLogin)

@@ -214,19 +214,16 @@ void TZW::ApplySettings() {
     setWindowOpacity(alpha_ / 255.0);
 }
 
-void TZW::OpenAddress(const QString& address) {
-    if (CZWRules::OpensInNewTab(settings_.zwNew)) {
-        const int index = tabBar_->AddTab(true);
-        tabBar_->Activate(index);
-        tabBar_->Browser(index)->Navigate(address);
-    } else if (TWBrowser* b = ActiveBrowser()) {
-        b->Navigate(address);
-    }
+TWBrowser* TZW::OpenAddress(const QString& address) {
+    TWBrowser* b = CZWRules::OpensInNewTab(settings_.zwNew) ? TakeNewWindow() : ActiveBrowser();
+    if (b) b->Navigate(address);
+    return b;
 }
 
 TWBrowser* TZW::TakeNewWindow() {
+    // As the main window's tabs do: the new tab comes to the front when TabActivate is 1.
     const int index = tabBar_->AddTab(true);
-    tabBar_->Activate(index);
+    if (settings_.TabActivate == 1) tabBar_->Activate(index);
     return tabBar_->Browser(index);
 }
 

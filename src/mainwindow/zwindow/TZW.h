@@ -33,8 +33,9 @@ public:
 
     // Transparency from zwAlpha (after the settings dialog too).
     void ApplySettings();
-    // A new tab with the address when zwNew is 1, else the active tab goes there.
-    void OpenAddress(const QString& address);
+    // A new tab with the address when zwNew is 1, else the active tab goes there; the browser
+    // that goes.
+    TWBrowser* OpenAddress(const QString& address);
     // The browser that receives a window a page opened: a new tab.
     TWBrowser* TakeNewWindow();
 

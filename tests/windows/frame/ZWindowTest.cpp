@@ -92,13 +92,18 @@ private slots:
         QVERIFY(z.isVisible());
         QCOMPARE(z.Tabs()->Count(), 2);
         QCOMPARE(taken, z.Tabs()->Browser(1));
-        QCOMPARE(z.Tabs()->Active(), 1);
+        QCOMPARE(z.Tabs()->Active(), 0);  // TabActivate 0: it opens behind
         // The client's open-in-new-window goes there too.
         z.hide();
         TWBrowser* opened = f.frame->OpenInNewWindow(QStringLiteral("about:blank#news"));
         QVERIFY(z.isVisible());
         QCOMPARE(z.Tabs()->Count(), 3);
         QCOMPARE(opened, z.Tabs()->Browser(2));
+        // With TabActivate 1 a new tab comes to the front.
+        f.settings->TabActivate = 1;
+        TWBrowser* front = f.frame->MainBrowser()->OnNewWindow();
+        QCOMPARE(front, z.Tabs()->Browser(3));
+        QCOMPARE(z.Tabs()->Active(), 3);
         // The menu's "Z-окно" opens it through the registry.
         z.hide();
         f.Action("zWindow")->trigger();
@@ -214,7 +219,7 @@ private slots:
     }
 
     void menusAndTabMenuCloseTabs() {
-        Frame f;
+        Frame f([](TMyRegistry& s) { s.TabActivate = 1; });
         TZW& z = f.Z();
         for (int i = 0; i < 3; ++i) z.OpenAddress(QStringLiteral("about:blank#%1").arg(i));
         QStringList captions;
@@ -295,7 +300,7 @@ private slots:
     }
 
     void screenshots() {
-        Frame f([](TMyRegistry& s) { s.zwAlpha = 100; });
+        Frame f([](TMyRegistry& s) { s.TabActivate = 1; });
         TZW& z = f.Z();
         z.resize(1000, 600);
         z.OpenAddress(QStringLiteral("about:blank#info"));
