@@ -48,6 +48,8 @@ void Hint(QAction* action, const QString& hint) {
 TZW::TZW(TMyRegistry& settings, TQV& data, std::function<void(TWBrowser&)> browserCreated, QWidget* parent)
     : QMainWindow(parent), settings_(settings), data_(data) {
     setObjectName(QStringLiteral("TZW"));
+    // Closing it never ends the program, also while the main window waits in the tray.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(Lang(471));
     resize(800, 600);
 

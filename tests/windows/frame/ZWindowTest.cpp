@@ -215,6 +215,8 @@ private slots:
             z.close();
             QVERIFY(!z.isVisible());
             QCOMPARE(z.Tabs()->Count(), zwClose == 1 ? 1 : 3);
+            // The program goes on (in the tray, say) when the Z-window was its last window.
+            QVERIFY(!z.testAttribute(Qt::WA_QuitOnClose));
         }
     }
 
