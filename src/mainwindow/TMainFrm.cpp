@@ -49,6 +49,7 @@
 #include "mainwindow/tabs/CTabBar.h"
 #include "mainwindow/tabs/CTabContainer.h"
 #include "mainwindow/tabs/CTabHandlers.h"
+#include "mainwindow/tabs/CTabRules.h"
 #include "mainwindow/zwindow/TZW.h"
 #include "core/CBandLayout.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
@@ -558,6 +559,13 @@ void TMainFrm::BuildZWindowArea() {
     };
     browser->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { navigation_->BeforeNavigate(a); };
     browser->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { navigation_->DocumentComplete(b, f); };
+    // The browser band's boxes have no tabs here: what they open goes to the Z-window.
+    connect(browserBar_->AddressBox(), &CHistoryBox::Entered, this, [this](const QString& address) {
+        OpenInNewWindow(address);
+    });
+    connect(browserBar_->CharacterBox(), &CHistoryBox::Entered, this, [this](const QString& name) {
+        OpenInNewWindow(From1251(CTabRules::CharacterAddress(data_.RandomCityHost(), Cp1251::FromUtf8(name.toUtf8().toStdString()))));
+    });
     QPointer<TZW> zw(zw_);
     Windows().Register("TZW", [zw]() -> QWidget* { return zw.data(); });
 }

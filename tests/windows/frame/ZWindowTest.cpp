@@ -22,6 +22,7 @@
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "mainwindow/panels/TPanelEx.h"
+#include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CHistoryBox.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "mainwindow/zwindow/TZW.h"
@@ -104,6 +105,17 @@ private slots:
         TWBrowser* front = f.frame->MainBrowser()->OnNewWindow();
         QCOMPARE(front, z.Tabs()->Browser(3));
         QCOMPARE(z.Tabs()->Active(), 3);
+        // The main window's address and character boxes open there as well.
+        z.hide();
+        CHistoryBox* address = f.frame->BrowserToolBar()->AddressBox();
+        address->setEditText(QStringLiteral("about:blank#typed"));
+        QTest::keyClick(address, Qt::Key_Return);
+        QVERIFY(z.isVisible());
+        QCOMPARE(z.Tabs()->Count(), 5);
+        CHistoryBox* character = f.frame->BrowserToolBar()->CharacterBox();
+        character->setEditText(QStringLiteral("Ветерок"));
+        QTest::keyClick(character, Qt::Key_Return);
+        QCOMPARE(z.Tabs()->Count(), 6);
         // The menu's "Z-окно" opens it through the registry.
         z.hide();
         f.Action("zWindow")->trigger();
