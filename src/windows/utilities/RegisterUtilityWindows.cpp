@@ -8,6 +8,7 @@
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
+#include "windows/utilities/TLinksFrm.h"
 #include "windows/utilities/TNewVersionForm.h"
 #include "windows/utilities/TNotesFrm.h"
 #include "windows/utilities/TPasswordGenerator.h"
@@ -48,6 +49,17 @@ void RegisterUtilityWindows(WindowRegistry& registry, WindowContext& context) {
             form.show();
             form.raise();
             form.activateWindow();
+            return true;
+        });
+    // The program's links; "Добавить" hands over the active page's title and address.
+    registry.Register(
+        "TLinksFrm",
+        [&frame, &data] { return new TLinksFrm(TQV::Section(data.usersDocument, "links"), frame.FrameWidget()); },
+        [](QWidget& window, WindowArgs& args) {
+            auto& links = static_cast<TLinksFrm&>(window);
+            links.Start(ArgText(args, "title"), ArgText(args, "add"));
+            links.setWindowModality(Qt::ApplicationModal);
+            links.exec();
             return true;
         });
     // A new picture of the screen each time; where the display refuses, the user is told so.
