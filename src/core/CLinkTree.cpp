@@ -157,4 +157,15 @@ bool CLinkTree::MoveDown(pugi::xml_node item) {
     return after && item.parent().insert_move_after(item, after);
 }
 
+bool CLinkTree::MoveTo(pugi::xml_node item, pugi::xml_node folder, pugi::xml_node before) {
+    if (!IsItem(item)) return false;
+    pugi::xml_node to = Target(folder);
+    for (pugi::xml_node n = to; n; n = n.parent())
+        if (n == item) return false;
+    if (before == item) return true;
+    if (before && before.parent() == to && before.type() == pugi::node_element)
+        return !to.insert_move_before(item, before).empty();
+    return !to.append_move(item).empty();
+}
+
 }  // namespace qv

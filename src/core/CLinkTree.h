@@ -55,6 +55,10 @@ public:
     // One place up or down among its siblings; false at the end or when not in this tree.
     bool MoveUp(pugi::xml_node item);
     bool MoveDown(pugi::xml_node item);
+    // Into a folder (the root when folder is empty or not a folder of this tree), before the
+    // item `before` there, or at its end when `before` is not one of its items. A folder cannot
+    // go into itself or into a folder it holds.
+    bool MoveTo(pugi::xml_node item, pugi::xml_node folder, pugi::xml_node before = {});
 
 private:
     bool IsItem(pugi::xml_node node) const { return node != root_ && Contains(node); }

@@ -15,6 +15,16 @@ using Item = CLinkTree::Item;
 Item Link(const std::string& caption, const std::string& path) { return Item{caption, path, false, {}}; }
 Item Folder(const std::string& caption, std::vector<Item> children) { return Item{caption, "", true, std::move(children)}; }
 
+// "caption" for links, "caption[...]" for folders, siblings separated by ", ".
+std::string Shape(const std::vector<Item>& items) {
+    std::string out;
+    for (const Item& i : items) {
+        if (!out.empty()) out += ", ";
+        out += i.folder ? i.caption + "[" + Shape(i.children) + "]" : i.caption;
+    }
+    return out;
+}
+
 std::string Xml(pugi::xml_node n) {
     std::ostringstream os;
     n.print(os, "", pugi::format_raw);
@@ -249,6 +259,37 @@ TEST_F(LinkTreeTest, MoveUpAndDownAmongSiblings) {
     EXPECT_EQ(captions(forums), (V{"Кланы", "Общий"}));
     EXPECT_FALSE(tree.MoveUp(clans));
     EXPECT_EQ(captions(clans), V{"Свет"});
+}
+
+TEST_F(LinkTreeTest, MoveIntoFoldersAndOutOfThem) {
+    auto at = [this](const char* caption) {
+        return links.select_node((std::string(".//link[@caption='") + caption + "']").c_str()).node();
+    };
+    ASSERT_EQ(Shape(tree.Read()), "Игра, Форумы[Общий, Кланы[Свет]], Почта");
+    const struct {
+        const char* step;
+        const char* item;
+        const char* folder;  // nullptr: the root
+        const char* before;  // nullptr: at the end
+        bool moved;
+        const char* shape;
+    } cases[] = {
+        {"into a folder's end", "Игра", "Форумы", nullptr, true, "Форумы[Общий, Кланы[Свет], Игра], Почта"},
+        {"before an item of a nested folder", "Почта", "Кланы", "Свет", true, "Форумы[Общий, Кланы[Почта, Свет], Игра]"},
+        {"out to the root, first", "Свет", nullptr, "Форумы", true, "Свет, Форумы[Общий, Кланы[Почта], Игра]"},
+        {"a folder into itself", "Форумы", "Форумы", nullptr, false, "Свет, Форумы[Общий, Кланы[Почта], Игра]"},
+        {"a folder into one it holds", "Форумы", "Кланы", nullptr, false, "Свет, Форумы[Общий, Кланы[Почта], Игра]"},
+        {"before itself", "Общий", "Форумы", "Общий", true, "Свет, Форумы[Общий, Кланы[Почта], Игра]"},
+        {"a link is no folder: the root", "Общий", "Свет", nullptr, true, "Свет, Форумы[Кланы[Почта], Игра], Общий"},
+        {"before an item elsewhere: the end", "Кланы", nullptr, "Игра", true, "Свет, Форумы[Игра], Общий, Кланы[Почта]"},
+    };
+    for (const auto& c : cases) {
+        const pugi::xml_node folder = c.folder ? at(c.folder) : pugi::xml_node();
+        const pugi::xml_node before = c.before ? at(c.before) : pugi::xml_node();
+        EXPECT_EQ(tree.MoveTo(at(c.item), folder, before), c.moved) << c.step;
+        EXPECT_EQ(Shape(tree.Read()), c.shape) << c.step;
+    }
+    EXPECT_FALSE(tree.MoveTo(links, pugi::xml_node()));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "windows/utilities/TLinksFrm.h"
 
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -36,6 +38,10 @@ TLinksFrm::TLinksFrm(pugi::xml_node links, QWidget* parent) : QDialog(parent), l
     tree_->setAccessibleName(QStringLiteral("Ссылки и папки"));
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setMinimumWidth(240);
+    // The tree shows where an item would go; the drop itself moves it in the document.
+    tree_->setDragDropMode(QAbstractItemView::InternalMove);
+    tree_->setDropIndicatorShown(true);
+    tree_->viewport()->installEventFilter(this);
 
     caption_ = new QLineEdit(this);
     caption_->setAccessibleName(QStringLiteral("Название"));
@@ -209,6 +215,51 @@ void TLinksFrm::RemoveCurrent() {
         sibling = parent ? parent->child(row - 1) : tree_->topLevelItem(row - 1);
     const pugi::xml_node choose = sibling ? NodeOf(sibling) : NodeOf(parent);
     if (links_.Remove(n)) Rebuild(choose);
+}
+
+bool TLinksFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_->viewport() && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        // Only the tree's own items: what other programs drop is no item of it.
+        if (!drop->mimeData() || !drop->mimeData()->hasFormat(tree_->model()->mimeTypes().value(0))) return false;
+        DropCurrentAt(drop->position().toPoint());
+        // Not a move for the view: it must not remove the rows it dragged, the rebuild did.
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TLinksFrm::DropCurrentAt(const QPoint& pos) {
+    const pugi::xml_node item = Current();
+    if (!item) return;
+    pugi::xml_node folder = links_.Root();
+    pugi::xml_node before;
+    if (QTreeWidgetItem* target = tree_->itemAt(pos)) {
+        const pugi::xml_node t = NodeOf(target);
+        const QRect row = tree_->visualItemRect(target);
+        const int edge = row.height() / 4;
+        if (CLinkTree::IsFolder(t) && pos.y() >= row.top() + edge && pos.y() <= row.bottom() - edge) {
+            folder = t;
+        } else {
+            folder = t.parent();
+            if (pos.y() < row.center().y()) {
+                before = t;
+            } else {
+                const std::vector<pugi::xml_node> siblings = links_.Children(folder);
+                for (size_t i = 0; i + 1 < siblings.size(); ++i)
+                    if (siblings[i] == t) before = siblings[i + 1];
+            }
+        }
+    }
+    // After the drag has ended: the view still holds the dragged rows until then.
+    QMetaObject::invokeMethod(
+        this,
+        [this, item, folder, before] {
+            if (links_.MoveTo(item, folder, before)) Rebuild(item);
+        },
+        Qt::QueuedConnection);
 }
 
 void TLinksFrm::MoveUp() {

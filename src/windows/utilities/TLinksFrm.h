@@ -2,7 +2,8 @@
 // "Избранное": the program's own links, as the side panel shows them, edited in place. The
 // tree of folders and links on the left, the chosen item's name and address on the right;
 // every edit goes into the links section at once (it is saved with the data files). Opened
-// with a title and an address it starts with a new link holding them, chosen.
+// with a title and an address it starts with a new link holding them, chosen. Items are
+// dragged into folders and out of them in the tree.
 
 #include <QDialog>
 
@@ -47,7 +48,13 @@ public slots:
     void MoveUp();
     void MoveDown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The chosen item dropped at a point of the tree: into a folder when on the middle of its
+    // row, else before or after the row's item; below the last row to the root's end.
+    void DropCurrentAt(const QPoint& pos);
     // New items go into the chosen folder, or beside the chosen link.
     pugi::xml_node TargetFolder() const;
     void Rebuild(pugi::xml_node choose);

@@ -1,6 +1,8 @@
 // The links editor: opened from "Добавить" with the page's title and address, the buttons
 // editing the links section at once, and the tree read back after the data file is saved.
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +74,27 @@ void Retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QTreeWidgetItem* Find(QTreeWidget* tree, const QString& caption) {
+    const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Drops the chosen item at a height of the target's row (0 top, 1 bottom); without a target,
+// below the last row. The data is what a drag in the tree carries, unless given.
+void Drop(TLinksFrm& w, QTreeWidgetItem* target, double height, QMimeData* data = nullptr) {
+    QTreeWidget* tree = w.Tree();
+    QPoint pos(10, tree->viewport()->height() - 2);
+    if (target) {
+        const QRect row = tree->visualItemRect(target);
+        pos = QPoint(row.center().x(), row.top() + int(row.height() * height));
+    }
+    std::unique_ptr<QMimeData> mime(data ? data : tree->model()->mimeData({tree->currentIndex()}));
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's filter on the tree: Qt delivers a drop only inside a real drag.
+    static_cast<QObject&>(w).eventFilter(tree->viewport(), &drop);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -184,6 +207,51 @@ private slots:
         QCOMPARE(Stored(*w), QStringLiteral("Почта="));
         QCOMPARE(Shown(*w), Stored(*w));
         QCOMPARE(w->CaptionEdit()->text(), QStringLiteral("Почта"));
+    }
+
+    void dragIntoAndOutOfFolders() {
+        qv::test::TempDir dir;
+        Program p(dir.path());
+        TLinksFrm* w = p.Links();
+        w->Start(QStringLiteral("Игра"), QStringLiteral("game.example"));
+        QTest::mouseClick(w->AddFolderButton(), Qt::LeftButton);  // beside it
+        Retype(w->CaptionEdit(), QStringLiteral("Форумы"));
+        w->Start(QStringLiteral("Общий"), QStringLiteral("forum.example"));  // into it
+        w->Tree()->setCurrentItem(nullptr);
+        w->Start(QStringLiteral("Почта"), QStringLiteral("mail.example"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto shape = [w] { return Shown(*w).remove(QRegularExpression(QStringLiteral("=[^,\\]]*"))); };
+        QCOMPARE(shape(), QStringLiteral("Игра, Форумы[Общий], Почта"));
+
+        const struct {
+            const char* step;
+            const char* item;
+            const char* target;  // nullptr: below the last row
+            double height;
+            const char* after;
+        } cases[] = {
+            {"on a folder's middle: into it", "Игра", "Форумы", 0.5, "Форумы[Общий, Игра], Почта"},
+            {"on a folder's top edge: before it", "Игра", "Форумы", 0.1, "Игра, Форумы[Общий], Почта"},
+            {"on a link's lower half: after it", "Почта", "Общий", 0.8, "Игра, Форумы[Общий, Почта]"},
+            {"on a link's upper half: before it", "Игра", "Почта", 0.2, "Форумы[Общий, Игра, Почта]"},
+            {"a folder into itself", "Форумы", "Игра", 0.2, "Форумы[Общий, Игра, Почта]"},
+            {"below the last row: the root's end", "Почта", nullptr, 0, "Форумы[Общий, Игра], Почта"},
+        };
+        for (const auto& c : cases) {
+            w->Tree()->setCurrentItem(Find(w->Tree(), QString::fromUtf8(c.item)));
+            Drop(*w, c.target ? Find(w->Tree(), QString::fromUtf8(c.target)) : nullptr, c.height);
+            QVERIFY2(shape() == QString::fromUtf8(c.after), qPrintable(QString::fromUtf8(c.step) + QStringLiteral(": ") + shape()));
+            QCOMPARE(Stored(*w), Shown(*w));
+            QCOMPARE(w->CaptionEdit()->text(), QString::fromUtf8(c.item));  // still chosen
+        }
+        // What another program drops moves nothing.
+        auto* text = new QMimeData;
+        text->setUrls({QUrl(QStringLiteral("http://other.example/"))});
+        w->Tree()->setCurrentItem(Find(w->Tree(), QStringLiteral("Почта")));
+        Drop(*w, Find(w->Tree(), QStringLiteral("Форумы")), 0.5, text);
+        QCOMPARE(shape(), QStringLiteral("Форумы[Общий, Игра], Почта"));
+        QCOMPARE(Stored(*w), Shown(*w));
     }
 
     void savedTreeComesBackOnTheNextRun() {
