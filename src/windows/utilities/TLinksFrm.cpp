@@ -3,7 +3,7 @@
 #include <QDropEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -83,6 +83,7 @@ TLinksFrm::TLinksFrm(pugi::xml_node links, QWidget* parent) : QDialog(parent), l
     connect(up_, &QPushButton::clicked, this, &TLinksFrm::MoveUp);
     connect(down_, &QPushButton::clicked, this, &TLinksFrm::MoveDown);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    tree_->installEventFilter(this);  // the Delete key
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Название"), caption_);
@@ -218,6 +219,11 @@ void TLinksFrm::RemoveCurrent() {
 }
 
 bool TLinksFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        RemoveCurrent();
+        return true;
+    }
     if (watched == tree_->viewport() && event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
         // Only the tree's own items: what other programs drop is no item of it.

@@ -3,7 +3,7 @@
 // tree of folders and links on the left, the chosen item's name and address on the right;
 // every edit goes into the links section at once (it is saved with the data files). Opened
 // with a title and an address it starts with a new link holding them, chosen. Items are
-// dragged into folders and out of them in the tree.
+// dragged into folders and out of them in the tree; the Delete key removes the chosen one.
 
 #include <QDialog>
 

@@ -192,7 +192,8 @@ private slots:
 
         // A link goes without asking; a folder that holds links only when the user agrees.
         w->Choose(p.Section().find_child_by_attribute("caption", "Кланы").find_child_by_attribute("caption", "Новая ссылка"));
-        QTest::mouseClick(w->RemoveButton(), Qt::LeftButton);
+        w->Tree()->setFocus();
+        QTest::keyClick(w->Tree(), Qt::Key_Delete);  // the key does what the button does
         QCOMPARE(w->CaptionEdit()->text(), QStringLiteral("Свет"));  // the sibling before it
         w->Choose(p.Section().find_child_by_attribute("caption", "Кланы"));
         qv::test::WhenModal([](QWidget& d) {
