@@ -160,7 +160,8 @@ BattleRequest CBattleTemplates::BuildRequest(int n, const std::string& session) 
     const BattleTemplate t = Read(e);
     static const std::string applyPhrase = Cp1251::FromUtf8("Подать заявку");
     static const std::string groupPhrase = Cp1251::FromUtf8("Начнем месилово! :)");
-    const std::string comment = Cp1251::FromUtf8(t.comment);
+    // The comment is the player's free text: escaped, so that "&", "+" or "%" in it stay text.
+    const std::string comment = FormEscape(Cp1251::FromUtf8(t.comment));
     BattleRequest r;
     switch (t.type) {
         case BattleTemplate::kPhysical:

@@ -85,13 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                              t.comment = "а&б";
                          }),
                     "level=group&my_id=abc&timeout=&startime=&nlogin1=3&levellogin1=6"
-                    "&nlogin2=2&levellogin2=99&travma=on&mut_clever=on&cmt=" +
-                        Cp("а&б") + "&open=" + Cp("Начнем месилово! :)"),
+                    "&nlogin2=2&levellogin2=99&travma=on&mut_clever=on&cmt=%E0%26%E1&open=" +
+                        Cp("Начнем месилово! :)"),
                     "?level=group"},
         RequestCase{"ChaoticNoLimit", Chaos(),
                     "level=haos&my_id=abc&startime2=1800&timeout=3&levellogin1=3&k=0"
-                    "&open=%CF%EE%E4%E0%F2%FC+%E7%E0%FF%E2%EA%F3&cmt=" +
-                        Cp("бой") + "&all=0",
+                    "&open=%CF%EE%E4%E0%F2%FC+%E7%E0%FF%E2%EA%F3&cmt=%E1%EE%E9&all=0",
                     "?level=haos"},
         RequestCase{"ChaoticTwentyFightersAllFlags",
                     With(Chaos(),
@@ -102,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }),
                     "level=haos&my_id=abc&startime2=1800&timeout=3&levellogin1=6&k=1&nlogin=1"
                     "&travma=on&mut_clever=on&mut_hidden=on"
-                    "&open=%CF%EE%E4%E0%F2%FC+%E7%E0%FF%E2%EA%F3&cmt=" +
-                        Cp("бой") + "&all=0",
+                    "&open=%CF%EE%E4%E0%F2%FC+%E7%E0%FF%E2%EA%F3&cmt=%E1%EE%E9&all=0",
                     "?level=haos"},
         RequestCase{"ChaoticLevelMapping",
                     With(Chaos(), [](BattleTemplate& t) { t.myTeamLevel = 0; t.comment = ""; }),

@@ -143,7 +143,7 @@ private slots:
              "?level=group"},
             {2,
              "level=haos&my_id=abc&startime2=900&timeout=5&levellogin1=3&k=1&nlogin=1&travma=on&mut_clever=on"
-             "&mut_hidden=on&open=%CF%EE%E4%E0%F2%FC+%E7%E0%FF%E2%EA%F3&cmt=" + W("бой") + "&all=0",
+             "&mut_hidden=on&open=%CF%EE%E4%E0%F2%FC+%E7%E0%FF%E2%EA%F3&cmt=%E1%EE%E9&all=0",
              "?level=haos"},
         };
         for (const Case& c : cases) {
