@@ -62,6 +62,7 @@
 #include "model/ScriptText.h"
 #include "pages/HttpHelpers.h"
 #include "pages/PageRewriters.h"
+#include "pages/TextUtils.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "qt/CSoundPlayer.h"
 #include "transfers/TransferUtils.h"
@@ -74,8 +75,6 @@ const char* const kTitle = "Quovant III";
 
 QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 QString From1251(const std::string& s) { return U(Cp1251::ToUtf8(s)); }
-
-bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
 }  // namespace
 
@@ -217,9 +216,8 @@ void TMainFrm::RunScript(const std::string& script) { mainBrowser_->ExecScript12
 void TMainFrm::RunScriptUtf8(const std::string& script) { mainBrowser_->ExecScript(U(script)); }
 
 std::string TMainFrm::GameAddress(const std::string& address) const {
-    if (Contains(address, "http")) return address;
     const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
-    return "http://" + city + "." + Hosts().Domain1() + "/" + address;
+    return TextUtils::CityAddress(address, city, Hosts().Domain1());
 }
 
 void TMainFrm::OpenAddress(const std::string& address, int mode) {

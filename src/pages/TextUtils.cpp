@@ -1,5 +1,7 @@
 #include "pages/TextUtils.h"
 
+#include <cctype>
+
 #include "protocol/HostName.h"
 
 #include "core/Cp1251.h"
@@ -126,6 +128,18 @@ std::string TextUtils::DropHttpPrefix(std::string_view text) {
 bool TextUtils::IsGameAddress(std::string_view text, std::string_view comSuffix, std::string_view ruSuffix) {
     const std::string host = wire::HostOfAddress(text);
     return wire::HostIsInDomain(host, comSuffix) || wire::HostIsInDomain(host, ruSuffix);
+}
+
+std::string TextUtils::CityAddress(std::string_view address, std::string_view city, std::string_view domain) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (address.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (startsWith("http://") || startsWith("https://")) return std::string(address);
+    while (!address.empty() && address.front() == '/') address.remove_prefix(1);
+    return "http://" + std::string(city) + "." + std::string(domain) + "/" + std::string(address);
 }
 
 bool TextUtils::IsGameAddress(std::string_view text) {

@@ -57,6 +57,10 @@ public:
     static bool IsGameAddress(std::string_view text, std::string_view comSuffix,
                               std::string_view ruSuffix);
     static bool IsGameAddress(std::string_view text);
+    // A page address of the player's city: an absolute address ("http://" or "https://") stays
+    // as it is; any other is a path below "http://" + city + "." + domain + "/" (a leading "/"
+    // of the path is not doubled).
+    static std::string CityAddress(std::string_view address, std::string_view city, std::string_view domain);
 
     // ---- splitting -----------------------------------------------------------------------
     // Splits at separator. A separator at position 1 is not seen; without keep the tail never

@@ -107,6 +107,20 @@ TEST(TextUtilsBetween, CollectBetweenTrimsSkipsEmptyAndHonoursClear) {
     EXPECT_TRUE(list.empty());
 }
 
+TEST(TextUtilsTest, CityAddress) {
+    const struct {
+        const char* address;
+        const char* expected;
+    } cases[] = {
+        {"main.pl?edit=1", "http://sun.arenagame.com/main.pl?edit=1"},
+        {"/light.pl?qvpost=1", "http://sun.arenagame.com/light.pl?qvpost=1"},  // no double slash
+        {"http://forum.arenagame.com/forum.pl", "http://forum.arenagame.com/forum.pl"},
+        {"HTTPS://x.example.org/", "HTTPS://x.example.org/"},
+        {"main.pl?back=http://sun.arenagame.com/", "http://sun.arenagame.com/main.pl?back=http://sun.arenagame.com/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtils::CityAddress(c.address, "sun", "arenagame.com"), c.expected) << c.address;
+}
+
 TEST(TextUtilsBetween, DropHttpPrefixAndGameAddress) {
     EXPECT_EQ(TextUtils::DropHttpPrefix("http://host/x"), "host/x");
     EXPECT_EQ(TextUtils::DropHttpPrefix("host/x"), "host/x");
