@@ -28,6 +28,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
+#include "common/BrowserTestMain.h"
 
 using namespace qv::e2e;
 
@@ -211,12 +212,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    CharactersEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(CharactersEndToEndTest)
 #include "CharactersEndToEndTest.moc"

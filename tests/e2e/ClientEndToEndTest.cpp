@@ -35,6 +35,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
+#include "common/BrowserTestMain.h"
 
 using namespace qv::e2e;
 
@@ -434,13 +435,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    ClientEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(ClientEndToEndTest)
 
 #include "ClientEndToEndTest.moc"

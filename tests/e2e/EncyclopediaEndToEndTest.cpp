@@ -21,6 +21,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
+#include "common/BrowserTestMain.h"
 
 using namespace qv::e2e;
 
@@ -113,12 +114,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    EncyclopediaEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(EncyclopediaEndToEndTest)
 #include "EncyclopediaEndToEndTest.moc"

@@ -23,6 +23,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
+#include "common/BrowserTestMain.h"
 
 using namespace qv::e2e;
 
@@ -141,13 +142,6 @@ private slots:
     void cleanupTestCase() { program_.reset(); }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    FrameEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(FrameEndToEndTest)
 
 #include "FrameEndToEndTest.moc"

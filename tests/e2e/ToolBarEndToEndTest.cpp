@@ -28,6 +28,7 @@ using namespace qv;
 
 #include "e2e/E2eSupport.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/BrowserTestMain.h"
 
 using namespace qv::e2e;
 
@@ -186,13 +187,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    ToolBarEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(ToolBarEndToEndTest)
 
 #include "ToolBarEndToEndTest.moc"

@@ -22,6 +22,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
+#include "common/BrowserTestMain.h"
 
 using namespace qv::e2e;
 
@@ -117,13 +118,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    ZWindowEndToEndTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(ZWindowEndToEndTest)
 
 #include "ZWindowEndToEndTest.moc"

@@ -32,6 +32,7 @@
 #include "pages/PageEffectsApply.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/BrowserTestMain.h"
 
 namespace qv {
 
@@ -623,13 +624,6 @@ private slots:
 
 }  // namespace qv
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    qv::ActionsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(qv::ActionsTest)
 
 #include "ActionsTest.moc"

@@ -31,6 +31,7 @@
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/BrowserTestMain.h"
 
 namespace qv {
 
@@ -467,13 +468,6 @@ private slots:
 
 }  // namespace qv
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    qv::FrameWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(qv::FrameWindowTest)
 
 #include "FrameWindowTest.moc"

@@ -26,6 +26,7 @@
 #include "mainwindow/panels/CStackPanel.h"
 #include "mainwindow/tabs/CTabContainer.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/BrowserTestMain.h"
 
 namespace qv {
 
@@ -288,13 +289,6 @@ private slots:
 
 }  // namespace qv
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    qv::StackPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(qv::StackPanelTest)
 
 #include "StackPanelTest.moc"

@@ -13,6 +13,7 @@
 #include "core/TQV.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/tabs/CTabBar.h"
+#include "common/BrowserTestMain.h"
 
 namespace qv {
 
@@ -100,7 +101,7 @@ private slots:
 
     void pressingTheButtonsDoesWhatAClickDoes() {
         // Enough tabs that the strip cuts them off at the right.
-        for (int i = 0; i < 30; ++i) frame_->NewTab();
+        for (int i = 0; i < 12; ++i) frame_->NewTab();
         Bar().Activate(0);
         QApplication::processEvents();
         QVERIFY(Bar().Layout().ShowsScrollRight());
@@ -152,13 +153,6 @@ private slots:
 
 }  // namespace qv
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    qv::TabStripAccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(qv::TabStripAccessibilityTest)
 
 #include "TabStripAccessibilityTest.moc"

@@ -29,6 +29,7 @@
 #include "model/CNickList.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/BrowserTestMain.h"
 
 namespace qv {
 
@@ -329,12 +330,5 @@ private slots:
 
 }  // namespace qv
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    qv::ZWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_BROWSER_TEST_MAIN(qv::ZWindowTest)
 #include "ZWindowTest.moc"
