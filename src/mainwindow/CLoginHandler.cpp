@@ -98,12 +98,7 @@ void CLoginHandler::LoginWithAccount(int index) {
     const std::string start = "http://" + Cp1251::Upper(host);
     if (settings_.directEnter == 1) {
         loginState_ = 0;
-        pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-        const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
-        pugi::xml_node account;
-        int i = 0;
-        for (pugi::xml_node u : users.children("user"))
-            if (i++ == which) account = u;
+        const pugi::xml_node account = ChosenAccount();
         if (!account) return;
         const std::string login = TextUtils::EscapeUrl(Cp1251::FromUtf8(account.attribute("login").value()));
         const std::string password = TextUtils::EscapeAll(Cp1251::FromUtf8(account.attribute("password").value()));
@@ -118,14 +113,19 @@ void CLoginHandler::LoginWithAccount(int index) {
     }
 }
 
-void CLoginHandler::FillLoginForm() {
-    loginState_ = 0;
+pugi::xml_node CLoginHandler::ChosenAccount() {
+    // The account picked on the start page, else the active one.
     pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
     const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
-    pugi::xml_node account;
     int i = 0;
     for (pugi::xml_node u : users.children("user"))
-        if (i++ == which) account = u;
+        if (i++ == which) return u;
+    return {};
+}
+
+void CLoginHandler::FillLoginForm() {
+    loginState_ = 0;
+    const pugi::xml_node account = ChosenAccount();
     const std::string login = Cp1251::FromUtf8(account.attribute("login").value());
     const std::string password = Cp1251::FromUtf8(account.attribute("password").value());
     if (login.empty() || password.empty()) return;

@@ -3,6 +3,7 @@
 // order site's login, the version check), logging in with a stored account (a direct post or the
 // game's login form filled when it has loaded), and what follows when a character has entered.
 
+#include <pugixml.hpp>
 #include <string>
 
 namespace qv {
@@ -29,6 +30,7 @@ public:
     int LoginState() const { return loginState_; }
 
 private:
+    pugi::xml_node ChosenAccount();
     TMainFrm& frame_;
     TMyRegistry& settings_;
     TQV& data_;
