@@ -12,6 +12,7 @@
 #endif
 
 #include "core/Cp1251.h"
+#include "qt/CMediaElementProbe.h"
 #include "core/MessageBoxes.h"
 
 namespace qv {
@@ -19,21 +20,36 @@ namespace qv {
 CSoundPlayer::CSoundPlayer(QObject* parent) : QObject(parent) {
     onProblem = [](const QString& message) { ShowWarning(message.toStdString()); };
 #ifdef QV_HAVE_QT_MULTIMEDIA
-    backend_ = Backend::Multimedia;
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    player_->setAudioOutput(output_);
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) { Report(current_, text); });
-#else
+    if (MediaElementsPresent()) {
+        backend_ = Backend::Multimedia;
+        player_ = new QMediaPlayer(this);
+        output_ = new QAudioOutput(this);
+        player_->setAudioOutput(output_);
+        connect(player_, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString& text) { Report(current_, text); });
+        return;
+    }
+#endif
+    UseDesktopPlayer();
+}
+
+bool CSoundPlayer::MediaElementsPresent() {
+    // Another media back end chosen by the user does not use the GStreamer elements.
+    const QByteArray chosen = qgetenv("QT_MEDIA_BACKEND");
+    if (!chosen.isEmpty() && chosen != "gstreamer") return true;
+    missingElements_ = CMediaElementProbe::Missing();
+    return missingElements_.isEmpty();
+}
+
+void CSoundPlayer::UseDesktopPlayer() {
     for (const char* name : {"paplay", "aplay"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!found.isEmpty()) {
             UseCommand(found);
-            break;
+            return;
         }
     }
-#endif
+    UseCommand(QString());
 }
 
 CSoundPlayer::~CSoundPlayer() = default;
@@ -74,7 +90,7 @@ bool CSoundPlayer::Play(const QString& path) {
     case Backend::Command:
         return PlayWithCommand(path);
     case Backend::None:
-        Report(path, QStringLiteral("нет программы для проигрывания звука"));
+        ReportNoPlayer();
         return false;
     }
     return false;
@@ -92,6 +108,17 @@ void CSoundPlayer::Report(const QString& path, const QString& why) {
     if (path.isEmpty() || reported_.contains(path)) return;
     reported_.insert(path);
     if (onProblem) onProblem(QStringLiteral("Звуковой файл ") + path + QStringLiteral(" не проигрывается: ") + why);
+}
+
+void CSoundPlayer::ReportNoPlayer() {
+    // Said once for all files: every sound fails for the same reason.
+    if (noPlayerReported_) return;
+    noPlayerReported_ = true;
+    QString why = QStringLiteral("нет программы для проигрывания звука");
+    if (!missingElements_.isEmpty())
+        why += QStringLiteral(" (нет модулей GStreamer: ") + missingElements_.join(QStringLiteral(", ")) +
+               QStringLiteral("; установите пакеты gstreamer1.0-plugins-base и gstreamer1.0-plugins-good)");
+    if (onProblem) onProblem(QStringLiteral("Звуки не проигрываются: ") + why);
 }
 
 CSoundPlayer& CSoundPlayer::Shared() {

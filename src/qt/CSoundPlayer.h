@@ -1,8 +1,9 @@
 #pragma once
 // The client's sound routine: plays the sound file of an alert rule (or the rules window's
-// preview button). With Qt Multimedia it plays through a media player; without it through the
-// desktop's player program (paplay, else aplay). A file that is missing or cannot be played is
-// reported once, not on every chat line that would play it.
+// preview button). With Qt Multimedia, and the media elements its player needs installed, it
+// plays through a media player; otherwise through the desktop's player program (paplay, else
+// aplay). A file that is missing or cannot be played is reported once, not on every chat line
+// that would play it; having no way to play at all is reported once for all files.
 
 #include <QObject>
 #include <QSet>
@@ -38,6 +39,8 @@ public:
     void UseCommand(const QString& program, const QStringList& arguments = {});
     // Files reported so far.
     const QSet<QString>& Reported() const { return reported_; }
+    // The media elements found missing when the player was made (then no media player exists).
+    const QStringList& MissingElements() const { return missingElements_; }
 
     // The path a rule's text names (see Play).
     static QString PathOf(const std::string& file);
@@ -46,6 +49,9 @@ public:
 
 private:
     void Report(const QString& path, const QString& why);
+    void ReportNoPlayer();
+    bool MediaElementsPresent();
+    void UseDesktopPlayer();
     bool PlayWithCommand(const QString& path);
 
     Backend backend_ = Backend::None;
@@ -55,6 +61,8 @@ private:
     QAudioOutput* output_ = nullptr;
     QString current_;
     QSet<QString> reported_;
+    QStringList missingElements_;
+    bool noPlayerReported_ = false;
 };
 
 }  // namespace qv
