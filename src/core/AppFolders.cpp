@@ -145,6 +145,15 @@ bool MakePrivateFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FolderWritable(const std::string& folder) {
+    std::string name = WithTrailingSlash(folder) + ".write-probe-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
+}
+
 bool IsDeveloperCommandLine(const std::vector<std::string>& args) {
     return args.size() == 2 && args[1] == "Developer=1";
 }

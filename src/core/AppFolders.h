@@ -51,6 +51,10 @@ void CreateProgramFolders(const std::string& programFolder);
 // left as it is. True when path is a folder afterwards.
 bool MakePrivateFolder(const std::string& path);
 
+// Whether files can be made in folder: a probe file is created and removed again (a read-only
+// file system or a folder without write access answers false).
+bool FolderWritable(const std::string& folder);
+
 // The developer flag rule: exactly two elements (program + one argument) and the
 // second is exactly "Developer=1".
 bool IsDeveloperCommandLine(const std::vector<std::string>& args);
