@@ -3,6 +3,8 @@
 // journal passes its size, that cost spread over the updates) against the whole diary written
 // at every update, measured side by side in one run on the same disk. Both wait for the disk
 // (fdatasync / fsync), so the numbers follow the disk's latency; the median shows the usual cost.
+// Given a folder on a tmpfs (/dev/shm), where waiting for the disk costs nothing, it shows the
+// work of an update without the disk.
 //   qv_diary_bench [folder, default: a temporary folder] [updates per size, default 2000]
 #include <unistd.h>
 

@@ -6,6 +6,7 @@
 // X server (Xvfb) when there is one, where a modal box would wait for a click.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,20 @@ private slots:
         QVERIFY2(users.contains("<settings>") && users.contains("login=\"First\"") && users.contains("password=\"p1\""),
                  users.constData());
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("quovant.lock"))));
+
+        // Every folder the client and its engine made below the data folder is the user's alone
+        // (the image cache is among them, on by default).
+        QVERIFY(QDir(home.filePath(QStringLiteral("cache"))).exists());
+        QDirIterator it(home.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        int folders = 0;
+        while (it.hasNext()) {
+            const QString dir = it.next();
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(dir).constData(), &st), 0);
+            QVERIFY2((st.st_mode & 0777) == 0700, qPrintable(QStringLiteral("%1 %2").arg(st.st_mode & 0777, 0, 8).arg(dir)));
+            ++folders;
+        }
+        QVERIFY(folders >= 8);
     }
 
     void aLockLeftByAKilledClientIsTakenOver() {
