@@ -48,6 +48,9 @@ void CPasswordVault::AfterLoad(CXMLWraper& users, TMyRegistry& settings) {
         std::string secret;
         const IPasswordStore::Result r = store_->Read(key, secret);
         if (r == IPasswordStore::Result::Unavailable) available_ = false;
+        // Not given: a locked keyring answers like one without the entry, so the entry is
+        // taken to be still there until a new password replaces it.
+        if (r != IPasswordStore::Result::Ok) unreadable_.insert(key);
         if (r != IPasswordStore::Result::Ok) return;
         held_[key] = secret;
         into = secret;
@@ -78,6 +81,11 @@ void CPasswordVault::BeforeSave(CXMLWraper& users) {
     // Decides one password's place; returns whether the file's attribute is to be emptied.
     auto place = [&](pugi::xml_node node, pugi::xml_attribute password, const std::string& key) {
         const std::string secret = password.value();
+        if (secret.empty() && unreadable_.count(key) != 0) {
+            // Kept in a store that would not give it now (a locked keyring): it stays there.
+            Mark(node, true);
+            return;
+        }
         if (!available_) {
             // An entry the store keeps but could not give now stays there (and marked); a
             // password typed since goes into the file as before.

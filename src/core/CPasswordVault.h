@@ -12,6 +12,7 @@
 // confirmed its entry.
 
 #include <map>
+#include <set>
 #include <string>
 
 #include <pugixml.hpp>
@@ -55,6 +56,7 @@ private:
     IPasswordStore* store_;
     bool available_ = false;
     std::map<std::string, std::string> held_;  // what the store holds (key -> secret), as known
+    std::set<std::string> unreadable_;         // marked entries the store did not give (locked, gone)
 };
 
 }  // namespace qv

@@ -168,6 +168,31 @@ private slots:
             QVERIFY(!User(s, "Второй"));
         }
         QVERIFY(!ReadAll(home + "inf/users.xml").contains("first-pw-changed"));
+
+        // A locked keyring neither gives nor takes: the passwords it keeps stay there (still
+        // marked), and a new password in the file stays in the file.
+        QProcess lock;
+        lock.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                 QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                                                 QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                                                 QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+        QVERIFY(lock.waitForFinished(10000) && lock.exitCode() == 0);
+        QByteArray withThird = ReadAll(home + "inf/users.xml");
+        withThird.replace("</users>", QByteArray::fromStdString("<user login=\"Third\" password=\"" +
+                                                                  TQV::Encode("third-pw-3", kKey) + "\"/></users>"));
+        Write(home + "inf/users.xml", withThird);
+        {
+            CKeychainPasswordStore locked(home.toStdString());
+            CoreSession s(OptionsFor(home, &locked));
+            QCOMPARE(Password(s, "Third"), std::string("third-pw-3"));
+            QCOMPARE(Password(s, "First"), std::string());  // not to be had now
+            QVERIFY(s.Shutdown());
+        }
+        const QByteArray afterLock = ReadAll(home + "inf/users.xml");
+        QVERIFY2(afterLock.contains(QByteArray::fromStdString("login=\"Third\" password=\"" + TQV::Encode("third-pw-3", kKey) + "\" />")),
+                 afterLock.constData());
+        QVERIFY(afterLock.contains("login=\"First\" password=\"\" passwordStore=\"secret-service\""));
+        QCOMPARE(afterLock.count("passwordStore=\"secret-service\""), 2);  // First and the order site
     }
 
     void withoutAServiceThePasswordsStayInTheFileAndThePageSaysSo() {
