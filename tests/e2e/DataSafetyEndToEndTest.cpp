@@ -19,6 +19,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "battles/CBattleDiary.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "battles/CDiaryJournal.h"
+#include "core/CXMLWraper.h"
+#include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
+
+using namespace qv;
+
+#include "e2e/E2eSupport.h"
+#include "common/BrowserTestMain.h"
+
 namespace {
 
 constexpr int kStartWait = 60000;
@@ -164,6 +177,40 @@ class DataSafetyEndToEndTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void battleUpdatesOfAPageGoToTheJournalAndIntoTheDiaryAtExit() {
+        QTemporaryDir home(QStringLiteral(QV_BINARY_DIR "/e2e-diary-XXXXXX"));
+        WriteDataFiles(home.path());
+        e2e::DemoSite demo;
+        QVERIFY2(demo.Start(), "the demo site did not start");
+        qputenv("QUOVANT_HOME", home.path().toUtf8());
+        demo.PointClientHere();
+        const QString diaryFile = home.filePath(QString::fromLatin1(CBattleDiary::kFileName));
+        CProgram program({"quovant"});
+        QVERIFY(program.Start());
+        QVERIFY2(e2e::WaitFirstPage(*program.MainWindow()->MainBrowser()), "the start page did not load");
+        const QByteArray diaryBefore = ReadAll(diaryFile);
+
+        // A page records a burst of battles, each one ended: every call is in the journal when
+        // it returns, and the diary file is not rewritten.
+        const QString burst = QStringLiteral(
+            "for(var i=0;i<60;i++){external.UpdateBattle('Fighter',''+(1600000000+i*600)+'.5','10','0','7','-');"
+            "external.UpdateBattle('Fighter','','','','','no');}'done'");
+        QCOMPARE(e2e::Eval(program.MainWindow()->MainBrowser()->Page(), burst, 30000).toString(), QStringLiteral("done"));
+        const auto journal = CDiaryJournal::Read((diaryFile + CBattleDiary::kJournalSuffix).toStdString());
+        QCOMPARE(static_cast<int>(journal.size()), 120);
+        QCOMPARE(ReadAll(diaryFile), diaryBefore);
+
+        // The exit writes the diary whole, in its usual form, and empties the journal.
+        program.MainWindow()->RequestExit();
+        program.Shutdown();
+        QVERIFY(CDiaryJournal::Read((diaryFile + CBattleDiary::kJournalSuffix).toStdString()).empty());
+        CXMLWraper saved;
+        QVERIFY(saved.Open(diaryFile.toStdString()));
+        QCOMPARE(static_cast<int>(saved.root.select_nodes("year/month/day/battle[@win='yes']").size()), 60);
+        qunsetenv("QUOVANT_HOME");
+        qunsetenv("QUOVANT_PROXY");
+    }
+
     void secondClientOnTheSameFolderHandsOverAndEnds() {
         QTemporaryDir home(QStringLiteral(QV_BINARY_DIR "/e2e-lock-XXXXXX"));
         WriteDataFiles(home.path());
@@ -290,6 +337,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DataSafetyEndToEndTest)
+QV_BROWSER_TEST_MAIN(DataSafetyEndToEndTest)
 
 #include "DataSafetyEndToEndTest.moc"
