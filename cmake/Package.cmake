@@ -1,6 +1,7 @@
 # `cpack -G DEB`: one Debian package with everything `cmake --install` puts in place.
 # Its library dependencies come from dpkg-shlibdeps; what the programs need at run time
-# without linking it (the browser engine's helper process, the platform plugins) is named here.
+# without linking it (the browser engine's helper process, the platform plugins, the library
+# QtKeychain loads) is named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quovant)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,7 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins, libqt6keychain1")
+# QtKeychain loads libsecret at run time to reach the Secret Service.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins, libqt6keychain1, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://home.quovant.example/")
 
