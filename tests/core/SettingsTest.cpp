@@ -388,6 +388,19 @@ TEST(Folders, EveryFolderOfTheDataFolderIsPrivate) {
     EXPECT_EQ(test::FileMode(dir / "elsewhere"), 0755u);
 }
 
+TEST(Folders, WritabilityProbeLeavesNothingBehind) {
+    TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    const struct {
+        std::string folder;
+        bool writable;
+    } cases[] = {{dir.path(), true}, {dir / "missing", false}, {dir / "file", false}};
+    for (const auto& c : cases) EXPECT_EQ(FolderWritable(c.folder), c.writable) << c.folder;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"file"});
+}
+
 TEST(Folders, MakePrivateFolderMakesEachMissingLevelPrivate) {
     TempDir dir;
     std::filesystem::create_directories(dir / "kept");
