@@ -13,17 +13,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "battles/CBattleDiary.h"
 #include "browser/CBrowserProfile.h"
 #include "browser/CInterception.h"
+#include "core/AppFolders.h"
 #include "core/CMessageBoxQueue.h"
 #include "core/MessageBoxes.h"
 #include "core/Startup.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "battles/CBattleDiary.h"
 #include "qt/CKeychainPasswordStore.h"
 #include "qt/CQtMainThreadPoster.h"
-#include "core/AppFolders.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
 #include "mainwindow/TMainFrm.h"
