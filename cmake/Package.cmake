@@ -1,6 +1,7 @@
 # `cpack -G DEB`: one Debian package with everything `cmake --install` puts in place.
 # Its library dependencies come from dpkg-shlibdeps; what the programs need at run time
-# without linking it (the browser engine's helper process, the platform plugins) is named here.
+# without linking it (the browser engine's helper process, the platform plugins, the library
+# QtKeychain loads) is named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quovant)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,8 +21,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# Alert sounds: Qt Multimedia plays through GStreamer, whose elements are in the plug-in packages.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+# What the programs need at run time without linking it, one line each.
+set(qv_run_deps
+    libqt6webenginecore6-bin qt6-qpa-plugins
+    # Alert sounds: Qt Multimedia plays through GStreamer, whose elements are in the plug-in packages.
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    # QtKeychain loads libsecret at run time to reach the Secret Service.
+    libqt6keychain1 libsecret-1-0
+)
+list(JOIN qv_run_deps ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://home.quovant.example/")
 

@@ -52,10 +52,86 @@ bool CBattleDiary::Open(const std::string& programFolder)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     inProgress_ = pugi::xml_node();
-    return holder_.Open(folder + kFileName);
+    journal_.Close();
+    replayed_ = 0;
+    const bool opened = holder_.Open(folder + kFileName);
+    if (!holder_.root)
+        return opened;
+    // What the last run recorded after its last fold.
+    for (const std::vector<std::string>& change : CDiaryJournal::Read(JournalPath())) {
+        Replay(change);
+        ++replayed_;
+    }
+    journal_.Open(JournalPath());
+    if (replayed_ > 0)
+        Save();
+    return opened;
 }
 
-bool CBattleDiary::Save() { return holder_.Save(); }
+std::string CBattleDiary::JournalPath() const
+{
+    return holder_.fileName.empty() ? std::string() : holder_.fileName + kJournalSuffix;
+}
+
+bool CBattleDiary::Save()
+{
+    if (!holder_.Save())
+        return false;
+    if (journal_.IsOpen())
+        journal_.Clear();
+    return true;
+}
+
+pugi::xml_node CBattleDiary::AddBattle(const std::string& year, const std::string& month,
+                                       const std::string& day, const std::string& pers,
+                                       const std::string& id, const std::string& city,
+                                       const std::string& damage, const std::string& hp,
+                                       const std::string& expa)
+{
+    pugi::xml_node d = Child(Child(Child(holder_.root, "year", year), "month", month), "day", day);
+    pugi::xml_node b = d.append_child("battle");
+    b.append_attribute("pers") = pers.c_str();
+    b.append_attribute("id") = id.c_str();
+    b.append_attribute("city") = city.c_str();
+    b.append_attribute("damage") = damage.c_str();
+    b.append_attribute("hp") = hp.c_str();
+    b.append_attribute("expa") = expa.c_str();
+    b.append_attribute("win") = "-";
+    return b;
+}
+
+void CBattleDiary::Replay(const std::vector<std::string>& c)
+{
+    if (c.size() == 10 && c[0] == "add") {
+        // Already in the diary when the last run wrote it but had not emptied the journal.
+        for (pugi::xml_node y : holder_.root.children("year"))
+            if (c[1] == y.attribute("id").value())
+                for (pugi::xml_node m : y.children("month"))
+                    if (c[2] == m.attribute("id").value())
+                        for (pugi::xml_node d : m.children("day"))
+                            if (c[3] == d.attribute("id").value())
+                                for (pugi::xml_node b : d.children("battle"))
+                                    if (c[5] == b.attribute("id").value() && c[4] == b.attribute("pers").value())
+                                        return;
+        AddBattle(c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
+    } else if (c.size() == 4 && c[0] == "end") {
+        pugi::xml_node last;
+        for (const pugi::xpath_node& n : holder_.root.select_nodes(".//battle"))
+            if (c[1] == n.node().attribute("id").value() && c[2] == n.node().attribute("pers").value())
+                last = n.node();
+        if (last)
+            last.attribute("win").set_value(c[3].c_str());
+    }
+}
+
+void CBattleDiary::Journal(const std::vector<std::string>& change)
+{
+    if (!journal_.IsOpen())
+        return;
+    // Past the size, or when the journal cannot take the change, the diary is written whole.
+    if (!journal_.Append(change) || journal_.Size() > kFoldBytes)
+        Save();
+}
 
 bool CBattleDiary::LogTime(const std::string& logId, std::tm& local)
 {
@@ -76,8 +152,11 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
         const long long gained = inProgress_.attribute("expa").as_llong(0);
         inProgress_.attribute("win").set_value(
             gained > 0 ? "yes" : Cp1251::ToUtf8(outcome).c_str());
+        const pugi::xml_node ended = inProgress_;
         // A battle ends once; a second completion must not rewrite its outcome.
         inProgress_ = pugi::xml_node();
+        Journal({"end", ended.attribute("id").value(), ended.attribute("pers").value(),
+                 ended.attribute("win").value()});
         return;
     }
     std::tm local{};
@@ -85,9 +164,6 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
         return;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%4d", local.tm_year + 1900);
-    pugi::xml_node year = Child(holder_.root, "year", buf);
-    pugi::xml_node month = Child(year, "month", std::to_string(local.tm_mon + 1));
-    pugi::xml_node day = Child(month, "day", std::to_string(local.tm_mday));
 
     long long experience = 0;
     if (!WholeNumber(expa, experience))
@@ -95,15 +171,14 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
     if (experience < 0)
         experience = -experience;
 
-    pugi::xml_node b = day.append_child("battle");
-    b.append_attribute("pers") = Cp1251::ToUtf8(pers).c_str();
-    b.append_attribute("id") = Cp1251::ToUtf8(logId).c_str();
-    b.append_attribute("city") = cityNumber;
-    b.append_attribute("damage") = Cp1251::ToUtf8(damage).c_str();
-    b.append_attribute("hp") = Cp1251::ToUtf8(hp).c_str();
-    b.append_attribute("expa") = experience;
-    b.append_attribute("win") = "-";
-    inProgress_ = b;
+    std::vector<std::string> change = {"add", buf, std::to_string(local.tm_mon + 1),
+                                       std::to_string(local.tm_mday), Cp1251::ToUtf8(pers),
+                                       Cp1251::ToUtf8(logId), std::to_string(cityNumber),
+                                       Cp1251::ToUtf8(damage), Cp1251::ToUtf8(hp),
+                                       std::to_string(experience)};
+    inProgress_ = AddBattle(change[1], change[2], change[3], change[4], change[5], change[6],
+                            change[7], change[8], change[9]);
+    Journal(change);
 }
 
 void CBattleDiary::Record(const std::string& pers, const std::string& logId,

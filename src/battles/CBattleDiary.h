@@ -7,6 +7,13 @@
 // The main window records a battle when it starts and completes it when it ends; the battles
 // window shows the tree, the rows of a day and the totals of a node. Texts handed in are
 // Windows-1251 game text; the document holds UTF-8 and the file windows-1251.
+//
+// A page may record in a loop, and the diary holds years of battles: a change is not written
+// by rewriting the file but appended to the journal "daylogs/battles.xml.journal" beside it
+// (and on the disk when Record returns). The journal is folded into the diary (the diary
+// written whole, the journal emptied) when it passes kFoldBytes, by Save() at exit, and at
+// Open() after it replayed what a crash left in it. Replaying is idempotent, so a crash between
+// writing the diary and emptying the journal adds nothing twice.
 
 #include <ctime>
 #include <string>
@@ -14,6 +21,7 @@
 
 #include <pugixml.hpp>
 
+#include "battles/CDiaryJournal.h"
 #include "core/CXMLWraper.h"
 
 namespace qv {
@@ -21,6 +29,9 @@ namespace qv {
 class CBattleDiary {
 public:
     static constexpr const char* kFileName = "daylogs/battles.xml";
+    static constexpr const char* kJournalSuffix = ".journal";
+    // Journal size past which the next change folds it into the diary.
+    static constexpr size_t kFoldBytes = 1 << 20;
 
     struct Totals {
         long long damage = 0;
@@ -37,10 +48,15 @@ public:
         int state = 0;                 // 2 won, 1 lost ("no"), 0 otherwise
     };
 
-    // Opens (creating when missing) the diary below programFolder.
+    // Opens (creating when missing) the diary below programFolder, replays its journal and
+    // opens the journal for the changes to come.
     bool Open(const std::string& programFolder);
-    // Writes the diary atomically; false when it could not be written.
+    // Writes the diary atomically and empties the journal; false when it could not be written
+    // (the journal then keeps the changes).
     bool Save();
+    // The journal's file name ("" before Open) and how many changes Open replayed from it.
+    std::string JournalPath() const;
+    size_t Replayed() const { return replayed_; }
 
     // With a log id: adds a battle (city = the current city number) and makes it the battle in
     // progress; an id that is not a number adds nothing. With an empty id: completes the battle
@@ -67,8 +83,18 @@ public:
     static bool LogTime(const std::string& logId, std::tm& local);
 
 private:
+    // The journal's changes: a battle added under year/month/day (UTF-8 fields as stored), and
+    // the outcome of a battle given by its id and character.
+    pugi::xml_node AddBattle(const std::string& year, const std::string& month, const std::string& day,
+                             const std::string& pers, const std::string& id, const std::string& city,
+                             const std::string& damage, const std::string& hp, const std::string& expa);
+    void Replay(const std::vector<std::string>& change);
+    void Journal(const std::vector<std::string>& change);
+
     CXMLWraper holder_;
     pugi::xml_node inProgress_;
+    CDiaryJournal journal_;
+    size_t replayed_ = 0;
 };
 
 }  // namespace qv

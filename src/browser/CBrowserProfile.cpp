@@ -11,6 +11,7 @@
 
 #include "browser/CBrowserRules.h"
 #include "browser/CResSchemeHandler.h"
+#include "core/AppFolders.h"
 #include "core/CResource.h"
 #include "core/TMyRegistry.h"
 
@@ -54,6 +55,9 @@ CBrowserProfile::CBrowserProfile() {
     TMyRegistry* settings = MyRegistry();
     const QString folder =
         QString::fromStdString(settings ? settings->programFolder : std::string("/tmp/quovant/"));
+    // The engine keeps cookies and site storage there: private to the user, made before the
+    // engine makes it with its own mode.
+    MakePrivateFolder(folder.toStdString() + "engine/cache");
     profile_ = new QWebEngineProfile(QStringLiteral("quovant"), this);
     profile_->setPersistentStoragePath(folder + QStringLiteral("engine"));
     profile_->setCachePath(folder + QStringLiteral("engine/cache"));

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,12 +110,48 @@ void CreateProgramFolders(const std::string& programFolder) {
             if (!ec) (void)::chmod(base.c_str(), 0700);
         }
     }
+    auto makePrivate = [](const std::string& p) {
+        struct stat st;
+        // Only a real folder of ours; a link is followed by nobody's chmod here.
+        if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 077) != 0)
+            (void)::chmod(p.c_str(), st.st_mode & 0700);
+    };
     for (const char* name : kProgramFolders) {
         const std::string p = base + name;
         struct stat st;
-        if (::stat(p.c_str(), &st) == 0) continue;
+        if (::stat(p.c_str(), &st) == 0) {
+            makePrivate(p);
+            continue;
+        }
         (void)::mkdir(p.c_str(), 0700);  // one level; failure ignored
     }
+    for (const char* name : kLaterFolders) makePrivate(base + name);
+}
+
+bool MakePrivateFolder(const std::string& path) {
+    if (path.empty()) return false;
+    std::string part;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t slash = path.find('/', from);
+        if (slash == std::string::npos) slash = path.size();
+        part = path.substr(0, slash);
+        from = slash + 1;
+        if (part.empty()) continue;  // the root
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FolderWritable(const std::string& folder) {
+    std::string name = WithTrailingSlash(folder) + ".write-probe-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
 }
 
 bool IsDeveloperCommandLine(const std::vector<std::string>& args) {

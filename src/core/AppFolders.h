@@ -39,10 +39,21 @@ std::string ExecutableFolder();
 // The five folders created at start below the program folder, in creation order.
 inline constexpr std::array<const char*, 5> kProgramFolders = {"ScreenShorts", "daylogs",
                                                                "plugins", "chatlog", "inf"};
+// Folders below the program folder that others make when they need them: the default image
+// cache and the browser engine's storage.
+inline constexpr std::array<const char*, 2> kLaterFolders = {"cache", "engine"};
 // Creates the program folder itself with its parents when missing (mode 0700; the data folder
 // may not exist on a first start), then the five folders (one level each, only when missing,
-// failures ignored, mode 0700).
+// failures ignored, mode 0700). Those folders and kLaterFolders, when they already exist with
+// access for group or others (made by an older version), are made private (0700).
 void CreateProgramFolders(const std::string& programFolder);
+// Creates path with its missing parents, each new level with mode 0700; an existing folder is
+// left as it is. True when path is a folder afterwards.
+bool MakePrivateFolder(const std::string& path);
+
+// Whether files can be made in folder: a probe file is created and removed again (a read-only
+// file system or a folder without write access answers false).
+bool FolderWritable(const std::string& folder);
 
 // The developer flag rule: exactly two elements (program + one argument) and the
 // second is exactly "Developer=1".

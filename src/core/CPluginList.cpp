@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/AppFolders.h"
 #include "core/CXMLWraper.h"
 
 namespace qv {
@@ -51,8 +52,8 @@ bool CPluginList::CopyIn(const std::string& sourceFile, std::string& target) con
     if (target.empty()) return false;
     fs::path source(sourceFile);
     if (source.is_relative()) source = fs::path(programFolder_) / source;
+    MakePrivateFolder(folder_);
     std::error_code ec;
-    fs::create_directories(folder_, ec);
     // An existing copy of that name is kept.
     return fs::copy_file(source, target, fs::copy_options::skip_existing, ec) && !ec;
 }
@@ -148,8 +149,7 @@ bool CPluginList::SaveXml(std::string_view name, const std::string& xml) const {
     if (!IsPlainFileName(name)) return false;
     CXMLWraper doc;
     if (!doc.LoadFromBytes(xml) || !doc.doc.document_element()) return false;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
+    MakePrivateFolder(folder_);
     return doc.Save(folder_ + std::string(name));
 }
 

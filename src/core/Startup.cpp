@@ -1,5 +1,7 @@
 #include "core/Startup.h"
 
+#include <cstdio>
+
 #include "core/AppFolders.h"
 #include "core/CLocalizer.h"
 #include "core/CResource.h"
@@ -22,6 +24,11 @@ CoreSession::CoreSession(Options options) : publish_(options.publish) {
     }
     // Step 4: the settings object (defaults, folders).
     settings_ = std::make_unique<TMyRegistry>(options.programFolder, true, publish_);
+    // A data folder that cannot be written is noticed now, not at exit: the program runs
+    // without saving and says so once.
+    writable_ = FolderWritable(settings_->programFolder) &&
+                FolderWritable(settings_->programFolder + "inf");
+    if (!writable_) std::fprintf(stderr, "quovant: %s\n", ReadOnlyNotice().c_str());
     // Step 5: the command line.
     if (IsDeveloperCommandLine(options.args)) settings_->developer = true;
     // Step 6: the language file (a missing file leaves the table empty).
@@ -34,6 +41,18 @@ CoreSession::CoreSession(Options options) : publish_(options.publish) {
     }
     // Step 8: the settings.
     if (data_) settings_->Load(data_->usersDocument);
+    if (data_ && !writable_) data_->DisableSaving();
+    // The passwords kept in the desktop's store, and those still in the file moved there.
+    vault_ = std::make_unique<CPasswordVault>(options.passwordStore);
+    if (data_) {
+        vault_->AfterLoad(data_->usersDocument, *settings_);
+        data_->SetPasswordVault(vault_.get());
+    }
+}
+
+std::string CoreSession::ReadOnlyNotice() const {
+    return std::string(kReadOnlyDataFolder) + (settings_ ? settings_->programFolder : std::string()) +
+           kRunsWithoutSaving;
 }
 
 CoreSession::~CoreSession() { Shutdown(); }

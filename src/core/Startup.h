@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/CLocalizer.h"
+#include "core/CPasswordVault.h"
+#include "core/IPasswordStore.h"
 #include "core/CResource.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -39,6 +41,12 @@ inline constexpr std::array<const char*, 24> kWindowCreationOrder = {
 // The language file below the resource folder.
 inline constexpr const char* kLanguageFile = "language/QV_RUS.LNG";
 
+// Said once at start when the data folder cannot be written (UTF-8; the folder follows).
+inline constexpr const char* kReadOnlyDataFolder = "Папка данных недоступна для записи: ";
+inline constexpr const char* kRunsWithoutSaving =
+    ". Программа работает без сохранения: настройки, учётные записи и записи поединков "
+    "не будут записаны на диск.";
+
 class CoreSession {
 public:
     struct Options {
@@ -46,6 +54,7 @@ public:
         std::string resourceFolder;  // "" = ResourceFolder()
         std::vector<std::string> args;  // argv including argv[0]; for the developer flag
         bool publish = true;         // make the objects the process-wide ones
+        IPasswordStore* passwordStore = nullptr;  // the desktop's store; none = the file
     };
     // Start steps 4 to 8: settings object (creating folders), command line, language file
     // (into Localizer() when publish is set; the process-wide Resources() then also points at
@@ -61,8 +70,14 @@ public:
     // and free the settings object. Returns false when a file could not be written.
     bool Shutdown();
 
+    // False when the data folder could not be written at start: nothing is saved then (the
+    // data files stay as they are) and ReadOnlyNotice() says so.
+    bool DataWritable() const { return writable_; }
+    std::string ReadOnlyNotice() const;
+
     TMyRegistry& Settings() { return *settings_; }
     TQV& Data() { return *data_; }
+    CPasswordVault& Passwords() { return *vault_; }
     CResource& Resources() { return *resources_; }
     CLocalizer& Texts() { return *texts_; }
 
@@ -71,9 +86,11 @@ private:
     std::unique_ptr<CLocalizer> ownTexts_;
     CLocalizer* texts_ = nullptr;  // Localizer() when published, else ownTexts_
     std::unique_ptr<TMyRegistry> settings_;
+    std::unique_ptr<CPasswordVault> vault_;
     std::unique_ptr<TQV> data_;
     bool publish_ = true;
     bool down_ = false;
+    bool writable_ = true;
 };
 
 }  // namespace qv

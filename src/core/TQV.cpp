@@ -1,5 +1,7 @@
 #include "core/TQV.h"
 
+#include "core/CPasswordVault.h"
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -238,9 +240,12 @@ TQV::~TQV() {
 bool TQV::SaveAndClose() {
     if (closed_) return true;
     closed_ = true;
+    if (savingDisabled_) return true;
     bool ok = true;
     // 1. Settings into the settings document.
     settings_.Save(usersDocument);
+    // The passwords the store keeps leave the file.
+    if (vault_) vault_->BeforeSave(usersDocument);
     // 2. navigation.xml is discarded (never saved).
     // 3. common.xml.
     std::string err;

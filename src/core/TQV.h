@@ -19,6 +19,7 @@
 
 namespace qv {
 
+class CPasswordVault;
 class CResource;
 class TMyRegistry;
 
@@ -91,6 +92,14 @@ public:
     // Runs the destruction's saving steps now (idempotent: the destructor then saves nothing).
     // Returns false when a file could not be written.
     bool SaveAndClose();
+    // A data folder that cannot be written: the saving steps write nothing (and report
+    // nothing), so the files on disk stay as they are.
+    void DisableSaving() { savingDisabled_ = true; }
+    bool SavingDisabled() const { return savingDisabled_; }
+    // Where passwords are kept outside the file (none = all in the file); it sees users.xml
+    // before every save.
+    void SetPasswordVault(CPasswordVault* vault) { vault_ = vault; }
+    CPasswordVault* PasswordVault() const { return vault_; }
 
     TMyRegistry& Settings() { return settings_; }
 
@@ -152,6 +161,8 @@ private:
     const CResource& resources_;
     bool closed_ = false;
     bool published_ = false;
+    bool savingDisabled_ = false;
+    CPasswordVault* vault_ = nullptr;
     std::string smilesScript_;
     std::string topSmilesScript_;
     // Encoded values that could not be decoded at load: written back unchanged at save while

@@ -13,13 +13,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "battles/CBattleDiary.h"
 #include "browser/CBrowserProfile.h"
 #include "browser/CInterception.h"
+#include "core/AppFolders.h"
 #include "core/CMessageBoxQueue.h"
 #include "core/MessageBoxes.h"
 #include "core/Startup.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "qt/CKeychainPasswordStore.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
@@ -81,6 +84,13 @@ void ShowBox(const MessageBoxText& box) {
         show();
 }
 
+// Boxes at an exit nobody waits for (a signal, the end of the session) or after the start said
+// that nothing is saved: the text goes to the error output, never into a box waiting for a click.
+void PrintBox(const MessageBoxText& box) {
+    std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 CProgram::CProgram(std::vector<std::string> args) : args_(std::move(args)) {}
@@ -95,6 +105,12 @@ bool CProgram::Start() {
         // Steps 4 to 8: settings, command line, language texts, data module, settings load.
         CoreSession::Options options;
         options.args = args_;
+        // Passwords in the desktop's Secret Service; QUOVANT_SECRET_SERVICE=0 keeps them in the
+        // data file (test runs on a desktop, so they leave nothing in the user's keyring).
+        if (qEnvironmentVariable("QUOVANT_SECRET_SERVICE") != QLatin1String("0")) {
+            passwords_ = std::make_unique<CKeychainPasswordStore>(DefaultProgramFolder());
+            options.passwordStore = passwords_.get();
+        }
         core_ = std::make_unique<CoreSession>(options);
 
         // Steps 9 and 10: the splash.
@@ -140,6 +156,7 @@ bool CProgram::Start() {
             windows_.push_back(w);
         }
         main_->show();
+        if (!core_->DataWritable()) main_->ShowNotice(core_->ReadOnlyNotice());
 
         // Step 14.
         if (TMSplash* s = Splash()) s->SetText(QString::fromUtf8(kSplashComplete));
@@ -164,21 +181,31 @@ int CProgram::Run() {
         }
     }
     Shutdown();
-    return 0;
+    return exitCode_;
 }
 
 void CProgram::Shutdown() {
     if (down_) return;
     down_ = true;
+    if (signalExit_ || (core_ && !core_->DataWritable())) SetMessageBoxSink(&PrintBox);
     try {
         // Windows write their lists back before the data files are saved.
         qv::Windows().RunShutdownSteps();
     } catch (...) {
     }
     try {
-        // The data module saves settings, common.xml and users.xml; the settings go.
-        if (core_) core_->Shutdown();
+        // The battle diary is written whole once, with its journal folded in.
+        if (main_ && main_->Diary() && core_ && core_->DataWritable() && !main_->Diary()->Save()) {
+            ShowError("Cannot save " + main_->Diary()->Holder().fileName);
+            if (signalExit_) exitCode_ = 1;
+        }
     } catch (...) {
+    }
+    try {
+        // The data module saves settings, common.xml and users.xml; the settings go.
+        if (core_ && !core_->Shutdown() && signalExit_) exitCode_ = 1;
+    } catch (...) {
+        if (signalExit_) exitCode_ = 1;
     }
     try {
         // Pages go before the profile they belong to.
@@ -199,11 +226,19 @@ void CProgram::Shutdown() {
     } catch (...) {
     }
     core_.reset();
+    passwords_.reset();
     SetMessageBoxSink({});
 }
 
 void CProgram::CloseMainWindow() {
     if (main_) main_->RequestExit();
+}
+
+void CProgram::CloseBySignal() {
+    signalExit_ = true;
+    // A box shown now would hold the exit until someone clicks it.
+    SetMessageBoxSink(&PrintBox);
+    CloseMainWindow();
 }
 
 void CProgram::WatchSignals() {
@@ -216,7 +251,7 @@ void CProgram::WatchSignals() {
         char buf[16];
         while (read(g_signalPipe[0], buf, sizeof buf) > 0) {
         }
-        CloseMainWindow();
+        CloseBySignal();
     });
     struct sigaction sa {};
     sa.sa_handler = &OnSignal;
@@ -226,7 +261,7 @@ void CProgram::WatchSignals() {
     sigaction(SIGINT, &sa, nullptr);
     // The end of the desktop session closes the window the same way.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CloseMainWindow(); });
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CloseBySignal(); });
 }
 
 }  // namespace qv

@@ -18,6 +18,7 @@ class QWidget;
 namespace qv {
 
 class CoreSession;
+class IPasswordStore;
 struct WindowContext;
 class TMainFrm;
 
@@ -33,8 +34,11 @@ public:
     // Shutdown: the data module saves, the settings go, windows and the engine profile are
     // freed, the protocol library stops. Runs once.
     void Shutdown();
-    // Start, message loop, shutdown; the process's exit code.
+    // Start, message loop, shutdown; the process's exit code: 0, or 1 when an exit caused by a
+    // signal or the end of the session could not save the data files.
     int Run();
+    // Whether the exit under way was asked for by a signal or the end of the desktop session.
+    bool ExitBySignal() const { return signalExit_; }
 
     TMainFrm* MainWindow() const { return main_; }
     const std::vector<QWidget*>& Windows() const { return windows_; }
@@ -47,8 +51,10 @@ public:
 
 private:
     void CloseMainWindow();
+    void CloseBySignal();
 
     std::vector<std::string> args_;
+    std::unique_ptr<IPasswordStore> passwords_;
     std::unique_ptr<CoreSession> core_;
     std::vector<QWidget*> windows_;
     std::vector<QWidget*> shells_;  // the windows this object frees itself
@@ -57,6 +63,8 @@ private:
     QPointer<TMSplash> splash_;  // closes itself
     int proxyPort_ = 0;
     bool down_ = false;
+    bool signalExit_ = false;
+    int exitCode_ = 0;
 };
 
 }  // namespace qv

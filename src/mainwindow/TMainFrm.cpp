@@ -423,8 +423,8 @@ void TMainFrm::UpdateBattle(std::vector<std::string> t) {
         const long value = (end && end != t[3].c_str()) ? static_cast<long>(lost) : 0;
         t[3] = std::to_string(std::lround(settings_.hpShown) - value);
     }
+    // On the disk when this returns: the diary's journal takes the change.
     diary_->Record(t[0], t[1], t[2], t[3], t[4], t[5]);
-    diary_->Save();
     if (t[1].empty() || t[5] != "-") RunScript("top.QV.PetInformer.Update();");
 }
 std::string TMainFrm::CityLogSnippet() { return TransferUtils::CityButtons(); }

@@ -29,8 +29,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void ImageCache::CreateFolderLocked(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);  // failures only mean nothing gets cached
+    // Each missing level is made private to the user: the cache shows which pages were seen.
+    // Failures only mean nothing gets cached.
+    std::string path;
+    size_t from = 0;
+    while (from <= folder.size()) {
+        size_t slash = folder.find('/', from);
+        if (slash == std::string::npos) slash = folder.size();
+        path = folder.substr(0, slash);
+        from = slash + 1;
+        if (path.empty()) continue;  // the root
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
 }
 
 void ImageCache::SetEnabled(bool flag) {

@@ -153,6 +153,40 @@ TEST_F(SettingsTool, SecretsArePrintedOnlyWhenAskedFor) {
     EXPECT_EQ(shown["Orvane/Password"], "pw");
 }
 
+TEST_F(SettingsTool, SaysWhereEachPasswordLivesWithoutPrintingIt) {
+    const struct {
+        const char* encoded;
+        std::string usersXml;
+        std::map<std::string, std::string> expected;
+    } cases[] = {
+        {"False",
+         "<user login=\"kept\" password=\"\" passwordStore=\"secret-service\"/>"
+         "<user login=\"plain\" password=\"Pa55word-one\"/><user login=\"none\" password=\"\"/>"
+         "<user login=\"lost\" password=\"Pa55word-two\" passwordStore=\"secret-service\"/>",
+         {{"passwords/account/kept", "secret-service"},
+          {"passwords/account/plain", "users.xml (plain text)"},
+          {"passwords/account/none", "none"},
+          // a password in the file wins over an old marker: that is the one login uses
+          {"passwords/account/lost", "users.xml (plain text)"}}},
+        {"True", "<user login=\"coded\" password=\"" + TQV::Encode("Pa55word-three", "k3y!") + "\"/>",
+         {{"passwords/account/coded", "users.xml (encoded)"}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base><settings>"
+                                            "<keys password=\"k3y!\"/></settings><Orvane Login=\"me\" Password=\"\" "
+                                            "passwordStore=\"secret-service\"/><users Encoded=\"") +
+                                c.encoded + "\">" + c.usersXml + "</users></base>";
+        test::WriteFile(dir / "inf/users.xml", xml);
+        // Also asked to show secrets: the tool never prints an account's password.
+        const std::string out = RunTool("settings --show-secrets --home '" + dir.path() + "'").out;
+        auto lines = Lines(out);
+        for (const auto& [key, place] : c.expected) EXPECT_EQ(lines[key], place) << key;
+        EXPECT_EQ(lines["passwords/Orvane"], "secret-service");
+        EXPECT_EQ(out.find("Pa55word"), std::string::npos) << out;
+    }
+}
+
 TEST_F(SettingsTool, UnknownArgumentIsRefused) {
     ToolRun r = RunTool("settings --bogus");
     EXPECT_EQ(r.rc, 2);

@@ -2,17 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "battles/CBattleDiary.h"
+#include "battles/CDiaryJournal.h"
 #include "core/Cp1251.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A journal file of a test's own.
+struct TempJournal {
+    TempJournal()
+    {
+        path = fs::path(QV_BINARY_DIR) / "diary-journal-test";
+        fs::create_directories(path);
+        path /= std::to_string(counter++) + ".journal";
+        fs::remove(path);
+    }
+    ~TempJournal() { fs::remove(path); }
+    fs::path path;
+    static inline int counter = 0;
+};
 
 std::string W(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
@@ -172,6 +195,209 @@ TEST_F(BattleDiaryTest, SavedFileRoundTrip)
     EXPECT_EQ(std::string(b.attribute("win").value()), "yes");
     EXPECT_EQ(std::string(b.attribute("id").value()), LogId(2020, 12, 31));
     EXPECT_FALSE(again.InProgress());
+}
+
+// ---- the journal ----------------------------------------------------------------------------
+
+std::string Printed(pugi::xml_node node)
+{
+    std::ostringstream ss;
+    node.print(ss);
+    return ss.str();
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST(DiaryJournal, FieldsComeBackAsWrittenWhateverTheyHold)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"add", "2014", "1", "1", "Странник", "1388570400.73012", "3", "12", "34", "56"},
+        {"end", "a\tb", "line\nfeed\r", "back\\slash\\t"},
+        {"x", "", "\\", "\t\n"},
+        {""},
+    };
+    TempJournal t;
+    std::string bytes;
+    for (const auto& l : lines) {
+        const std::string line = CDiaryJournal::Line(l);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        bytes += line;
+    }
+    WriteBytes(t.path, bytes);
+    EXPECT_EQ(CDiaryJournal::Read(t.path.string()), lines);
+}
+
+TEST(DiaryJournal, ReadingStopsAtTheFirstDamagedLine)
+{
+    const std::string a = CDiaryJournal::Line({"add", "1"});
+    const std::string b = CDiaryJournal::Line({"add", "2"});
+    std::string badSum = b;
+    badSum[0] = badSum[0] == '0' ? '1' : '0';
+    std::string badBody = b;
+    badBody[badBody.size() - 2] = '9';
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t good;
+    } cases[] = {
+        {"whole", a + b, 2},
+        {"cut in the payload", a + b.substr(0, b.size() - 3), 1},
+        {"cut before the line feed", a + b.substr(0, b.size() - 1), 1},
+        {"cut in the checksum", a + b.substr(0, 4), 1},
+        {"checksum changed", a + badSum + a, 1},
+        {"payload changed", a + badBody + a, 1},
+        {"zeros of a lost write", a + std::string(40, '\0'), 1},
+        {"empty", "", 0},
+    };
+    for (const auto& c : cases) {
+        TempJournal t;
+        WriteBytes(t.path, c.bytes);
+        EXPECT_EQ(CDiaryJournal::Read(t.path.string()).size(), c.good) << c.name;
+        // Opened for appending, the damaged tail goes and a new line follows the good ones.
+        CDiaryJournal j;
+        ASSERT_TRUE(j.Open(t.path.string())) << c.name;
+        ASSERT_TRUE(j.Append({"new"})) << c.name;
+        const auto lines = CDiaryJournal::Read(t.path.string());
+        ASSERT_EQ(lines.size(), c.good + 1) << c.name;
+        EXPECT_EQ(lines.back(), std::vector<std::string>{"new"}) << c.name;
+    }
+}
+
+TEST_F(BattleDiaryTest, ARecordGoesToTheJournalAndIsReplayedAtTheNextOpen)
+{
+    ASSERT_TRUE(diary_.Save());
+    const std::string emptyDiary = FileText();
+    diary_.Record(W("Странник"), LogId(2021, 7, 8, 20, 15), "12", "34", "0", "", 4);
+    diary_.Record("", "", "", "", "", W("Ничья"), 0);
+    diary_.Record("B", LogId(2021, 7, 8, 21), "1", "2", "0", "", 5);  // still running
+    const std::string expected = Printed(diary_.Root());
+    // The diary file was not rewritten; the changes are in the journal.
+    EXPECT_EQ(FileText(), emptyDiary);
+    EXPECT_EQ(CDiaryJournal::Read(diary_.JournalPath()).size(), 3u);
+
+    // A run that ends without saving (a crash): the next one has every change.
+    CBattleDiary next;
+    ASSERT_TRUE(next.Open(dir_.string()));
+    EXPECT_EQ(next.Replayed(), 3u);
+    EXPECT_EQ(Printed(next.Root()), expected);
+    EXPECT_FALSE(next.InProgress());
+    // ... and has folded them into the diary, whose format is the usual one.
+    EXPECT_TRUE(CDiaryJournal::Read(next.JournalPath()).empty());
+    CXMLWraper file;
+    ASSERT_TRUE(file.Open((dir_ / "daylogs" / "battles.xml").string()));
+    EXPECT_EQ(Printed(file.root), expected);
+    EXPECT_NE(FileText().find(W("Ничья")), std::string::npos);
+}
+
+TEST_F(BattleDiaryTest, AnOutcomeAfterAFoldFindsItsBattle)
+{
+    diary_.Record("A", LogId(2022, 1, 2), "1", "1", "0", "", 0);
+    ASSERT_TRUE(diary_.Save());  // the battle is in the diary, the journal is empty
+    diary_.Record("", "", "", "", "", "no", 0);
+    CBattleDiary next;
+    ASSERT_TRUE(next.Open(dir_.string()));
+    EXPECT_EQ(std::string(next.Root().select_node(".//battle").node().attribute("win").value()), "no");
+}
+
+TEST_F(BattleDiaryTest, ACrashBetweenWritingTheDiaryAndEmptyingTheJournalAddsNothingTwice)
+{
+    diary_.Record("A", LogId(2022, 3, 4), "1", "1", "5", "", 0);
+    diary_.Record("", "", "", "", "", "no", 0);
+    diary_.Record("A", LogId(2022, 3, 4, 13), "1", "1", "0", "", 0);
+    const std::string journal = ReadBytes(diary_.JournalPath());
+    ASSERT_TRUE(diary_.Save());
+    WriteBytes(diary_.JournalPath(), journal);  // as if emptying it had not happened
+    CBattleDiary next;
+    ASSERT_TRUE(next.Open(dir_.string()));
+    EXPECT_EQ(Printed(next.Root()), Printed(diary_.Root()));
+    EXPECT_EQ(next.Root().select_nodes(".//battle").size(), 2u);
+}
+
+TEST_F(BattleDiaryTest, AJournalPastItsSizeIsFoldedIntoTheDiary)
+{
+    const std::string pers(200, 'p');  // a line of about 250 bytes
+    size_t largest = 0, previous = 0;
+    int folds = 0;
+    const size_t records = CBattleDiary::kFoldBytes / 200;
+    for (size_t i = 0; i < records; ++i) {
+        diary_.Record(pers, std::to_string(1600000000 + i * 60) + ".1", "1", "1", "1", "", 0);
+        const size_t size = fs::file_size(diary_.JournalPath());
+        largest = std::max(largest, size);
+        folds += size < previous;
+        previous = size;
+    }
+    EXPECT_EQ(folds, 1);
+    EXPECT_LE(largest, CBattleDiary::kFoldBytes + 400);
+    EXPECT_LT(fs::file_size(diary_.JournalPath()), CBattleDiary::kFoldBytes);
+    CXMLWraper file;
+    ASSERT_TRUE(file.Open((dir_ / "daylogs" / "battles.xml").string()));
+    EXPECT_GT(file.root.select_nodes(".//battle").size(), 0u);
+    CBattleDiary next;
+    ASSERT_TRUE(next.Open(dir_.string()));
+    EXPECT_EQ(next.Root().select_nodes(".//battle").size(), records);
+}
+
+// A process records a burst and reports each record after Record returned; it is killed at a
+// random point. Every record it reported is in the diary the next start reads.
+TEST_F(BattleDiaryTest, KillDuringABurstLosesNothingAcknowledged)
+{
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 8; ++round) {
+        fs::remove_all(dir_ / "daylogs");
+        fs::create_directories(dir_ / "daylogs");
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            CBattleDiary diary;
+            if (!diary.Open(dir_.string()))
+                ::_exit(2);
+            for (uint32_t i = 0;; ++i) {
+                diary.Record("A", std::to_string(1600000000 + i * 60) + ".7", "1", "2", "3", "", 0);
+                if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
+                    ::_exit(3);
+            }
+        }
+        ::close(pipeFds[1]);
+        const int wanted = std::uniform_int_distribution<int>(1, 4000)(random);
+        uint32_t acknowledged = 0, value = 0;
+        int seen = 0;
+        while (seen < wanted && ::read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            acknowledged = value + 1;
+            ++seen;
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        while (::read(pipeFds[0], &value, sizeof value) == sizeof value)
+            acknowledged = value + 1;  // reported before the kill landed
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << round;
+
+        CBattleDiary next;
+        ASSERT_TRUE(next.Open(dir_.string()));
+        std::set<std::string> ids;
+        for (const pugi::xpath_node& b : next.Root().select_nodes(".//battle"))
+            ids.insert(b.node().attribute("id").value());
+        for (uint32_t i = 0; i < acknowledged; ++i)
+            ASSERT_TRUE(ids.count(std::to_string(1600000000 + i * 60) + ".7"))
+                << "round " << round << ": record " << i << " of " << acknowledged << " lost";
+        EXPECT_LE(ids.size(), acknowledged + 1u) << round;
+    }
 }
 
 }  // namespace

@@ -113,6 +113,28 @@ TEST_F(DataModuleTest, EmptyFolderCreatesFiveFilesAndSavesSettings) {
     EXPECT_EQ(test::ReadFile(dir / "inf/items.xml"), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base/>");
 }
 
+TEST_F(DataModuleTest, WithSavingDisabledTheFilesStayAsTheyWere) {
+    TempDir empty;
+    CResource noResources(empty / "none");
+    test::WriteFile(dir / "inf/users.xml", "<?xml version=\"1.0\"?><base><users><user login=\"a\" password=\"p\"/></users></base>");
+    std::string users, common;
+    MessageBoxCapture boxes;
+    {
+        TMyRegistry settings(dir.path(), true, false);
+        TQV qv(settings, noResources, false);
+        users = test::ReadFile(dir / "inf/users.xml");
+        common = test::ReadFile(dir / "inf/common.xml");  // made by the opening
+        settings.Load(qv.usersDocument);
+        qv.DisableSaving();
+        settings.windowWidth = 1234;
+        TQV::Section(qv.commonDocument, "bots").append_child("item").text() = "x";
+        EXPECT_TRUE(qv.SaveAndClose());
+    }
+    EXPECT_EQ(test::ReadFile(dir / "inf/users.xml"), users);
+    EXPECT_EQ(test::ReadFile(dir / "inf/common.xml"), common);
+    for (const MessageBoxText& b : boxes.Boxes()) EXPECT_EQ(b.text.find("Cannot save"), std::string::npos);
+}
+
 TEST_F(DataModuleTest, ShippedCommonFileGivesCitiesAndHosts) {
     MessageBoxCapture boxes;
     TMyRegistry settings(dir.path(), true, false);

@@ -367,5 +367,54 @@ TEST(Folders, CreationIsOneLevelAndIgnoresFailures) {
     EXPECT_TRUE(test::FileExists(dir / "chatlog"));
 }
 
+TEST(Folders, EveryFolderOfTheDataFolderIsPrivate) {
+    TempDir dir;
+    const std::string home = dir / "home";
+    CreateProgramFolders(home);
+    for (const char* name : kProgramFolders) EXPECT_EQ(test::FileMode(home + "/" + name), 0700u) << name;
+    // Folders an older version left readable by others are closed at the next start; a file
+    // of another name and a link are not touched.
+    for (const char* name : {"cache", "engine", "chatlog", "other"}) {
+        std::filesystem::create_directories(home + "/" + name);
+        ::chmod((home + "/" + name).c_str(), 0755);
+    }
+    std::filesystem::create_directories(dir / "elsewhere");
+    ::chmod((dir / "elsewhere").c_str(), 0755);
+    std::filesystem::remove(home + "/plugins");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", home + "/plugins");
+    CreateProgramFolders(home);
+    for (const char* name : {"cache", "engine", "chatlog"}) EXPECT_EQ(test::FileMode(home + "/" + name), 0700u) << name;
+    EXPECT_EQ(test::FileMode(home + "/other"), 0755u);
+    EXPECT_EQ(test::FileMode(dir / "elsewhere"), 0755u);
+}
+
+TEST(Folders, WritabilityProbeLeavesNothingBehind) {
+    TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    const struct {
+        std::string folder;
+        bool writable;
+    } cases[] = {{dir.path(), true}, {dir / "missing", false}, {dir / "file", false}};
+    for (const auto& c : cases) EXPECT_EQ(FolderWritable(c.folder), c.writable) << c.folder;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"file"});
+}
+
+TEST(Folders, MakePrivateFolderMakesEachMissingLevelPrivate) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "kept");
+    ::chmod((dir / "kept").c_str(), 0755);
+    EXPECT_TRUE(MakePrivateFolder(dir / "kept/a/b/"));
+    EXPECT_EQ(test::FileMode(dir / "kept"), 0755u);  // existing levels stay as they are
+    EXPECT_EQ(test::FileMode(dir / "kept/a"), 0700u);
+    EXPECT_EQ(test::FileMode(dir / "kept/a/b"), 0700u);
+    EXPECT_TRUE(MakePrivateFolder(dir / "kept/a/b"));  // already there
+    test::WriteFile(dir / "file", "x");
+    EXPECT_FALSE(MakePrivateFolder(dir / "file/sub"));
+    EXPECT_FALSE(MakePrivateFolder(dir / "file"));
+    EXPECT_FALSE(MakePrivateFolder(""));
+}
+
 }  // namespace
 }  // namespace qv

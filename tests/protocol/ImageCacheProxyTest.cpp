@@ -54,6 +54,9 @@ TEST_F(ImageCacheProxy, AnImageIsStoredAsItPassesAndThenServedFromTheCache) {
     // First pass: the origin's answer unchanged, a copy on disk under the key without the query.
     EXPECT_EQ(Get("/i/items/a.gif?v=2"), reply);
     EXPECT_EQ(ReadFile(folder / "i/items/a.gif"), kGif);
+    // The cache and every folder in it are private to the user.
+    for (const fs::path& dir : {folder, folder / "i", folder / "i/items"})
+        EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all) << dir;
     // Any later request for the same path, on any game host, is answered from the cache.
     EXPECT_EQ(Get("/i/items/a.gif?v=3"), CachedAnswer(kGif));
     EXPECT_EQ(Exchange(Request("GET", Url(kGameHost, "/i/items/a.gif"))), CachedAnswer(kGif));

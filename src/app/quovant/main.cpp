@@ -14,6 +14,8 @@
 #include "browser/CBrowserProfile.h"
 #include "core/AppFolders.h"
 #include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
+#include "qt/CInstanceLock.h"
 
 namespace {
 
@@ -74,10 +76,32 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(true);
     // The installed icon, for windows that set none of their own (none when not installed).
     app.setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
+    // One client per data folder: a second start brings the running client's window up.
+    const QString home = QString::fromStdString(qv::DefaultProgramFolder());
+    qv::CInstanceLock instance(home);
+    switch (instance.Acquire()) {
+    case qv::CInstanceLock::Result::HandedOver:
+        std::printf("Quovant is already running on %s; its window was brought to the front.\n",
+                    home.toUtf8().constData());
+        demo.Stop();
+        return 0;
+    case qv::CInstanceLock::Result::Busy:
+        std::fprintf(stderr, "quovant: the data folder %s is in use by process %lld, which does not answer.\n",
+                     home.toUtf8().constData(), static_cast<long long>(instance.HolderPid()));
+        demo.Stop();
+        return 1;
+    case qv::CInstanceLock::Result::Owner:
+    case qv::CInstanceLock::Result::Unlocked:
+        break;
+    }
     int code = 0;
     {
         qv::CProgram program(args);
+        instance.OnActivate = [&program] {
+            if (qv::TMainFrm* main = program.MainWindow()) main->RestoreApp();
+        };
         code = program.Run();
+        instance.OnActivate = nullptr;
     }
     demo.Stop();
     return code;

@@ -1,14 +1,18 @@
 // qvtool settings [--home DIR] [--resources DIR] [--show-secrets]
 // Does with the data files what the program does at start and at exit, without windows: loads
 // every data file of the program folder (creating missing folders and files), loads the
-// settings, prints every setting as one "section/key=value" line, then saves as at shutdown.
+// settings, prints every setting as one "section/key=value" line and where each password lives
+// ("passwords/account/LOGIN=..." and "passwords/Orvane=...": secret-service, users.xml (encoded),
+// users.xml (plain text) or none), then saves as at shutdown.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ToolCommand.h"
 #include "core/AppFolders.h"
+#include "core/CPasswordVault.h"
 #include "core/Startup.h"
+#include "core/TQV.h"
 #include "core/TMyRegistry.h"
 
 namespace qv::tool {
@@ -41,6 +45,12 @@ int RunSettings(const std::vector<std::string>& args) {
         if (!showSecrets && key.rfind("keys/", 0) == 0 && !value.empty()) value = "********";
         std::printf("%s=%s\n", key.c_str(), value.c_str());
     }
+    // Where each password lives; the passwords themselves are never printed here.
+    CXMLWraper& users = session.Data().usersDocument;
+    for (pugi::xml_node user : TQV::Section(users, "users").children("user"))
+        std::printf("passwords/account/%s=%s\n", user.attribute("login").value(),
+                    CPasswordVault::PlaceOfAccount(user, session.Settings().encodePasswords).c_str());
+    std::printf("passwords/Orvane=%s\n", CPasswordVault::PlaceOfOrderSite(TQV::Section(users, "Orvane")).c_str());
     std::fflush(stdout);
     return session.Shutdown() ? 0 : 1;
 }

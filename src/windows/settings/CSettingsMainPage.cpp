@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <algorithm>
 
+#include "core/CPasswordVault.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "windows/settings/CAccountsBox.h"
@@ -22,6 +23,12 @@
 namespace qv {
 
 namespace {
+constexpr const char* kPasswordsInStore =
+    "Пароли учётных записей хранятся в хранилище паролей рабочего стола (Secret Service).";
+constexpr const char* kPasswordsInFile =
+    "Хранилище паролей рабочего стола (Secret Service) не отвечает: пароли учётных записей "
+    "хранятся в файле inf/users.xml, как раньше.";
+
 QButtonGroup* Radios(QGroupBox* box, const QStringList& texts) {
     auto* group = new QButtonGroup(box);
     auto* layout = new QVBoxLayout(box);
@@ -37,6 +44,9 @@ QButtonGroup* Radios(QGroupBox* box, const QStringList& texts) {
 CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* parent)
     : QWidget(parent), edited_(edited), data_(data), bind_(this) {
     accounts_ = new CAccountsBox(TQV::Section(data.usersDocument, "users"), this);
+    passwordPlace_ = new QLabel(this);
+    passwordPlace_->setWordWrap(true);
+    passwordPlace_->setObjectName(QStringLiteral("passwordPlace"));
     auto* encode = new QCheckBox(QStringLiteral("Шифровать пароли"), this);
     auto* open = new QCheckBox(QStringLiteral(" Автоматически разворачивать окно"), this);
     auto* direct = new QCheckBox(QStringLiteral(" Прямой вход в БК"), this);
@@ -89,6 +99,7 @@ CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* pa
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(accounts_);
+    layout->addWidget(passwordPlace_);
     layout->addLayout(middle);
     layout->addWidget(iconBox);
     layout->addStretch(1);
@@ -112,6 +123,9 @@ void CSettingsMainPage::Fill() {
     if (icon_->value() != icon) icon_->setValue(icon);
     ShowIcon(icon);
     accounts_->Fill();
+    const CPasswordVault* vault = data_.PasswordVault();
+    passwordPlace_->setText(vault && vault->Available() ? QString::fromUtf8(kPasswordsInStore)
+                                                        : QString::fromUtf8(kPasswordsInFile));
 }
 
 void CSettingsMainPage::ShowIcon(int index) {

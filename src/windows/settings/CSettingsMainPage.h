@@ -34,6 +34,7 @@ private:
     QComboBox* town_;
     QSlider* icon_;
     QLabel* iconPicture_;
+    QLabel* passwordPlace_;  // where the accounts' passwords are kept
 };
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include "core/AppFolders.h"
 #include "core/CDateTimeFormat.h"
 #include "core/CGifWriter.h"
 #include "core/MessageBoxes.h"
@@ -138,7 +139,7 @@ void TscrFrm::Save() {
                        qRound(inside->height * ratio));
     const QImage picture = frozen_.copy(source).toImage();
 
-    QDir().mkpath(folder_);
+    MakePrivateFolder(folder_.toStdString());
     const std::optional<Choice> choice = chooser_(this, folder_, ProposedName(std::time(nullptr)));
     if (!choice) return Release({});
     const QString path = choice->path;

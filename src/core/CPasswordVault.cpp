@@ -1,0 +1,137 @@
+#include "core/CPasswordVault.h"
+
+#include <set>
+
+#include "core/CXMLWraper.h"
+#include "core/IPasswordStore.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
+
+namespace qv {
+
+namespace {
+
+bool Marked(pugi::xml_node node) {
+    return std::string(node.attribute(CPasswordVault::kStoreAttribute).value()) == CPasswordVault::kStoreName;
+}
+
+void Mark(pugi::xml_node node, bool on) {
+    if (on) {
+        pugi::xml_attribute a = node.attribute(CPasswordVault::kStoreAttribute);
+        if (!a) a = node.append_attribute(CPasswordVault::kStoreAttribute);
+        a.set_value(CPasswordVault::kStoreName);
+    } else {
+        node.remove_attribute(CPasswordVault::kStoreAttribute);
+    }
+}
+
+}  // namespace
+
+CPasswordVault::CPasswordVault(IPasswordStore* store) : store_(store), available_(store && store->Available()) {}
+
+bool CPasswordVault::Put(const std::string& key, const std::string& secret) {
+    if (!available_) return false;
+    auto it = held_.find(key);
+    if (it != held_.end() && it->second == secret) return true;
+    const IPasswordStore::Result r = store_->Write(key, secret);
+    if (r == IPasswordStore::Result::Unavailable) available_ = false;
+    if (r != IPasswordStore::Result::Ok) return false;
+    held_[key] = secret;
+    return true;
+}
+
+void CPasswordVault::AfterLoad(CXMLWraper& users, TMyRegistry& settings) {
+    if (!available_) return;
+    // One read fills in a password the store keeps; a password still in the file is given to
+    // the store now, and the file gives it up at the save.
+    auto fetch = [this](const std::string& key, std::string& into) {
+        std::string secret;
+        const IPasswordStore::Result r = store_->Read(key, secret);
+        if (r == IPasswordStore::Result::Unavailable) available_ = false;
+        // Not given: a locked keyring answers like one without the entry, so the entry is
+        // taken to be still there until a new password replaces it.
+        if (r != IPasswordStore::Result::Ok) unreadable_.insert(key);
+        if (r != IPasswordStore::Result::Ok) return;
+        held_[key] = secret;
+        into = secret;
+    };
+    pugi::xml_node list = TQV::Section(users, "users");
+    for (pugi::xml_node user = list.child("user"); user && available_; user = user.next_sibling("user")) {
+        const std::string key = AccountKey(user.attribute("login").value());
+        pugi::xml_attribute password = user.attribute("password");
+        if (!password) password = user.append_attribute("password");
+        if (Marked(user) && !*password.value()) {
+            std::string secret;
+            fetch(key, secret);
+            password.set_value(secret.c_str());
+        } else if (*password.value()) {
+            Put(key, password.value());
+        }
+    }
+    pugi::xml_node orvane = TQV::Section(users, "Orvane");
+    if (!available_ || !orvane) return;
+    if (Marked(orvane) && settings.Password.empty())
+        fetch(kOrderSiteKey, settings.Password);
+    else if (!settings.Password.empty())
+        Put(kOrderSiteKey, settings.Password);
+}
+
+void CPasswordVault::BeforeSave(CXMLWraper& users) {
+    std::set<std::string> kept;
+    // Decides one password's place; returns whether the file's attribute is to be emptied.
+    auto place = [&](pugi::xml_node node, pugi::xml_attribute password, const std::string& key) {
+        const std::string secret = password.value();
+        if (secret.empty() && unreadable_.count(key) != 0) {
+            // Kept in a store that would not give it now (a locked keyring): it stays there.
+            Mark(node, true);
+            return;
+        }
+        if (!available_) {
+            // An entry the store keeps but could not give now stays there (and marked); a
+            // password typed since goes into the file as before.
+            if (!secret.empty()) Mark(node, false);
+            return;
+        }
+        if (secret.empty() || kept.count(key) != 0 || !Put(key, secret)) {
+            // No password, a second account of the same name, or a store that refused: the
+            // file keeps what it has.
+            Mark(node, false);
+            return;
+        }
+        kept.insert(key);
+        Mark(node, true);
+        password.set_value("");
+    };
+    pugi::xml_node list = TQV::Section(users, "users");
+    for (pugi::xml_node user = list.child("user"); user; user = user.next_sibling("user")) {
+        pugi::xml_attribute password = user.attribute("password");
+        if (!password) password = user.append_attribute("password");
+        place(user, password, AccountKey(user.attribute("login").value()));
+    }
+    if (pugi::xml_node orvane = TQV::Section(users, "Orvane")) {
+        pugi::xml_attribute password = orvane.attribute("Password");
+        if (!password) password = orvane.append_attribute("Password");
+        place(orvane, password, kOrderSiteKey);
+    }
+    // Entries of accounts removed or renamed in this run.
+    if (!available_) return;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (kept.count(it->first) == 0 && store_->Remove(it->first) != IPasswordStore::Result::Unavailable)
+            it = held_.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::string CPasswordVault::PlaceOfAccount(pugi::xml_node user, bool encoded) {
+    if (Marked(user) && !*user.attribute("password").value()) return kStoreName;
+    if (!*user.attribute("password").value()) return "none";
+    return encoded ? "users.xml (encoded)" : "users.xml (plain text)";
+}
+
+std::string CPasswordVault::PlaceOfOrderSite(pugi::xml_node orvane) {
+    if (Marked(orvane) && !*orvane.attribute("Password").value()) return kStoreName;
+    return *orvane.attribute("Password").value() ? "users.xml (plain text)" : "none";
+}
+
+}  // namespace qv
