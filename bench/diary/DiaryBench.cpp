@@ -1,8 +1,9 @@
 // One battle-diary update (a battle added, as a page's call records it) at three diary sizes:
 // with the journal (the update appended and on the disk, the diary written whole only when the
 // journal passes its size, that cost spread over the updates) against the whole diary written
-// at every update, measured side by side in one run on the same disk. Both wait for the disk
-// (fdatasync / fsync), so the numbers follow the disk's latency; the median shows the usual cost.
+// at every update, measured side by side in one run on the same disk. The whole-file write waits
+// for the disk every time; the journal hands each line to the system at once and waits for the
+// disk at most once a second, so its p99 and max show that wait and its median the usual cost.
 // Given a folder on a tmpfs (/dev/shm), where waiting for the disk costs nothing, it shows the
 // work of an update without the disk.
 //   qv_diary_bench [folder, default: a temporary folder] [updates per size, default 2000]

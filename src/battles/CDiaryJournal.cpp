@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,6 +138,18 @@ bool CDiaryJournal::Append(const std::vector<std::string>& fields) {
         done += static_cast<size_t>(n);
     }
     size_ += line.size();
+    // The line is with the system now, so it outlives a crash or a kill of the client. The disk
+    // is waited for at most once a second: a burst of updates does not queue behind the disk,
+    // and a power cut costs at most the last second's updates.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSync_ < std::chrono::seconds(1)) return true;
+    lastSync_ = now;
+    return ::fdatasync(fd_) == 0;
+}
+
+bool CDiaryJournal::Sync() {
+    if (fd_ < 0) return false;
+    lastSync_ = std::chrono::steady_clock::now();
     return ::fdatasync(fd_) == 0;
 }
 
@@ -148,7 +161,10 @@ bool CDiaryJournal::Clear() {
 }
 
 void CDiaryJournal::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        (void)::fdatasync(fd_);
+        ::close(fd_);
+    }
     fd_ = -1;
     size_ = 0;
 }

@@ -7,6 +7,7 @@
 // cut off or does not match its checksum (the torn tail of an append a crash interrupted);
 // everything before it counts.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@ public:
     // Opens the file for appending (created 0600 when missing). A torn tail is cut off first,
     // so that new lines follow the last good one.
     bool Open(const std::string& path);
-    // Appends one line and waits until it is on the disk; false when it could not be written.
+    // Appends one line; false when it could not be written. The line survives a crash of the
+    // client at once; the disk itself is waited for at most once a second (see Sync).
     bool Append(const std::vector<std::string>& fields);
+    // Waits until every appended line is on the disk.
+    bool Sync();
     // Empties the file (after the diary was written whole).
     bool Clear();
     void Close();
@@ -43,6 +47,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::chrono::steady_clock::time_point lastSync_{};
     size_t size_ = 0;
     std::string path_;
 };
