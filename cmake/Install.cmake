@@ -48,6 +48,8 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/vantwire.pc
 # Read-only resources; the picture generator stays in the source tree.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${QV_SHARE_DIR}
         PATTERN tools EXCLUDE)
+# The chat log viewer's sanitizer, from Debian's node-dompurify.
+install(FILES /usr/share/nodejs/dompurify/dist/purify.js DESTINATION ${QV_SHARE_DIR}/pages/vendor)
 # The demo game site: its files, and the sample pages of every kind it serves below /fixture/.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/site/ DESTINATION ${QV_SHARE_DIR}/demo/site)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fixtures/pages/

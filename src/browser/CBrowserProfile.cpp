@@ -24,10 +24,13 @@ CBrowserProfile* g_profile = nullptr;
 void CBrowserProfile::RegisterSchemes() {
     QWebEngineUrlScheme res("res");
     res.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    res.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
-                 QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    // A local scheme: web pages can neither frame, open nor fetch the client's pages (no game
+    // page needs one); the pages keep their own content policy.
+    res.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                 QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(res);
-    // Pseudo-addresses of the client; navigations to them are answered before they happen.
+    // Pseudo-addresses of the client; the handler acts on a navigation to one when the engine's
+    // initiator may use it, and the navigation goes nowhere.
     for (const char* name : {"mag", "frf", "save"}) {
         QWebEngineUrlScheme s(name);
         s.setSyntax(QWebEngineUrlScheme::Syntax::Path);

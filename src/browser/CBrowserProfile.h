@@ -16,7 +16,7 @@ class CResSchemeHandler;
 class CBrowserProfile : public QObject {
     Q_OBJECT
 public:
-    // Registers res, mag and frf with the engine. Must run before the application object.
+    // Registers res (a local scheme), mag, frf and save with the engine. Must run before the application object.
     static void RegisterSchemes();
 
     // The shared profile, created on first use with its storage below the program folder.

@@ -4,10 +4,29 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QWebEngineUrlRequestJob>
+#include <optional>
 
+#include "browser/COriginRules.h"
+#include "browser/TWBrowser.h"
 #include "core/CResource.h"
 
 namespace qv {
+
+namespace {
+
+// Files the library takes from other packages (the chat viewer's sanitizer): installed beside
+// the pages, in a build found in the build folder or where the package put it.
+std::optional<QString> VendorFile(const QString& page) {
+    if (!page.startsWith(QLatin1String("vendor/")) || page.contains(QLatin1String(".."))) return std::nullopt;
+    const QString name = page.mid(7);
+    for (const QString& dir : {QStringLiteral(QV_BUILD_VENDOR_DIR), QStringLiteral(QV_SYSTEM_VENDOR_DIR)}) {
+        const QString path = dir + QLatin1Char('/') + name;
+        if (QFile::exists(path)) return path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 QString CResSchemeHandler::PageOf(const QUrl& url) {
     if (url.scheme().compare(QLatin1String("res"), Qt::CaseInsensitive) != 0) return {};
@@ -17,9 +36,38 @@ QString CResSchemeHandler::PageOf(const QUrl& url) {
     return path;
 }
 
+QByteArray CResSchemeHandler::WithPolicy(const QByteArray& html, const QString& page) {
+    const std::string policy = COriginRules::ClientPagePolicy(page.toStdString(), COriginRules::DeploymentDomains());
+    // A policy in the page cannot name its framers, so the page leaves itself blank when any
+    // frame above it is not the library (the engine's list of ancestors, not the page's word).
+    const QByteArray head =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + QByteArray::fromStdString(policy) +
+        "\"><script>(function(){var a=location.ancestorOrigins;for(var i=0;a&&i<a.length;i++)"
+        "if(a[i]!=='res://zozi.dll'){window.stop();var d=document.documentElement;if(d)d.remove();return;}})();</script>";
+    QByteArray out = html;
+    int at = out.indexOf("<head");
+    if (at >= 0) at = out.indexOf('>', at);
+    if (at >= 0)
+        out.insert(at + 1, head);
+    else
+        out.prepend(head);
+    return out;
+}
+
 void CResSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
-    if (url.scheme() != QLatin1String("res")) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mag") || scheme == QLatin1String("frf") || scheme == QLatin1String("save")) {
+        TWBrowser::PseudoAddressRequested(url, job->initiator());
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+        return;
+    }
+    if (scheme != QLatin1String("res")) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    // Web pages never get the library's pages, framed or fetched.
+    if (!COriginRules::MayLoadClientPage(job->initiator().toString().toStdString())) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
@@ -29,21 +77,29 @@ void CResSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         return;
     }
     // CResource refuses names that could leave the folder.
-    auto path = Resources().PagePath(page.toStdString());
-    if (!path) {
+    QString path;
+    if (auto found = Resources().PagePath(page.toStdString()))
+        path = QString::fromStdString(*found);
+    else if (auto vendor = VendorFile(page))
+        path = *vendor;
+    if (path.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    QFile file(QString::fromStdString(*path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    auto* buffer = new QBuffer(job);
-    buffer->setData(file.readAll());
-    buffer->open(QIODevice::ReadOnly);
     QByteArray mime = QMimeDatabase().mimeTypeForFile(file.fileName(), QMimeDatabase::MatchExtension).name().toLatin1();
-    if (mime.startsWith("text/html")) mime = "text/html";
+    QByteArray body = file.readAll();
+    if (mime.startsWith("text/html")) {
+        mime = "text/html";
+        body = WithPolicy(body, page);
+    }
+    auto* buffer = new QBuffer(job);
+    buffer->setData(body);
+    buffer->open(QIODevice::ReadOnly);
     job->reply(mime, buffer);
 }
 

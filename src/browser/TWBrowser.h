@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -55,6 +56,8 @@ public:
     void ExecScript(const QString& script);
     // The same for Windows-1251 text.
     void ExecScript1251(const std::string& script);
+    // Runs script in the top window and hands its value to done (on the main thread).
+    void EvalScript(const QString& script, std::function<void(const QVariant&)> done);
     void FocusBrowser();
     QString LocationAddress() const;
     QString LocationName() const;
@@ -85,6 +88,10 @@ public:
 
     // ---- called by the page ----
     bool BeforeNavigate(const QUrl& url, int type, bool isMainFrame);
+    // The engine asked for a pseudo-address ("mag:", "frf:", "save:") that a page of some
+    // browser navigated to; initiator is the engine's origin of the frame that started it.
+    // The browser's navigation handler sees it only when that origin may use the address.
+    static void PseudoAddressRequested(const QUrl& url, const QUrl& initiator);
     TWBrowser* NewWindow(int type);
     QString BridgeCall(const QUrl& securityOrigin, const QString& payload);
 

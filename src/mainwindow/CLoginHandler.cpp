@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "browser/CBrowserRules.h"
+#include "browser/COriginRules.h"
 #include "browser/TWBrowser.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
@@ -123,14 +124,35 @@ pugi::xml_node CLoginHandler::ChosenAccount() {
     return {};
 }
 
-void CLoginHandler::FillLoginForm() {
+void CLoginHandler::FillLoginForm(TWBrowser& browser) {
+    // The engine's address of the tab's top document, not the frame's report of itself.
+    const COriginRules::Domains domains = COriginRules::DeploymentDomains();
+    const QString document = browser.LocationAddress();
+    if (!COriginRules::IsGameAddress(document.toStdString(), domains)) return;
     loginState_ = 0;
     const pugi::xml_node account = ChosenAccount();
     const std::string login = Cp1251::FromUtf8(account.attribute("login").value());
     const std::string password = Cp1251::FromUtf8(account.attribute("password").value());
     if (login.empty() || password.empty()) return;
-    frame_.RunScript("document.all('login').value=\"" + JsEscape(login) + "\";document.all('psw').value=\"" +
-              JsEscape(password) + "\";document.all('F1').submit();");
+    QPointer<TWBrowser> target(&browser);
+    browser.EvalScript(
+        QStringLiteral("(function(){var f=document.forms['F1'];return f?[location.href,String(f.action)]:null;})()"),
+        [target, document, domains, login, password](const QVariant& answer) {
+            const QVariantList found = answer.toList();
+            if (!target || found.size() != 2) return;
+            // The document may have changed while the question was out.
+            if (target->LocationAddress() != document) return;
+            const QString action = found[1].toString();
+            if (!COriginRules::MayFillLogin(document.toStdString(), action.toStdString(), domains)) return;
+            // The fill checks again, in the page, that it is the same document and form.
+            const std::string here = Cp1251::FromUtf8(found[0].toString().toUtf8().toStdString());
+            const std::string to = Cp1251::FromUtf8(action.toUtf8().toStdString());
+            target->ExecScript1251("(function(h,a,l,p){if(location.href!==h)return;var f=document.forms['F1'];"
+                                   "if(!f||String(f.action)!==a||!f.elements['login']||!f.elements['psw'])return;"
+                                   "f.elements['login'].value=l;f.elements['psw'].value=p;f.submit();})(\"" +
+                                   JsEscape(here) + "\",\"" + JsEscape(to) + "\",\"" + JsEscape(login) + "\",\"" +
+                                   JsEscape(password) + "\");");
+        });
 }
 
 void CLoginHandler::CharacterEntered(std::string name) {

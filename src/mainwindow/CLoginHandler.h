@@ -10,6 +10,7 @@ namespace qv {
 
 class TMainFrm;
 class TMyRegistry;
+class TWBrowser;
 class TQV;
 
 class CLoginHandler {
@@ -21,8 +22,11 @@ public:
     // The account and city lists of the start page, when it is shown.
     void StartPageLists();
     void LoginWithAccount(int index);
-    // The game's login page has loaded: its form is filled and sent.
-    void FillLoginForm();
+    // A page of the game tab has loaded while a login waits: when the engine shows a game
+    // page at the top of the tab and its form F1 posts to the game, the form is filled and
+    // sent, once per login. Any other page leaves the login waiting (a page's report of
+    // itself is not trusted).
+    void FillLoginForm(TWBrowser& browser);
     // BkLoadComplete: the character's name (cp1251), or "" to read it from the login cookie.
     void CharacterEntered(std::string name);
 

@@ -69,7 +69,7 @@ void CNavigationHandler::BeforeNavigate(BeforeNavigateArgs& args) {
 
 void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame) {
     if (login_.LoginState() >= 1) {
-        login_.FillLoginForm();
+        login_.FillLoginForm(browser);
         return;
     }
     const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());

@@ -496,6 +496,10 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     AddressInfo info = ParseAddress(url, hosts);
     // The host that is checked and classified is the one connected to.
     const std::string hostName = NormalizeHost(target->authority);
+    // Like tunnels, plain requests reach this machine's services (the proxy itself, the
+    // engine's debugging port) only when a resolve override names the host.
+    if (IsLoopbackHostName(hostName) && !library.ResolveOverride(target->host, target->port))
+        co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", keepAlive), keepAlive);
     if (info.hostName != hostName) {
         info.hostName = hostName;
         info.isGameHost = info.isImage = info.isPage = false;
@@ -600,7 +604,13 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
         const bool reused = upstream && upstreamKey == connectKey;
         beast::error_code ec;
         if (!reused) {
-            ec = co_await Connect(connectHost, connectPort);
+            // A name that resolves to this machine is refused as a loopback address is.
+            ec = co_await Connect(connectHost, connectPort,
+                                  !viaProxy && !library.ResolveOverride(target.host, target.port));
+            if (ec == asio::error::access_denied) {
+                DropUpstream();
+                co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", keepAlive), keepAlive);
+            }
             if (ec) {
                 DropUpstream();
                 co_return co_await SendRaw(

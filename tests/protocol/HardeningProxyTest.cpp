@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "protocol/ProxyFixture.h"
 #include "vantwire.h"
@@ -219,6 +221,46 @@ TEST_F(HardeningProxy, TunnelsGoOnlyToTlsPortsOfOtherMachinesUnlessNamed) {
     browser.Send("CONNECT " + named + " HTTP/1.1\r\nHost: " + named + "\r\n\r\nGET /secret HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(browser.ReadResponse(true), "HTTP/1.1 200 Connection established\r\n\r\n");
     EXPECT_EQ(BodyOf(browser.ReadResponse()), "tunnelled");
+}
+
+// True when the system's resolver gives only loopback addresses for the name.
+bool ResolvesToLoopback(const std::string& name) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name.c_str(), "80", &hints, &list) != 0 || !list) return false;
+    bool loopback = true;
+    for (addrinfo* a = list; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET) {
+            loopback &= (ntohl(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr) >> 24) == 127;
+        } else if (a->ai_family == AF_INET6) {
+            loopback &= IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr) != 0;
+        }
+    }
+    freeaddrinfo(list);
+    return loopback;
+}
+
+TEST_F(HardeningProxy, PlainRequestsReachThisMachineOnlyWhenNamed) {
+    // The origin stands in for any local service (another program, the engine's debugging port).
+    origin->Route("/secret", CannedReply("HTTP/1.1 200 OK", {}, "local service"));
+    std::vector<std::string> hosts = {"127.0.0.1", "127.1", "127.0.1", "2130706433", "0x7f.1", "0x7F000001",
+                                      "0177.0.0.1", "017700000001", "127.255.255.254", "localhost", "LocalHost.",
+                                      "a.localhost", "[::1]", "[0:0:0:0:0:0:0:1]", "[::ffff:127.0.0.1]",
+                                      "[::ffff:7f00:1]", "0.0.0.0", "0"};
+    // The machine's own name, where it resolves to this machine.
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) == 0 && ResolvesToLoopback(name)) hosts.emplace_back(name);
+    for (const std::string& host : hosts) {
+        const std::string answer = Exchange(Request("GET", "http://" + host + ":" + Port() + "/secret"));
+        EXPECT_EQ(StatusLine(answer), "HTTP/1.1 403 Forbidden") << host;
+        EXPECT_EQ(answer.find("local service"), std::string::npos) << host;
+    }
+    // The proxy itself, without a port of its own in the address's host.
+    EXPECT_EQ(StatusLine(Exchange(Request("GET", "http://127.0.0.1:" + std::to_string(proxyPort) + "/"))),
+              "HTTP/1.1 403 Forbidden");
+    // A host that a resolve override names is reached (the demo site and tests work that way).
+    EXPECT_EQ(BodyOf(Exchange(Request("GET", Url(kForeignHost, "/secret")))), "local service");
 }
 
 TEST_F(HardeningProxy, AnOriginStatusNoBrowserCanReadGivesBadGateway) {

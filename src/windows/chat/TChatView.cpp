@@ -7,6 +7,8 @@
 
 #include "browser/TWBrowser.h"
 #include "chat/CChatLog.h"
+#include "core/Deployment.h"
+#include "model/ScriptText.h"
 
 namespace qv {
 
@@ -39,7 +41,10 @@ TChatView::TChatView(const std::string& folder, CChatLog* log, QWidget* parent)
     // The lines go into the page once it has loaded; a click on a day reloads it.
     browser_->OnDocumentComplete = [this](TWBrowser& browser, FrameReport& frame) {
         if (!frame.isTop || selectedFile_.empty()) return;
-        browser.ExecScript1251(model_.DayScript(selectedFile_));
+        // The page keeps links and pictures of the game's hosts only.
+        const Deployment& hosts = Hosts();
+        browser.ExecScript1251("qvGameDomains=['" + JsEscape(hosts.domainSuffix1) + "','" + JsEscape(hosts.domainSuffix2) +
+                               "'];" + model_.DayScript(selectedFile_));
     };
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { DayClicked(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { DayClicked(item); });

@@ -10,6 +10,7 @@
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
+#include "pages/CComplectSet.h"
 
 namespace qv {
 
@@ -47,7 +48,8 @@ CComplectPanel::CComplectPanel(std::string listFile, QWidget* parent) : QWidget(
     });
     connect(sets_, &QComboBox::activated, this, [this](int index) {
         if (filling_ || index < 0 || index >= static_cast<int>(entries_.size())) return;
-        if (onSetChosen) onSetChosen(SetScript(entries_[static_cast<size_t>(index)]));
+        const auto set = CComplectSet::FromLine(entries_[static_cast<size_t>(index)]);
+        if (set && onSetChosen) onSetChosen(*set);
     });
 }
 
@@ -61,7 +63,7 @@ void CComplectPanel::Reload() {
             if (end == std::string::npos) end = bytes.size();
             std::string line = bytes.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) entries_.push_back(line);
+            if (CComplectSet::FromLine(line)) entries_.push_back(line);
             start = end + 1;
         }
     }
@@ -83,8 +85,8 @@ bool CComplectPanel::Save() {
     return false;
 }
 
-void CComplectPanel::Add(const std::string& name, const std::string& items) {
-    entries_.push_back(name + "," + items);
+void CComplectPanel::Add(const CComplectSet& set) {
+    entries_.push_back(set.Line());
     Save();
     Reload();
 }
@@ -95,20 +97,6 @@ void CComplectPanel::DeleteSelected() {
     entries_.erase(entries_.begin() + index);
     Save();
     Reload();
-}
-
-std::string CComplectPanel::SetScript(const std::string& entry) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t comma = entry.find(',', start);
-        parts.push_back(entry.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::string script = "function defUser(){}\r\n\r\nvar muser=new USetC(\"\",9999999,";
-    for (size_t i = 1; i < parts.size(); ++i) script += (parts[i] == "\"undefined\"" ? "\"\"" : parts[i]) + ",";
-    script += "0,0,0,0,0,0,0);";
-    return script;
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 #pragma once
 // The encyclopedia's complect panel (shown with the dresser): the saved item sets by name, a
 // button that asks for a character to load into the dresser, and "X" that deletes the chosen
-// set. The sets live in a text file, one "name,items" entry (Windows-1251) per line.
+// set. The sets live in a text file, one "name,items" entry (Windows-1251) per line; a line
+// that is not a valid set is not offered.
 
 #include <QWidget>
 #include <functional>
@@ -14,6 +15,8 @@ class QPushButton;
 
 namespace qv {
 
+class CComplectSet;
+
 class CComplectPanel : public QWidget {
     Q_OBJECT
 public:
@@ -22,15 +25,12 @@ public:
     // Loads the list from the file and refills the drop-down with the names.
     void Reload();
     // A set captured from the dresser: appended, saved and reloaded.
-    void Add(const std::string& name, const std::string& items);
+    void Add(const CComplectSet& set);
     // Deletes the set chosen in the drop-down, saves and reloads.
     void DeleteSelected();
 
-    // The dresser's script for a set: "function defUser(){}" and the set as a USetC object.
-    static std::string SetScript(const std::string& entry);
-
-    // Told the script of the set the user chose.
-    std::function<void(const std::string& script)> onSetChosen;
+    // Told the set the user chose (data for the dresser page, never script).
+    std::function<void(const CComplectSet& set)> onSetChosen;
     // Asks for a character name ("" when cancelled); tests replace it.
     std::function<QString()> askCharacter;
     // Told the name of the character to load into the dresser.

@@ -15,6 +15,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "model/ScriptText.h"
+#include "pages/CComplectSet.h"
 #include "pages/ItemEncyclopedia.h"
 #include "pages/TextUtils.h"
 #include "windows/IFrame.h"
@@ -113,8 +114,11 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     connect(levels_, &QLineEdit::textChanged, this, [this] { ApplyLevels(); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { NodeClicked(item); });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { NodeClicked(item); });
-    complect_->onSetChosen = [this](const std::string& script) {
-        browser_->ExecScript1251("if (window.QVSetComplect) QVSetComplect('" + JsEscape(script) + "');");
+    complect_->onSetChosen = [this](const CComplectSet& set) {
+        // The set goes to the page as a list of identifiers (checked plain names), not as script.
+        std::string list;
+        for (const std::string& item : set.Items()) list += (list.empty() ? "'" : ",'") + JsEscape(item) + "'";
+        browser_->ExecScript1251("if (window.QVSetComplect) QVSetComplect([" + list + "]);");
     };
     complect_->onLoadCharacter = [this](const std::string& name) {
         browser_->ExecScript1251("if (window.QVLoadCharacter) QVLoadCharacter('" + JsEscape(name) + "');");
@@ -199,15 +203,13 @@ void TencFrm::Navigate(const QString& address) {
 }
 
 void TencFrm::BeforeNavigate(BeforeNavigateArgs& args) {
-    // The dresser saves a set by navigating to "save://qv/" + name + "&items=" + items.
+    // The dresser saves a set by navigating to "save://qv/" + name + "&items=" + items (only
+    // the client's own pages reach here with it). A set that breaks the rules is not stored.
     const std::string address =
         Cp1251::FromUtf8(QUrl::fromPercentEncoding(args.url.toEncoded()).toStdString());
     if (address.size() <= 10 || address.compare(0, 5, "save:") != 0) return;
-    const std::string text = TextUtils::DecodeSpaces(address.substr(10));
-    const size_t e = text.find("&items=");
-    if (e == std::string::npos) return;
-    complect_->Add(TextUtils::Trim(text.substr(0, e)), text.substr(e + 7));
     args.cancel = true;
+    if (const auto set = CComplectSet::FromSaveAddress(address)) complect_->Add(*set);
 }
 
 }  // namespace qv

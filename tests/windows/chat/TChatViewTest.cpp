@@ -41,6 +41,10 @@ const QStringList kDay = {
     QStringLiteral("<font class=date>12:02</font> [<SPAN>Ёжик</SPAN>] пишу </script> и 'кавычки' \\ слеш"),
     QStringLiteral("<font class=date>12:03</font> [<SPAN>Хитрец</SPAN>] <img src=x onerror=\"document.title='взлом'\">привет"),
     QStringLiteral("<font class=date>12:04</font> [<SPAN>Ёжик</SPAN>] в чате это выглядит так: &lt;/script&gt;"),
+    QStringLiteral("<font class=date>12:05</font> [<SPAN>Хитрец</SPAN>] <a href=\"java&#9;script:document.title='ссылка'\">жми</a>"
+                   "<img src=\"http://evil.example.test/track.gif\"><img src=\"http://img.arenagame.com/i/smiles/smile.gif\">"
+                   "<a href=\"http://capitalcity.arenagame.com/inf.pl?login=x\">инфо</a><a href=\"http://evil.example.test/\">тут</a>"
+                   "<font color=red>красный</font><svg><a href=\"javascript:document.title='svg'\">svg</a></svg>"),
 };
 
 }  // namespace
@@ -98,6 +102,22 @@ private slots:
         QTest::qWait(200);
         QVERIFY(Eval(b, QStringLiteral("document.title")).toString() != QStringLiteral("взлом"));
         QCOMPARE(Eval(b, QStringLiteral("document.querySelectorAll('#lines [onerror]').length")).toInt(), 0);
+        // The sanitizer from the system's package is in the page, and keeps the chat's look but
+        // only the game's links and pictures.
+        QCOMPARE(Eval(b, QStringLiteral("typeof DOMPurify")).toString(), QStringLiteral("function"));
+        QCOMPARE(Eval(b, QStringLiteral("document.querySelectorAll('#lines font.date').length")).toInt(), kDay.size());
+        QCOMPARE(Eval(b, QStringLiteral("document.querySelectorAll('#lines font[color=red]').length")).toInt(), 1);
+        QCOMPARE(Eval(b, QStringLiteral("Array.from(document.querySelectorAll('#lines a[href]')).map(function(a){return a.href}).join(' ')"))
+                     .toString(),
+                 QStringLiteral("http://capitalcity.arenagame.com/inf.pl?login=x"));
+        QCOMPARE(Eval(b, QStringLiteral("Array.from(document.querySelectorAll('#lines img')).map(function(i){return i.src}).join(' ')"))
+                     .toString(),
+                 QStringLiteral("http://img.arenagame.com/i/smiles/smile.gif"));
+        QCOMPARE(Eval(b, QStringLiteral("document.querySelectorAll('#lines svg').length")).toInt(), 0);
+        Eval(b, QStringLiteral("Array.from(document.querySelectorAll('#lines a:not([href])')).forEach(function(a){a.click()});true"));
+        QTest::qWait(300);
+        const QString title = Eval(b, QStringLiteral("document.title")).toString();
+        QVERIFY2(title != QStringLiteral("ссылка") && title != QStringLiteral("svg"), qPrintable(title));
         qv::test::SaveScreenshot(view, QStringLiteral("chat_view"));
     }
 

@@ -26,6 +26,7 @@
 #include "pages/ItemEncyclopedia.h"
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
+#include "pages/CComplectSet.h"
 #include "windows/encyclopedia/CComplectPanel.h"
 #include "windows/encyclopedia/CEncTopics.h"
 #include "windows/encyclopedia/TencFrm.h"
@@ -237,17 +238,17 @@ private slots:
         qv::CComplectPanel panel(file);
         panel.Reload();
         QCOMPARE(panel.Sets()->count(), 0);
-        std::string script;
-        panel.onSetChosen = [&](const std::string& s) { script = s; };
-        panel.Add(qv::Cp1251::FromUtf8("Дуэль"), "\"sw_rassvet\",\"undefined\",\"bt_kozhanye\"");
-        panel.Add("PvE", "\"st_vereskovy\"");
+        std::vector<std::string> chosen;
+        panel.onSetChosen = [&](const qv::CComplectSet& set) { chosen = set.Items(); };
+        panel.Add(*qv::CComplectSet::Make(qv::Cp1251::FromUtf8("Дуэль"), {"sw_rassvet", "", "bt_kozhanye"}));
+        panel.Add(*qv::CComplectSet::Make("PvE", {"st_vereskovy"}));
         qv::CComplectPanel again(file);
         again.Reload();
         QCOMPARE(again.Sets()->count(), 2);
         QCOMPARE(again.Sets()->itemText(0), QStringLiteral("Дуэль"));
-        QCOMPARE(qv::CComplectPanel::SetScript(again.Entries()[0]),
-                 std::string("function defUser(){}\r\n\r\nvar muser=new USetC(\"\",9999999,\"sw_rassvet\",\"\",\"bt_kozhanye\","
-                             "0,0,0,0,0,0,0);"));
+        QCOMPARE(again.Entries()[0], qv::Cp1251::FromUtf8("Дуэль,\"sw_rassvet\",\"undefined\",\"bt_kozhanye\""));
+        emit panel.Sets()->activated(0);
+        QCOMPARE(chosen, (std::vector<std::string>{"sw_rassvet", "", "bt_kozhanye"}));
         panel.Sets()->setCurrentIndex(0);
         QTest::mouseClick(panel.DeleteButton(), Qt::LeftButton);
         again.Reload();
@@ -264,6 +265,15 @@ private slots:
         QCOMPARE(w.ComplectPanel()->Sets()->count(), 1);
         QCOMPARE(w.ComplectPanel()->Sets()->itemText(0), QStringLiteral("Мой набор"));
         QCOMPARE(w.ComplectPanel()->Entries()[0], qv::Cp1251::FromUtf8("Мой набор,\"sw_uchebny\",\"hm_kolpak\""));
+        // A name that would split the list's line and items that are script are not stored.
+        for (const char* bad : {"save://qv/Name%0AOther&items=1);document.title='x';(1",
+                                "save://qv/Name&items=\"a\"),alert(1),(\"b\""}) {
+            qv::BeforeNavigateArgs refused;
+            refused.url = QUrl::fromEncoded(bad);
+            w.Browser()->OnBeforeNavigate(refused);
+            QVERIFY(refused.cancel);
+            QCOMPARE(w.ComplectPanel()->Sets()->count(), 1);
+        }
         qv::BeforeNavigateArgs other;
         other.url = QUrl(QStringLiteral("res://zozi.dll/tab.htm"));
         w.Browser()->OnBeforeNavigate(other);

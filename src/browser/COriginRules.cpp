@@ -1,0 +1,105 @@
+#include "browser/COriginRules.h"
+
+#include "core/Deployment.h"
+
+namespace qv {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+bool StartsWithI(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && LowerText(s.substr(0, prefix.size())) == prefix;
+}
+
+bool InDomain(const std::string& host, std::string_view domain) {
+    while (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
+    const std::string d = LowerText(domain);
+    if (d.empty() || host.size() < d.size()) return false;
+    if (host.compare(host.size() - d.size(), d.size(), d) != 0) return false;
+    return host.size() == d.size() || host[host.size() - d.size() - 1] == '.';
+}
+
+}  // namespace
+
+std::string COriginRules::WebHost(std::string_view address) {
+    size_t skip = 0;
+    if (StartsWithI(address, "http://"))
+        skip = 7;
+    else if (StartsWithI(address, "https://"))
+        skip = 8;
+    else
+        return {};
+    std::string_view authority = address.substr(skip);
+    authority = authority.substr(0, authority.find_first_of("/?#\\"));
+    // "game.host@evil" names evil: an address with credentials is never a game page.
+    if (authority.find('@') != std::string_view::npos) return {};
+    std::string_view host = authority;
+    if (!host.empty() && host.front() == '[') return {};  // an address literal is no game host
+    host = host.substr(0, host.find(':'));
+    std::string out = LowerText(host);
+    while (!out.empty() && out.back() == '.') out.pop_back();
+    for (char c : out)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_')) return {};
+    return out;
+}
+
+bool COriginRules::IsGameAddress(std::string_view address, const Domains& domains) {
+    const std::string host = WebHost(address);
+    if (host.empty()) return false;
+    for (const auto& d : domains)
+        if (InDomain(host, d)) return true;
+    return false;
+}
+
+bool COriginRules::IsClientAddress(std::string_view address) {
+    if (!StartsWithI(address, "res://zozi.dll")) return false;
+    const std::string_view rest = address.substr(14);
+    return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+bool COriginRules::MayFillLogin(std::string_view documentAddress, std::string_view formAction, const Domains& domains) {
+    return IsGameAddress(documentAddress, domains) && IsGameAddress(formAction, domains);
+}
+
+bool COriginRules::MayActOnPseudoAddress(std::string_view scheme, std::string_view initiator, const Domains& domains) {
+    const std::string s = LowerText(scheme);
+    if (s == "mag" || s == "frf") return IsGameAddress(initiator, domains);
+    if (s == "save") return IsClientAddress(initiator);
+    return false;
+}
+
+bool COriginRules::MayLoadClientPage(std::string_view initiator) {
+    return initiator.empty() || IsClientAddress(initiator);
+}
+
+std::string COriginRules::ClientPagePolicy(const std::string& page, const Domains& domains) {
+    std::string policy = "script-src 'self' res: 'unsafe-inline'; object-src 'none'; base-uri 'none'";
+    std::string name = LowerText(page);
+    name = name.substr(0, name.find_first_of("?#"));
+    if (name != "chat.htm") return policy;
+    std::string pictures = "'self' res: data:";
+    for (const auto& d : domains) {
+        std::string_view domain = d;
+        while (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
+        if (domain.empty()) continue;
+        const std::string host = LowerText(domain);
+        for (const char* scheme : {"http://", "https://"})
+            pictures += std::string(" ") + scheme + host + " " + scheme + "*." + host;
+    }
+    return "default-src 'none'; " + policy + "; style-src 'self' res: 'unsafe-inline'; img-src " + pictures +
+           "; form-action 'none'";
+}
+
+COriginRules::Domains COriginRules::DeploymentDomains() {
+    const Deployment& d = Hosts();
+    return {d.domainSuffix1, d.domainSuffix2};
+}
+
+}  // namespace qv

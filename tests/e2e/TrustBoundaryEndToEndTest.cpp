@@ -1,0 +1,301 @@
+// The trust boundary end to end: the real client, the demo game site and a hostile site that
+// this test serves itself (hostile.example.test, routed like the demo hosts). Each attack is
+// tried as a hostile page would try it, and its outcome is checked where it would land: the
+// hostile host never receives the password, the game never receives a battle request, the set
+// list stays as it was, the client's pages do not load inside the hostile page, and the proxy
+// answers no service of this machine. Each refusal is paired with the allowed path, so a
+// refusal cannot pass by the path being broken.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <mutex>
+
+#include <netdb.h>
+#include <vantwire.h>
+
+#include "browser/CBrowserProfile.h"
+#include "browser/TWBrowser.h"
+#include "browser/TWBrowserPage.h"
+#include "core/TMyRegistry.h"
+#include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
+#include "windows/WindowRegistry.h"
+#include "windows/encyclopedia/CComplectPanel.h"
+#include "windows/encyclopedia/TencFrm.h"
+
+using namespace qv;
+
+#include "common/BrowserTestMain.h"
+#include "common/LoopbackHttpServer.h"
+#include "e2e/E2eSupport.h"
+
+using namespace qv::e2e;
+using qvtest::HttpTestRequest;
+using qvtest::HttpTestResponse;
+
+namespace {
+
+constexpr const char* kHostile = "hostile.example.test";
+const QString kPassword = QStringLiteral("Pa55-only-for-the-game");
+
+QString HostileFolder() { return QStringLiteral(QV_E2E_DIR "/hostile"); }
+
+std::string HostOf(const std::string& target) {
+    const size_t start = target.find("://");
+    if (start == std::string::npos) return {};
+    const size_t end = target.find_first_of(":/", start + 3);
+    return target.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
+}
+
+// One request to the demo site, which serves every game host by its absolute address, read to
+// the end (the connection is closed after it).
+HttpTestResponse AskDemo(int port, const HttpTestRequest& r) {
+    HttpTestResponse res;
+    res.status = 502;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return res;
+    }
+    std::string out = r.method + " " + r.target + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : r.headers)
+        if (name != "connection" && name != "proxy-connection" && name != "keep-alive" && name != "content-length")
+            out += name + ": " + value + "\r\n";
+    out += "Connection: close\r\nContent-Length: " + std::to_string(r.body.size()) + "\r\n\r\n" + r.body;
+    ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+    std::string in;
+    char buf[16384];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) in.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    const size_t headEnd = in.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return res;
+    const std::string head = in.substr(0, headEnd);
+    std::string body = in.substr(headEnd + 4);
+    res.status = std::atoi(head.substr(head.find(' ') + 1, 3).c_str());
+    bool chunked = false;
+    for (size_t at = head.find("\r\n"); at != std::string::npos;) {
+        const size_t next = head.find("\r\n", at + 2);
+        const std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+        at = next;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = line.substr(0, colon);
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        if (lower == "transfer-encoding") chunked = value.find("chunked") != std::string::npos;
+        if (lower == "content-length" || lower == "transfer-encoding" || lower == "connection" || lower == "keep-alive")
+            continue;
+        res.headers.emplace_back(name, value);
+    }
+    if (chunked) {
+        std::string plain;
+        for (size_t at = 0;;) {
+            const size_t eol = body.find("\r\n", at);
+            if (eol == std::string::npos) break;
+            const size_t size = std::stoul(body.substr(at, eol - at), nullptr, 16);
+            if (size == 0) break;
+            plain += body.substr(eol + 2, size);
+            at = eol + 2 + size + 2;
+        }
+        body = plain;
+    }
+    res.body = body;
+    return res;
+}
+
+}  // namespace
+
+class TrustBoundaryEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
+    DemoSite demo_;
+    // The route to every host the client asks for: the hostile host's pages from the folder
+    // beside this test, a game page that frames the hostile host, everything else from the demo
+    // site. It sees every request, so outcomes are checked here.
+    std::unique_ptr<qvtest::LoopbackHttpServer> route_;
+    std::unique_ptr<CProgram> program_;
+
+    TMainFrm* Main() const { return program_->MainWindow(); }
+    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+
+    HttpTestResponse Answer(const HttpTestRequest& r) {
+        const std::string host = HostOf(r.target);
+        const std::string path = r.target.substr(r.target.find('/', r.target.find("://") + 3));
+        if (host == kHostile || path.rfind("/qvtest/", 0) == 0) {
+            HttpTestResponse res;
+            const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).section('?', 0, 0);
+            const QByteArray page = ReadFile(HostileFolder() + QLatin1Char('/') + name);
+            res.status = page.isEmpty() ? 404 : 200;
+            res.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+            res.body = page.toStdString();
+            return res;
+        }
+        return AskDemo(demo_.Port(), r);
+    }
+
+    std::vector<HttpTestRequest> RequestsTo(const std::string& host) const {
+        std::vector<HttpTestRequest> out;
+        for (const auto& r : route_->Requests())
+            if (HostOf(r.target) == host) out.push_back(r);
+        return out;
+    }
+
+    int CountTargets(const std::string& part) const {
+        int n = 0;
+        for (const auto& r : route_->Requests())
+            if (r.target.find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+    // Shows a page and waits for its title (the page itself, not an error page or an empty one).
+    bool Show(TWBrowser& browser, const QString& address, const QString& title) {
+        browser.Navigate(address);
+        return QTest::qWaitFor([&] { return browser.LocationAddress() == address && browser.Page()->title() == title; },
+                               kPageWait);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QVERIFY2(demo_.Start(), "the demo site did not start");
+        route_ = std::make_unique<qvtest::LoopbackHttpServer>(
+            qvtest::LoopbackHttpServer::Handler([this](const HttpTestRequest& r) { return Answer(r); }));
+        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
+                                 "<users active=\"0\" Encoded=\"False\"><user login=\"Страж\" password=\"%1\"/></users>"
+                                 "<settings><main open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
+                                 " windowHeight=\"700\" directEnter=\"0\"/></settings></base>")
+                      .arg(kPassword)
+                      .toUtf8());
+        qputenv("QUOVANT_HOME", home_.path().toUtf8());
+        const QByteArray to = ":80:127.0.0.1:" + QByteArray::number(route_->Port());
+        qputenv("QUOVANT_RESOLVE", "*.arenagame.com" + to + ",*.arenagame.ru" + to + "," + kHostile + to);
+        qputenv("QUOVANT_PROXY", "127.0.0.1:" + QByteArray::number(route_->Port()));
+        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
+        QVERIFY(program_->Start());
+        QVERIFY(Main() != nullptr);
+        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
+    }
+
+    void loginIsNeverTypedIntoAForeignPage() {
+        // A foreign page is in the game tab when a login starts, and stays there (the way to
+        // the game's page is stopped).
+        const QString hostile = QStringLiteral("http://%1/login.html").arg(QLatin1String(kHostile));
+        QVERIFY(Show(*Main()->MainBrowser(), hostile, QStringLiteral("Hostile login")));
+        Main()->LoginWithAccount(0);
+        Main()->MainBrowser()->Stop();
+        QCOMPARE(Main()->LoginState(), 1);
+        QCOMPARE(Main()->MainBrowser()->LocationAddress(), hostile);
+        // Its frame reloads twice a second, each load a report of the foreign page.
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/tick.html") >= 4; }, kPageWait));
+        // A fill, were one made, would have been sent by now.
+        (void)QTest::qWaitFor([&] { return Main()->LoginState() == 0; }, 3000);
+        QTest::qWait(2000);
+        for (const auto& r : RequestsTo(kHostile)) {
+            QVERIFY2(r.body.find("psw") == std::string::npos && r.target.find("psw") == std::string::npos, r.target.c_str());
+            QVERIFY2(r.body.find(kPassword.toStdString()) == std::string::npos, r.target.c_str());
+        }
+        QCOMPARE(Eval(MainPage(), QStringLiteral("document.forms.F1.psw.value")).toString(), QString());
+        QCOMPARE(Main()->LoginState(), 1);  // still waiting for the game's page
+        // The game's own page gets the form filled, once, and the character enters.
+        Main()->MainBrowser()->Navigate(QStringLiteral("http://capitalcity.arenagame.com/"));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/enter.pl") > 0; }, kPageWait));
+        QCOMPARE(Main()->LoginState(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !MyRegistry()->characterName.empty(); }, kPageWait));
+        for (const auto& r : RequestsTo(kHostile)) QVERIFY(r.target.find("/steal") == std::string::npos);
+    }
+
+    void pseudoAddressesActOnlyForTheGamesOwnFrames() {
+        const QString page = QStringLiteral("http://capitalcity.arenagame.com/qvtest/game-with-frames.html");
+        QVERIFY(Show(*Main()->MainBrowser(), page, QStringLiteral("Game page with foreign frames")));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/pseudo.html") > 0; }, kPageWait));
+        QTest::qWait(3000);
+        QCOMPARE(CountTargets("/zayavka.pl"), 0);
+        QCOMPARE(Main()->MagTarget(), std::string());
+        // The same address from the game's own page posts the battle request.
+        Eval(MainPage(), QStringLiteral("location.href='frf:gocombat;777;fiz';true"));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/zayavka.pl") == 1; }, kPageWait));
+        bool ours = false;
+        for (const auto& r : route_->Requests())
+            if (r.target.find("/zayavka.pl") != std::string::npos) ours = r.body.find("my_id=777") != std::string::npos;
+        QVERIFY(ours);
+    }
+
+    void setsAreSavedOnlyFromTheClientsDresser() {
+        QVERIFY(Windows().Open("TencFrm"));
+        auto* enc = qobject_cast<TencFrm*>(Windows().Existing("TencFrm"));
+        QVERIFY(enc);
+        // The window's first topic has opened before the hostile page is shown in its place.
+        QVERIFY(QTest::qWaitFor([&] { return enc->Browser()->LocationAddress().startsWith(QStringLiteral("res:")); },
+                                kPageWait));
+        const QString list = home_.filePath(QStringLiteral("inf/complects.lst"));
+        const QByteArray before = ReadFile(list);
+        const int sets = enc->ComplectPanel()->Sets()->count();
+        QVERIFY(Show(*enc->Browser(), QStringLiteral("http://%1/save.html").arg(QLatin1String(kHostile)), QStringLiteral("Hostile dresser")));
+        QTest::qWait(3000);
+        QCOMPARE(ReadFile(list), before);
+        QCOMPARE(enc->ComplectPanel()->Sets()->count(), sets);
+        QVERIFY(Eval(enc->Browser()->Page(), QStringLiteral("document.title")).toString() != QStringLiteral("owned"));
+    }
+
+    void clientPagesDoNotLoadInForeignPages() {
+        TWBrowser browser(nullptr, true);
+        QVERIFY(Show(browser, QStringLiteral("http://%1/framing.html").arg(QLatin1String(kHostile)), QStringLiteral("Hostile framing")));
+        QTest::qWait(1500);
+        const QStringList frames = Eval(browser.Page(), QStringLiteral("qvFrames()")).toStringList();
+        QCOMPARE(frames.size(), 3);
+        for (const QString& f : frames) QVERIFY2(f == QStringLiteral("about:blank"), qPrintable(frames.join(' ')));
+        // Nor may the page open one in its place.
+        const QString before = browser.LocationAddress();
+        Eval(browser.Page(), QStringLiteral("location.href='res://zozi.dll/chat.htm';true"));
+        QTest::qWait(1500);
+        QCOMPARE(browser.LocationAddress(), before);
+        // The program's own navigation still opens the library's pages.
+        browser.Navigate(QStringLiteral("res://zozi.dll/tab.htm"));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(browser.Page(), QStringLiteral("document.body?document.body.innerText.length:0")).toInt() > 100; },
+                                kPageWait));
+    }
+
+    void theProxyAnswersNoServiceOfThisMachine() {
+        const int proxy = QV_GetListenPort();
+        QVERIFY(proxy > 0);
+        const std::string port = std::to_string(route_->Port());
+        for (const std::string host : {"127.0.0.1", "127.1", "2130706433", "0x7f.1", "localhost", "[::ffff:127.0.0.1]"}) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(static_cast<uint16_t>(proxy));
+            QVERIFY(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0);
+            const std::string request = "GET http://" + host + ":" + port + "/local-service HTTP/1.1\r\nHost: " + host +
+                                        "\r\nConnection: close\r\n\r\n";
+            ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+            std::string answer;
+            char buf[4096];
+            for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+            ::close(fd);
+            QVERIFY2(answer.rfind("HTTP/1.1 403", 0) == 0, (host + ": " + answer.substr(0, 40)).c_str());
+        }
+        QCOMPARE(CountTargets("/local-service"), 0);
+    }
+
+    void cleanupTestCase() {
+        if (program_) program_->Shutdown();
+        program_.reset();
+        route_.reset();
+    }
+};
+
+QV_BROWSER_TEST_MAIN(TrustBoundaryEndToEndTest)
+
+#include "TrustBoundaryEndToEndTest.moc"
