@@ -153,16 +153,17 @@ bool WouldBlock(const beast::error_code& ec) {
 
 // The sockets are non-blocking: what the kernel takes at once is written without a trip through
 // the event loop, and a large answer goes in one call (asio's own writes stop at 64 KB a call).
+// When the kernel is full the rest goes through the loop as a write, not as a wait for
+// writability: asio re-registers the socket with the kernel for every wait, never for a write.
 template <class Buffers>
 asio::awaitable<beast::error_code> WriteNow(tcp::socket& socket, const Buffers& buffers) {
     beast::buffers_suffix<Buffers> rest(buffers);
     beast::error_code ec;
     while (beast::buffer_bytes(rest) > 0) {
-        const size_t n = socket.write_some(rest, ec);
+        size_t n = socket.write_some(rest, ec);
         if (WouldBlock(ec)) {
-            co_await socket.async_wait(tcp::socket::wait_write, Tok(ec));
-            if (ec) co_return ec;
-            continue;
+            ec = {};
+            n = co_await socket.async_write_some(rest, Tok(ec));
         }
         if (ec) co_return ec;
         rest.consume(n);
@@ -189,12 +190,17 @@ asio::awaitable<beast::error_code> WriteMessageNow(tcp::socket& socket, Serializ
 }
 
 // Beast's read_some for a parser, the read likewise tried at once: input the parser can use goes
-// in until it wants more, which is then read, waiting only when nothing has arrived.
+// in until it wants more, which is then read, waiting only when nothing has arrived. The wait is
+// a read through the event loop (a wait for readability would re-register the socket with the
+// kernel each time). waitFirst skips the first try where nothing can have arrived yet (the
+// request has only just gone out, or the answer to the last one).
 template <bool isRequest>
 asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_buffer& buffer,
-                                               http::basic_parser<isRequest>& parser, size_t maxRead = 64 * 1024) {
+                                               http::basic_parser<isRequest>& parser, size_t maxRead = 64 * 1024,
+                                               bool waitFirst = false) {
     beast::error_code ec;
     bool parse = buffer.size() > 0;
+    waitFirst = waitFirst && !parse;
     for (;;) {
         if (parse) {
             buffer.consume(parser.put(buffer.data(), ec));
@@ -203,13 +209,13 @@ asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_
         }
         const size_t size = beast::read_size(buffer, maxRead);
         if (size == 0) co_return beast::error_code(http::error::buffer_overflow);
-        const size_t n = socket.read_some(buffer.prepare(size), ec);
-        if (WouldBlock(ec)) {
-            co_await socket.async_wait(tcp::socket::wait_read, Tok(ec));
-            if (ec) co_return ec;
-            parse = false;
-            continue;
+        size_t n = 0;
+        if (!waitFirst) n = socket.read_some(buffer.prepare(size), ec);
+        if (waitFirst || WouldBlock(ec)) {
+            ec = {};
+            n = co_await socket.async_read_some(buffer.prepare(size), Tok(ec));
         }
+        waitFirst = false;
         if (ec == asio::error::eof) {
             if (!parser.got_some()) co_return beast::error_code(http::error::end_of_stream);
             ec = {};
@@ -224,9 +230,13 @@ asio::awaitable<beast::error_code> ReadSomeNow(tcp::socket& socket, beast::flat_
 
 template <bool isRequest>
 asio::awaitable<beast::error_code> ReadHeaderNow(tcp::socket& socket, beast::flat_buffer& buffer,
-                                                 http::basic_parser<isRequest>& parser, size_t maxRead = 64 * 1024) {
+                                                 http::basic_parser<isRequest>& parser, size_t maxRead = 64 * 1024,
+                                                 bool waitFirst = false) {
     beast::error_code ec;
-    while (!ec && !parser.is_header_done()) ec = co_await ReadSomeNow(socket, buffer, parser, maxRead);
+    while (!ec && !parser.is_header_done()) {
+        ec = co_await ReadSomeNow(socket, buffer, parser, maxRead, waitFirst);
+        waitFirst = false;
+    }
     co_return ec;
 }
 
@@ -413,7 +423,7 @@ asio::awaitable<void> ClientSession::State::Serve() {
         parser.body_limit(kMaxRequestBody);
         beast::error_code ec;
         ExpiresAfter(kClientIdle);
-        ec = co_await ReadHeaderNow(client, clientBuffer, parser);
+        ec = co_await ReadHeaderNow(client, clientBuffer, parser, 64 * 1024, true);
         if (!ec && !parser.is_done()) {
             // A client that waits for leave to send its body gets it at once: the body is
             // read whole before anything goes upstream anyway.
@@ -625,7 +635,7 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
             rp->header_limit(kMaxResponseHeader);
             rp->body_limit(kNoBodyLimit);
             if (head) rp->skip(true);
-            ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp, kAnswerHeaderRead);
+            ec = co_await ReadHeaderNow(*upstream, upstreamBuffer, *rp, kAnswerHeaderRead, true);
             // Interim answers (100 Continue, 103) are not passed on.
             while (!ec && rp->get().result_int() / 100 == 1 && rp->get().result_int() != 101) {
                 rp.emplace();
@@ -664,9 +674,10 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
     // The whole page must arrive within its time, however slowly each piece trickles in.
     holding = true;
     holdDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(library.maxPageSeconds.load());
-    // The watchdog sleeps until the deadline it last saw: wake it to see the earlier one.
+    // The watchdog sleeps until the deadline it last saw: wake it to see the earlier one, unless
+    // it wakes before that anyway (the usual case: the hold time is no shorter than a read's).
     ExpiresAfter(kIoTimeout);
-    watchdog.cancel();
+    if (watchdog.expiry() > holdDeadline) watchdog.cancel();
     struct HoldEnd {
         State& s;
         ~HoldEnd() { s.holding = false; }
@@ -693,12 +704,15 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
         upstreamBuffer.consume(buffered);
         page.size = buffered;
         while (page.size < total) {
-            page.size += upstream->read_some(asio::buffer(page.bytes.get() + page.size, total - page.size), ec);
+            const auto room = asio::buffer(page.bytes.get() + page.size, total - page.size);
+            size_t n = upstream->read_some(room, ec);
             if (WouldBlock(ec)) {
                 ExpiresAfter(kIoTimeout);
-                co_await upstream->async_wait(tcp::socket::wait_read, Tok(ec));
+                ec = {};
+                n = co_await upstream->async_read_some(room, Tok(ec));
             }
             if (ec) co_return co_await incomplete();
+            page.size += n;
         }
     }
     while (!direct && !rp.is_done()) {
@@ -803,6 +817,18 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
     }
     // The header goes out together with the first piece of the body: one send, and one
     // wake-up of the browser, for a small answer.
+    // A body that goes on as it comes (not re-chunked) needs no serializer: the header is
+    // written out once, the same bytes the serializer would give, and the pieces follow it.
+    const bool plain = !res.chunked();
+    std::string head;
+    if (plain) {
+        head.reserve(512);
+        head.append("HTTP/1.1 ").append(std::to_string(status)).append(" ");
+        head.append(res.reason().empty() ? std::string_view(http::obsolete_reason(res.result())) : res.reason());
+        head.append("\r\n");
+        for (const auto& f : res.base()) head.append(f.name_string()).append(": ").append(f.value()).append("\r\n");
+        head.append("\r\n");
+    }
 
     bool copying = !cacheKey.empty() && status == 200;
     std::string copy;
@@ -846,15 +872,23 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
             res.body().more = false;
         }
         ExpiresAfter(kIoTimeout);
-        ec = co_await WriteMessageNow(client, sr);
-        if (ec == http::error::need_buffer) ec = {};
+        if (plain) {
+            const std::array<asio::const_buffer, 2> buffers = {
+                sentAnything ? asio::const_buffer() : asio::buffer(head),
+                asio::buffer(res.body().data, res.body().data ? res.body().size : 0)};
+            ec = co_await WriteNow(client, buffers);
+            sentAnything = true;
+        } else {
+            ec = co_await WriteMessageNow(client, sr);
+            if (ec == http::error::need_buffer) ec = {};
+            sentAnything = sentAnything || sr.is_header_done();
+        }
         if (ec) {
             DropUpstream();
             co_return false;
         }
-        sentAnything = sentAnything || sr.is_header_done();
-    } while (!rp.is_done() && !sr.is_done());
-    if (!sr.is_done()) {
+    } while (!rp.is_done() && (plain || !sr.is_done()));
+    if (!plain && !sr.is_done()) {
         // The last read finished the message; let the serializer write its end.
         res.body().data = nullptr;
         res.body().size = 0;

@@ -31,6 +31,8 @@
 #include "mainwindow/TMainFrm.h"
 #include "pages/CCookieStore.h"
 #include "pages/HttpSession.h"
+#include "windows/battles/TLogAnalyzerFrm.h"
+#include "windows/chat/TChatView.h"
 
 using namespace qv;
 
@@ -105,6 +107,11 @@ private slots:
         QCOMPARE(windows.front()->objectName(), QStringLiteral("TMainFrm"));
         QCOMPARE(windows.back()->objectName(), QStringLiteral("TLogAnalyzerFrm"));
         QCOMPARE(Main()->Tabs()->tabText(0), QStringLiteral("Главное"));
+        // Windows made hidden at start hold no page until they are first shown.
+        auto* analyzer = qobject_cast<TLogAnalyzerFrm*>(windows.back());
+        QVERIFY(analyzer && !analyzer->isVisible() && !analyzer->HasBrowser());
+        auto* chatView = qobject_cast<TChatView*>(windows[12]);
+        QVERIFY(chatView && !chatView->isVisible() && !chatView->HasBrowser());
     }
 
     void startPageFillsAccountsThroughExternal() {

@@ -1,6 +1,7 @@
 #include "windows/battles/TLogAnalyzerFrm.h"
 
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "battles/CLogAnalyzer.h"
@@ -15,10 +16,24 @@ TLogAnalyzerFrm::TLogAnalyzerFrm(MainThreadPoster& poster, TimerFactory& timers,
     setWindowTitle(QString::fromUtf8("Анализатор логов поединков - V1.0"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(800, 400);
-    browser_ = new TWBrowser(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser_);
+}
+
+void TLogAnalyzerFrm::showEvent(QShowEvent* event) {
+    MakeBrowser();
+    QWidget::showEvent(event);
+}
+
+TWBrowser& TLogAnalyzerFrm::Browser() {
+    MakeBrowser();
+    return *browser_;
+}
+
+void TLogAnalyzerFrm::MakeBrowser() {
+    if (browser_) return;
+    browser_ = new TWBrowser(this);
+    layout()->addWidget(browser_);
     AttachBattleAnalyzerCalls(browser_->External(), [this]() { return this; });
     browser_->OnDocumentComplete = [this](TWBrowser&, FrameReport& frame) {
         if (!frame.isTop) return;
@@ -32,8 +47,10 @@ TLogAnalyzerFrm::TLogAnalyzerFrm(MainThreadPoster& poster, TimerFactory& timers,
 }
 
 TLogAnalyzerFrm::~TLogAnalyzerFrm() {
-    browser_->External().SetHandler("BattlesAnalyze", nullptr);
-    browser_->External().SetHandler("BattlesStopAnalyze", nullptr);
+    if (browser_) {
+        browser_->External().SetHandler("BattlesAnalyze", nullptr);
+        browser_->External().SetHandler("BattlesStopAnalyze", nullptr);
+    }
     analyzer_.reset();
 }
 
@@ -59,7 +76,10 @@ void TLogAnalyzerFrm::Start(const std::string& login, int days, bool botFilter, 
 
 void TLogAnalyzerFrm::Stop() { analyzer_->Stop(); }
 
-void TLogAnalyzerFrm::RunScript(const std::string& script) { browser_->ExecScript1251(script); }
+void TLogAnalyzerFrm::RunScript(const std::string& script) {
+    // Only the page starts the analyzer, so there is a page to answer.
+    if (browser_) browser_->ExecScript1251(script);
+}
 
 void TLogAnalyzerFrm::ShowMessage(const std::string& text) {
     QMessageBox::information(this, windowTitle(), QString::fromStdString(text));

@@ -1,6 +1,7 @@
 #pragma once
 // The battle log analyzer window: the analyzer page of the page library, always on top, and the
-// core's CLogAnalyzer behind it. The page starts and stops the work (BattlesAnalyze,
+// core's CLogAnalyzer behind it. The page (and the engine's renderer for it) is made when the
+// window is first shown: the window exists from the start, most players never open it. The page starts and stops the work (BattlesAnalyze,
 // BattlesStopAnalyze); a login handed in from a character page or the chat is set in the page,
 // which starts on it.
 
@@ -24,7 +25,9 @@ public:
     ~TLogAnalyzerFrm() override;
 
     CLogAnalyzer& Analyzer() { return *analyzer_; }
-    TWBrowser& Browser() { return *browser_; }
+    // The page's browser, made now if the window has not been shown yet.
+    TWBrowser& Browser();
+    bool HasBrowser() const { return browser_ != nullptr; }
     bool PageReady() const { return ready_; }
 
     // Shows the window (restored when minimised) and hands the page a login (cp1251); an
@@ -40,7 +43,12 @@ public:
     void RunScript(const std::string& script) override;
     void ShowMessage(const std::string& text) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void MakeBrowser();
+
     std::unique_ptr<CLogAnalyzer> analyzer_;
     TWBrowser* browser_ = nullptr;
     bool ready_ = false;

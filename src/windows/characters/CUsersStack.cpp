@@ -1,5 +1,6 @@
 #include "windows/characters/CUsersStack.h"
 
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "browser/TWBrowser.h"
@@ -12,8 +13,22 @@ CUsersStack::CUsersStack(const CBKUsers& users, QWidget* parent) : QWidget(paren
     setAccessibleName(QString::fromUtf8("Персонажи"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void CUsersStack::showEvent(QShowEvent* event) {
+    MakeBrowser();
+    QWidget::showEvent(event);
+}
+
+TWBrowser& CUsersStack::Browser() {
+    MakeBrowser();
+    return *browser_;
+}
+
+void CUsersStack::MakeBrowser() {
+    if (browser_) return;
     browser_ = new TWBrowser(this);
-    layout->addWidget(browser_);
+    layout()->addWidget(browser_);
 
     auto text = [](const ExtCall& c) { return c.args.empty() ? std::string() : c.args[0].text; };
     CExternalDispatch& ext = browser_->External();

@@ -1,6 +1,7 @@
 #include "windows/chat/TChatView.h"
 
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,26 +27,13 @@ TChatView::TChatView(const std::string& folder, CChatLog* log, QWidget* parent)
     tree_->setHeaderHidden(true);
     tree_->setAccessibleName(QStringLiteral("Дни с логами чата"));
     tree_->setMinimumWidth(140);
-    browser_ = new TWBrowser(this);
-    browser_->setAccessibleName(QStringLiteral("Записи чата за день"));
-    auto* split = new QSplitter(this);
-    split->addWidget(tree_);
-    split->addWidget(browser_);
-    split->setStretchFactor(1, 1);
-    split->setSizes({160, 560});
+    split_ = new QSplitter(this);
+    split_->addWidget(tree_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(split);
+    column->addWidget(split_);
     resize(760, 520);
 
-    // The lines go into the page once it has loaded; a click on a day reloads it.
-    browser_->OnDocumentComplete = [this](TWBrowser& browser, FrameReport& frame) {
-        if (!frame.isTop || selectedFile_.empty()) return;
-        // The page keeps links and pictures of the game's hosts only.
-        const Deployment& hosts = Hosts();
-        browser.ExecScript1251("qvGameDomains=['" + JsEscape(hosts.domainSuffix1) + "','" + JsEscape(hosts.domainSuffix2) +
-                               "'];" + model_.DayScript(selectedFile_));
-    };
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { DayClicked(item); });
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { DayClicked(item); });
 
@@ -54,6 +42,33 @@ TChatView::TChatView(const std::string& folder, CChatLog* log, QWidget* parent)
         for (const auto& [month, days] : months)
             for (const auto& [day, file] : days) AddFile(file);
     if (log_) log_->onDayFile = [this](const std::string& file) { AddFile(file); };
+}
+
+void TChatView::showEvent(QShowEvent* event) {
+    MakeBrowser();
+    QWidget::showEvent(event);
+}
+
+TWBrowser* TChatView::Browser() {
+    MakeBrowser();
+    return browser_;
+}
+
+void TChatView::MakeBrowser() {
+    if (browser_) return;
+    browser_ = new TWBrowser(this);
+    browser_->setAccessibleName(QStringLiteral("Записи чата за день"));
+    split_->addWidget(browser_);
+    split_->setStretchFactor(1, 1);
+    split_->setSizes({160, 560});
+    // The lines go into the page once it has loaded; a click on a day reloads it.
+    browser_->OnDocumentComplete = [this](TWBrowser& browser, FrameReport& frame) {
+        if (!frame.isTop || selectedFile_.empty()) return;
+        // The page keeps links and pictures of the game's hosts only.
+        const Deployment& hosts = Hosts();
+        browser.ExecScript1251("qvGameDomains=['" + JsEscape(hosts.domainSuffix1) + "','" + JsEscape(hosts.domainSuffix2) +
+                               "'];" + model_.DayScript(selectedFile_));
+    };
     browser_->Navigate(kPage);
 }
 
@@ -107,7 +122,8 @@ void TChatView::DayClicked(QTreeWidgetItem* item) {
     const QString file = item ? item->data(0, kFileRole).toString() : QString();
     if (file.isEmpty()) return;
     selectedFile_ = file.toStdString();
-    browser_->Navigate(kPage);
+    // Not shown yet: the page is loaded with the chosen day when the window first shows.
+    if (browser_) browser_->Navigate(kPage);
 }
 
 }  // namespace qv

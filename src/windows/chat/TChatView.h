@@ -1,12 +1,14 @@
 #pragma once
 // The chat log viewer: the days that have a log file, as a tree year -> month -> day, beside
-// the page library's chat.htm, which shows the chosen day's lines.
+// the page library's chat.htm, which shows the chosen day's lines. The page and its browser are
+// made when the window is first shown.
 
 #include <QWidget>
 #include <string>
 
 #include "chat/CChatLogViewer.h"
 
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,17 +31,24 @@ public:
     bool ShowDay(const std::string& fileName);
 
     QTreeWidget* Tree() const { return tree_; }
-    TWBrowser* Browser() const { return browser_; }
+    // The page's browser, made now if the window has not been shown yet.
+    TWBrowser* Browser();
+    bool HasBrowser() const { return browser_ != nullptr; }
     // The day whose lines the page shows or is about to show.
     const std::string& SelectedFile() const { return selectedFile_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void MakeBrowser();
     QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const std::string& file);
     void DayClicked(QTreeWidgetItem* item);
 
     CChatLogViewer model_;
     CChatLog* log_ = nullptr;
     QTreeWidget* tree_ = nullptr;
+    QSplitter* split_ = nullptr;
     TWBrowser* browser_ = nullptr;
     std::string selectedFile_;
 };

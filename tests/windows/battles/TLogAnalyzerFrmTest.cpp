@@ -46,8 +46,11 @@ private slots:
         TLogAnalyzerFrm w(loop, loop);
         QCOMPARE(w.windowTitle(), QStringLiteral("Анализатор логов поединков - V1.0"));
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        // Made at start and kept hidden: the page (and its renderer) comes with the first show.
+        QVERIFY(!w.HasBrowser());
         // Handed in before the page has loaded: it waits for the page.
         w.ShowWith(Cp1251::FromUtf8("Сова"));
+        QVERIFY(w.HasBrowser());
         QVERIFY(QTest::qWaitFor([&] { return !asked.empty(); }, 15000));
         QCOMPARE(asked[0].first, Cp1251::FromUtf8("Сова"));
         QCOMPARE(w.Analyzer().GetState(), CLogAnalyzer::State::FindingCharacter);

@@ -294,8 +294,12 @@ private slots:
         QCOMPARE(f.frame.panels.size(), size_t(1));
         QCOMPARE(f.frame.panels[0].second, QStringLiteral("Персонажи"));
         CUsersStack* panel = w.Panel();
+        // Hidden until the player opens it: no page yet.
+        QVERIFY(!panel->HasBrowser());
+        QVERIFY(!panel->PageReady());
         panel->resize(260, 360);
         panel->show();
+        QVERIFY(panel->HasBrowser());
         QVERIFY(QTest::qWaitFor([&] { return panel->PageReady(); }, 15000));
         downloads.Finish(Info("Сова", "Зал воинов"));
         auto eval = [&](const QString& script) {

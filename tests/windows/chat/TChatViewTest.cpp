@@ -80,6 +80,24 @@ private slots:
         QVERIFY(view.ShowDay("20260101.log"));
     }
 
+    void pageIsMadeAtFirstShowWithTheDayChosenBefore() {
+        QTemporaryDir dir;
+        WriteCp1251(dir.path() + QStringLiteral("/20130517.log"), kDay);
+        TChatView view(dir.path().toStdString(), nullptr);
+        // Made at start and kept hidden: no page, no renderer, until a player opens it.
+        QVERIFY(view.ShowDay("20130517.log"));
+        QTest::qWait(100);
+        QVERIFY(!view.HasBrowser());
+        view.resize(760, 420);
+        view.show();
+        QVERIFY(view.HasBrowser());
+        qv::TWBrowser& b = *view.Browser();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Eval(b, QStringLiteral("document.getElementById('dat').innerHTML")).toString() == QStringLiteral("17/05/2013"); },
+            15000));
+        QCOMPARE(Eval(b, QStringLiteral("chatlog.length")).toInt(), kDay.size());
+    }
+
     void dayLinesReachThePageIntact() {
         QTemporaryDir dir;
         WriteCp1251(dir.path() + QStringLiteral("/20130517.log"), kDay);
