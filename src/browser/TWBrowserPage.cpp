@@ -34,10 +34,13 @@ bool TWBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& 
 void TWBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                              int lineNumber, const QString& sourceID) {
     // Plug-ins' errors go to their log, which the player opens from the plug-ins window.
-    if (CPluginScripts::IsPluginMessage(message.toStdString(), sourceID.toStdString()))
+    const std::string source = sourceID.toStdString();
+    if (CPluginScripts::IsPluginMessage(message.toStdString(), source)) {
+        const bool named = source.rfind(CPluginScripts::SourcePrefix(), 0) == 0;
         CPluginLog::Instance().Add(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(),
-                                   sourceID.toStdString(), lineNumber,
+                                   named ? source : std::string(), lineNumber,
                                    message.toStdString() + " (" + url().toString().toStdString() + ")");
+    }
     // Otherwise the browser is silent: script errors go nowhere unless asked for.
     if (qEnvironmentVariableIsSet("QUOVANT_JS_CONSOLE"))
         std::fprintf(stderr, "js[%d] %s:%d: %s\n", static_cast<int>(level), qPrintable(sourceID), lineNumber,

@@ -8,9 +8,13 @@ CPluginLog& CPluginLog::Instance() {
 }
 
 void CPluginLog::Add(const std::string& time, const std::string& source, int line, const std::string& message) {
-    std::string text = time + " " + source;
-    if (line > 0) text += ":" + std::to_string(line);
-    text += ": " + message;
+    std::string text = time + " ";
+    if (!source.empty()) {
+        text += source;
+        if (line > 0) text += ":" + std::to_string(line);
+        text += ": ";
+    }
+    text += message;
     lines_.push_back(std::move(text));
     while (lines_.size() > kMaxLines) lines_.pop_front();
 }

@@ -15,7 +15,8 @@ public:
     // The program's one log.
     static CPluginLog& Instance();
 
-    // One line: "hh:mm:ss source:line: message" (UTF-8).
+    // One line: "hh:mm:ss source:line: message" (UTF-8); without source, "hh:mm:ss message"
+    // (a plug-in that failed while loading names itself in the message).
     void Add(const std::string& time, const std::string& source, int line, const std::string& message);
     const std::deque<std::string>& Lines() const { return lines_; }
     std::string Text() const;

@@ -91,8 +91,10 @@ TEST(PluginLog, KeepsTheNewestLinesWithSourceAndLine) {
     CPluginLog log;
     log.Add("12:00:01", "quovant-plugin:a.js", 3, "Uncaught TypeError: боль");
     log.Add("12:00:02", "quovant-plugin:b.js", 0, "SyntaxError");
+    log.Add("12:00:03", "", 2, "quovant-plugin:c.js: SyntaxError");
     EXPECT_EQ(log.Text(), "12:00:01 quovant-plugin:a.js:3: Uncaught TypeError: боль\n"
-                          "12:00:02 quovant-plugin:b.js: SyntaxError\n");
+                          "12:00:02 quovant-plugin:b.js: SyntaxError\n"
+                          "12:00:03 quovant-plugin:c.js: SyntaxError\n");
     for (size_t i = 0; i < CPluginLog::kMaxLines; ++i) log.Add("t", "s", static_cast<int>(i) + 1, "m");
     ASSERT_EQ(log.Lines().size(), CPluginLog::kMaxLines);
     EXPECT_EQ(log.Lines().front(), "t s:1: m");
