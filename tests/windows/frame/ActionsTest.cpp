@@ -30,6 +30,7 @@
 #include "mainwindow/actions/CHelpPage.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/tabs/CTabBar.h"
 #include "pages/PageEffectsApply.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
@@ -303,6 +304,9 @@ private slots:
         Eval(page, QStringLiteral("document.getElementById('keys').scrollIntoView();true"));
         QTest::qWait(200);
         test::SaveScreenshot(*frame_, QStringLiteral("help_page_keys"));
+        // The later cases work in the game's tab.
+        QVERIFY(frame_->Tabs()->CloseTab(frame_->Tabs()->IndexOf(help)));
+        frame_->Tabs()->Activate(0);
     }
 
     void LoginMenuListsTheAccounts() {
