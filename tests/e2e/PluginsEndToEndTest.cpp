@@ -95,18 +95,16 @@ private slots:
     }
 
     void pluginsRunInEveryFrameOfTheGameOnly() {
-        // The start page is the client's home host, not the game's: no plug-in there.
-        QVERIFY(QTest::qWaitFor([&] {
-            return Eval(MainPage(), QStringLiteral("document.readyState")).toString() == QStringLiteral("complete");
-        }, kPageWait));
-        QCOMPARE(Eval(MainPage(), QStringLiteral("String(document.documentElement.getAttribute('data-qv-mark'))")).toString(),
-                 QStringLiteral("null"));
-
+        // The start page is on the client's home host, not the game's. Its accounts are filled
+        // when it reports its load, the moment plug-ins would be handed to it: none ran there.
         QAction* login = Main()->MainActions()->Action(QStringLiteral("LoginAction"));
         QVERIFY(QTest::qWaitFor([&] {
             return Eval(MainPage(), QStringLiteral("var e=document.getElementById('qvApers');e?e.innerHTML:''"))
                 .toString().contains(QStringLiteral("MakeLogin(0)"));
         }, kPageWait));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("String(document.documentElement.getAttribute('data-qv-mark'))")).toString(),
+                 QStringLiteral("null"));
+        QCOMPARE(Eval(MainPage(), QStringLiteral("typeof qvTestHeard")).toString(), QStringLiteral("undefined"));
         login->trigger();
         QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
         // Every frame of the game's frameset, the top one included, ran the enabled plug-in once
