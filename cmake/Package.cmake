@@ -28,6 +28,8 @@ set(qv_run_deps
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     # QtKeychain loads libsecret at run time to reach the Secret Service.
     libqt6keychain1 libsecret-1-0
+    # The battle diary's charts (named too, so a build without shlibdeps still pulls it).
+    libqt6charts6
 )
 list(JOIN qv_run_deps ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")

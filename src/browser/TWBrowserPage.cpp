@@ -1,9 +1,12 @@
 #include "browser/TWBrowserPage.h"
 
+#include <QTime>
 #include <cstdio>
 
 #include "browser/CBrowserProfile.h"
 #include "browser/TWBrowser.h"
+#include "core/CPluginLog.h"
+#include "core/CPluginScripts.h"
 
 namespace qv {
 
@@ -30,7 +33,15 @@ bool TWBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& 
 
 void TWBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                              int lineNumber, const QString& sourceID) {
-    // The browser is silent: script errors go nowhere unless asked for.
+    // Plug-ins' errors go to their log, which the player opens from the plug-ins window.
+    const std::string source = sourceID.toStdString();
+    if (CPluginScripts::IsPluginMessage(message.toStdString(), source)) {
+        const bool named = source.rfind(CPluginScripts::SourcePrefix(), 0) == 0;
+        CPluginLog::Instance().Add(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(),
+                                   named ? source : std::string(), lineNumber,
+                                   message.toStdString() + " (" + url().toString().toStdString() + ")");
+    }
+    // Otherwise the browser is silent: script errors go nowhere unless asked for.
     if (qEnvironmentVariableIsSet("QUOVANT_JS_CONSOLE"))
         std::fprintf(stderr, "js[%d] %s:%d: %s\n", static_cast<int>(level), qPrintable(sourceID), lineNumber,
                      qPrintable(message));

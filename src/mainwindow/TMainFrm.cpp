@@ -57,6 +57,7 @@
 #include "windows/battles/BattleAnalyzerCalls.h"
 #include "windows/characters/COtherNicknames.h"
 #include "windows/settings/CPluginBridge.h"
+#include "mainwindow/CClientFrameScripts.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
@@ -100,6 +101,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     online_ = ProgramOnlineUsers();
     diary_ = std::make_unique<CBattleDiary>();
     diary_->Open(settings_.programFolder);
+    frameScripts_ = std::make_unique<CClientFrameScripts>(data_, settings_.programFolder);
 
     // The commands: one action list; the menu bar and the other menus are built from it.
     actions_ = new CMainActions(*this, settings_, data_);

@@ -24,6 +24,8 @@ class QToolBar;
 
 namespace qv {
 
+class CClientFrameScripts;
+
 class CBattleDiary;
 class CChatHandler;
 class COnlineUsers;
@@ -211,6 +213,8 @@ private:
     // Shared with the page handler's online block parser, which runs on the proxy's threads.
     std::shared_ptr<COnlineUsers> online_;
     std::unique_ptr<CBattleDiary> diary_;
+    // The help page's generated parts and the plug-ins, added to the frames they belong in.
+    std::unique_ptr<CClientFrameScripts> frameScripts_;
     CMainActions* actions_ = nullptr;
     QToolBar* actionBar_ = nullptr;
     QAction* runScriptAction_ = nullptr;

@@ -1,4 +1,5 @@
 #include "mainwindow/actions/CActionCommands.h"
+#include "mainwindow/actions/CHelpPage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/tabs/CTabBar.h"
 #include "model/ScriptText.h"
 #include "pages/TextUtils.h"
 #include "windows/game/TToolBarCustomize.h"
@@ -201,6 +203,12 @@ void CActionCommands::EditTemplates() {
     WindowArgs args;
     OpenWindow("TZShablon", args);
     actions_.RebuildTemplateItems();
+}
+
+void CActionCommands::Help() {
+    // The player asked for it: the help comes to the front whatever the tab setting says.
+    TWBrowser* help = frame_.OpenInNewWindow(QString::fromLatin1(CHelpPage::Address()));
+    if (CTabBar* tabs = frame_.Tabs(); tabs && help && tabs->IndexOf(help) >= 0) tabs->Activate(tabs->IndexOf(help));
 }
 
 void CActionCommands::News() { frame_.OpenInNewWindow(U("http://" + settings_.siteHost)); }

@@ -53,6 +53,7 @@ public:
     void ScriptWindow();        // vShowMemo
     void EditTemplates();       // Action18
     void News();                // helpNews
+    void Help();                // help
     void EngineSettings();      // setInet
     void EditAccounts();        // redUsers
     void Afk();                 // Action1

@@ -1,4 +1,5 @@
 #include "windows/battles/TbattleForm.h"
+#include "windows/battles/TBattleChartsFrm.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -94,6 +95,10 @@ TbattleForm::TbattleForm(CBattleDiary& diary, TQV& data, IFrame& frame, QWidget*
     side->addStretch();
     side->addWidget(log_);
     side->addWidget(analysis_);
+    auto* charts = new QPushButton(U("Графики ..."));
+    charts->setToolTip(U("Поединки, опыт и урон по дням"));
+    connect(charts, &QPushButton::clicked, this, [this] { OpenCharts(); });
+    side->addWidget(charts);
     auto* right = new QWidget;
     auto* rightLayout = new QHBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -214,6 +219,14 @@ void TbattleForm::DeleteSelected() {
     QTreeWidgetItem* node = tree_->currentItem();
     b.parent().remove_child(b);
     SelectNode(node);
+}
+
+TBattleChartsFrm* TbattleForm::OpenCharts() {
+    if (!charts_) charts_ = new TBattleChartsFrm(diary_, this);
+    else charts_->Refresh();
+    charts_->show();
+    charts_->raise();
+    return charts_;
 }
 
 }  // namespace qv

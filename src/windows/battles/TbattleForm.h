@@ -37,6 +37,8 @@ public:
     void OpenAnalysis();
     // Removes the selected battle from the diary.
     void DeleteSelected();
+    // The diary's charts (a window of its own, made on first use).
+    class TBattleChartsFrm* OpenCharts();
 
     // The window's caption, also the menu item's.
     static QString Caption();
@@ -57,6 +59,7 @@ private:
     QLabel* totals_[5] = {};
     QPushButton* log_ = nullptr;
     QPushButton* analysis_ = nullptr;
+    class TBattleChartsFrm* charts_ = nullptr;
 };
 
 }  // namespace qv

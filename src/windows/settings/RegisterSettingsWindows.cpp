@@ -88,7 +88,12 @@ void RegisterSettingsWindows(WindowRegistry& registry, WindowContext& context) {
         [&data](QWidget& w, WindowArgs&) { return ChangePassword(static_cast<TuPasswC&>(w), data); });
 
     registry.Register(
-        "TPluginFrm", [&data, &settings, &frame] { return new TPluginFrm(data, settings.programFolder, frame.FrameWidget()); },
+        "TPluginFrm",
+        [&data, &settings, &frame] {
+            auto* w = new TPluginFrm(data, settings.programFolder, frame.FrameWidget());
+            w->OnOpenPage = [&frame](const QString& address) { frame.OpenInNewTab(address); };
+            return w;
+        },
         [](QWidget& w, WindowArgs&) { return static_cast<TPluginFrm&>(w).exec() == QDialog::Accepted; });
     registry.Register(
         "TPluginAddFrm", [&frame] { return new TPluginAddFrm(frame.FrameWidget()); },

@@ -1,6 +1,11 @@
 #include "windows/settings/TPluginFrm.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -10,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "core/CLocalizer.h"
+#include "core/CPluginLog.h"
+#include "core/CResource.h"
 #include "core/TQV.h"
 #include "windows/settings/TPluginAddFrm.h"
 
@@ -27,6 +34,10 @@ TPluginFrm::TPluginFrm(TQV& data, const std::string& programFolder, QWidget* par
     QAction* add = tools->addAction(QStringLiteral("Добавить"));
     QAction* edit = tools->addAction(QStringLiteral("Изменить"));
     QAction* remove = tools->addAction(QStringLiteral("Удалить"));
+    tools->addSeparator();
+    QAction* example = tools->addAction(QStringLiteral("Пример"));
+    example->setToolTip(QStringLiteral("Добавить пример плагина, поставляемый с клиентом"));
+    example->setEnabled(Resources().FilePath("plugins/example.js").has_value());
     tree_ = new QTreeWidget(this);
     tree_->setHeaderLabels({QStringLiteral("Плагин"), QStringLiteral("Файл")});
     tree_->setRootIsDecorated(false);
@@ -35,6 +46,12 @@ TPluginFrm::TPluginFrm(TQV& data, const std::string& programFolder, QWidget* par
     tree_->setMinimumSize(560, 180);
     auto* ok = new QPushButton(L(167), this);
     ok->setDefault(true);
+    auto* log = new QPushButton(QStringLiteral("Журнал ошибок"), this);
+    configButton_ = new QPushButton(QStringLiteral("Настройки плагинов"), this);
+    configButton_->setToolTip(QStringLiteral("Страница настроек плагинов: plugins/config.htm в папке данных"));
+    connect(example, &QAction::triggered, this, [this] { AddExample(); });
+    connect(log, &QPushButton::clicked, this, [this] { ShowLog(); });
+    connect(configButton_, &QPushButton::clicked, this, [this] { OpenConfigPage(); });
     connect(add, &QAction::triggered, this, [this] { Add(); });
     connect(edit, &QAction::triggered, this, [this] { EditSelected(); });
     connect(remove, &QAction::triggered, this, [this] { RemoveSelected(); });
@@ -47,6 +64,8 @@ TPluginFrm::TPluginFrm(TQV& data, const std::string& programFolder, QWidget* par
         list_.SetState(tree_->indexOfTopLevelItem(item), item->checkState(0) == Qt::Checked);
     });
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(log);
+    buttons->addWidget(configButton_);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     auto* layout = new QVBoxLayout(this);
@@ -67,6 +86,9 @@ void TPluginFrm::ShowEntry(QTreeWidgetItem* item, const CPluginList::Entry& entr
 
 void TPluginFrm::Load() {
     list_.Load(TQV::Section(data_.usersDocument, "plugins"));
+    const QString config = U(list_.Folder()) + QStringLiteral("config.htm");
+    configButton_->setEnabled(QFileInfo::exists(config));
+    configButton_->setToolTip(QStringLiteral("Страница настроек плагинов: ") + config);
     loading_ = true;
     tree_->clear();
     for (const CPluginList::Entry& e : list_.Entries()) ShowEntry(new QTreeWidgetItem(tree_), e);
@@ -109,6 +131,51 @@ void TPluginFrm::RemoveSelected() {
     if (!item) return;
     list_.Remove(tree_->indexOfTopLevelItem(item));
     delete item;
+}
+
+bool TPluginFrm::AddExample() {
+    const auto path = Resources().FilePath("plugins/example.js");
+    if (!path) return false;
+    ShowEntry(new QTreeWidgetItem(tree_), list_.Add(*path, "Пример", "qvExampleGreeting"));
+    return true;
+}
+
+void TPluginFrm::ShowLog() {
+    if (!logDialog_) {
+        logDialog_ = new QDialog(this);
+        logDialog_->setObjectName(QStringLiteral("pluginLog"));
+        logDialog_->setWindowTitle(QStringLiteral("Журнал ошибок плагинов"));
+        logText_ = new QPlainTextEdit(logDialog_);
+        logText_->setReadOnly(true);
+        logText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        logText_->setMinimumSize(620, 260);
+        auto* box = new QDialogButtonBox(logDialog_);
+        QPushButton* clear = box->addButton(QStringLiteral("Очистить"), QDialogButtonBox::ResetRole);
+        box->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+        connect(clear, &QPushButton::clicked, this, [this] {
+            CPluginLog::Instance().Clear();
+            ShowLog();
+        });
+        connect(box, &QDialogButtonBox::rejected, logDialog_, &QDialog::reject);
+        auto* layout = new QVBoxLayout(logDialog_);
+        layout->addWidget(logText_, 1);
+        layout->addWidget(box);
+    }
+    const std::string text = CPluginLog::Instance().Text();
+    logText_->setPlainText(text.empty() ? QStringLiteral("Ошибок нет.") : U(text));
+    logDialog_->show();
+    logDialog_->raise();
+}
+
+void TPluginFrm::OpenConfigPage() {
+    const QString page = U(list_.Folder()) + QStringLiteral("config.htm");
+    if (!QFileInfo::exists(page)) {
+        configButton_->setEnabled(false);
+        return;
+    }
+    Save();
+    accept();
+    if (OnOpenPage) OnOpenPage(QUrl::fromLocalFile(page).toString());
 }
 
 }  // namespace qv

@@ -27,8 +27,10 @@
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
+#include "mainwindow/actions/CHelpPage.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/tabs/CTabBar.h"
 #include "pages/PageEffectsApply.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
@@ -109,6 +111,7 @@ const Expect kExpected[] = {
     {"commonSet", "Общие", "Alt+M", "Настройки"},
     {"customizeTools", "Настройка панели инструментов ", "", "Настройки"},
     {"help", "Справка", "F1", "?"},
+    {"setPlugins", "Плагины ...", "", "Настройки"},
     {"helpLib", "Энциклопедия", "Alt+F1", "?"},
     {"helpAbout", "О программе ...", "Ctrl+F1", "?"},
 };
@@ -255,7 +258,55 @@ private slots:
         // The developer's script window is hidden for a player.
         QVERIFY(!actions_->Action(QStringLiteral("vShowMemo"))->isVisible());
         QVERIFY(!actions_->Action(QStringLiteral("vPanel"))->isVisible());
-        QVERIFY(!actions_->Action(QStringLiteral("setPlugins"))->isVisible());
+    }
+
+    // F1 opens the help page of the page library; its hot-key table is the action list's keys
+    // (made from the table when the page opens), and it names this run's data folder.
+    void HelpShowsTheKeysOfTheActions() {
+        frame_->setWindowState(Qt::WindowNoState);
+        frame_->show();
+        frame_->resize(1100, 820);
+        actions_->Action(QStringLiteral("help"))->trigger();
+        TWBrowser* help = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (TWBrowser* b : frame_->findChildren<TWBrowser*>())
+                if (b->Page()->url().toString() == QLatin1String(CHelpPage::Address())) help = b;
+            return help != nullptr;
+        }, 10000));
+        QCOMPARE(frame_->ActiveBrowser(), help);  // asked for, so brought to the front
+        QWebEnginePage* page = help->Page();
+        QVERIFY(QTest::qWaitFor([&] {
+            return Eval(page, QStringLiteral("document.querySelectorAll('#hotkeys tbody tr').length")).toInt() > 0;
+        }, 30000));
+        QVariantList rows = Eval(page, QStringLiteral(
+            "Array.from(document.querySelectorAll('#hotkeys tbody tr')).map(function(tr){"
+            "return Array.from(tr.cells).map(function(c){return c.textContent;});})")).toList();
+        QList<QStringList> shown;
+        for (const QVariant& r : rows) {
+            QStringList cells;
+            for (const QVariant& c : r.toList()) cells << c.toString();
+            shown << cells.mid(0, 2);
+        }
+        // What the menus really have: every visible action with a key, in the list's order.
+        QList<QStringList> expected;
+        for (const ActionSpec& spec : CActionTable::Designed()) {
+            QAction* a = actions_->Action(QString::fromLatin1(spec.name));
+            QVERIFY(a);
+            if (a->shortcut().isEmpty() || !a->isVisible()) continue;
+            expected << QStringList{a->shortcut().toString(QKeySequence::PortableText), U(spec.caption).trimmed()};
+        }
+        QVERIFY(expected.size() >= 30);  // the table has a few dozen keys
+        QCOMPARE(shown, expected);
+        QCOMPARE(Eval(page, QStringLiteral("document.getElementById('datafolder').textContent")).toString(),
+                 QString::fromStdString(settings_->programFolder));
+        QVERIFY(Eval(page, QStringLiteral("document.title")).toString().contains(QStringLiteral("Справка")));
+        test::SaveScreenshot(*frame_, QStringLiteral("help_page"));
+        Eval(page, QStringLiteral("document.getElementById('keys').scrollIntoView();true"));
+        QTest::qWait(200);
+        test::SaveScreenshot(*frame_, QStringLiteral("help_page_keys"));
+        // The later cases work in the game's tab.
+        QVERIFY(frame_->Tabs()->CloseTab(frame_->Tabs()->IndexOf(help)));
+        frame_->Tabs()->Activate(0);
     }
 
     void LoginMenuListsTheAccounts() {

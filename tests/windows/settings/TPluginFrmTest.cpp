@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "browser/ExternalTypes.h"
 #include "core/Cp1251.h"
@@ -91,6 +92,31 @@ private slots:
             {0, QStringLiteral("Плагин 1")}, {1, QStringLiteral("Плагин 2")}, {2, QStringLiteral("Тревога 2")}};
         QCOMPARE(saved, expected);
         QCOMPARE(section.child("item").attribute("state").as_int(), 1);
+    }
+
+    // The shipped example goes into the list as a copy in plugins; the configuration page opens
+    // in the client's browser only when it exists.
+    void exampleAndConfigurationPage() {
+        test::SettingsTestEnv env;
+        TPluginFrm window(env.data, env.settings.programFolder);
+        QStringList opened;
+        window.OnOpenPage = [&opened](const QString& address) { opened << address; };
+        QVERIFY(window.AddExample());
+        QCOMPARE(window.Tree()->topLevelItemCount(), 1);
+        const CPluginList::Entry& example = window.List().Entries()[0];
+        QCOMPARE(example.file, env.settings.programFolder + "plugins/example.js");
+        QVERIFY(test::ReadFile(example.file).find("function qvExampleGreeting(targetName)") != std::string::npos);
+        QCOMPARE(window.Tree()->topLevelItem(0)->text(0), QStringLiteral("qvExampleGreeting"));
+
+        QVERIFY(!window.ConfigButton()->isEnabled());
+        window.OpenConfigPage();
+        QVERIFY(opened.isEmpty());
+        test::WriteFile(env.settings.programFolder + "plugins/config.htm", "<p>Настройки</p>");
+        window.Load();
+        QVERIFY(window.ConfigButton()->isEnabled());
+        window.OpenConfigPage();
+        QCOMPARE(opened, QStringList{QUrl::fromLocalFile(QString::fromStdString(env.settings.programFolder +
+                                                                                "plugins/config.htm")).toString()});
     }
 
     void cancelledAddChangesNothing() {
