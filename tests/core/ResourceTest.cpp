@@ -2,6 +2,8 @@
 
 #include "core/AppFolders.h"
 #include "core/CResource.h"
+#include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "core/Deployment.h"
 #include "core/MessageBoxes.h"
 #include "core/Startup.h"
@@ -38,6 +40,26 @@ TEST(Resource, LookupsInAFolder) {
     EXPECT_FALSE(r.PagePath("/etc/passwd"));
     EXPECT_FALSE(r.PagePath("img\\tower.jpg"));
     EXPECT_FALSE(r.PagePath("img"));  // a folder is not a page
+}
+
+// The program's own fragments reach Windows-1251 pages: a UTF-8 file must arrive as
+// Windows-1251, never as its UTF-8 bytes read one by one.
+TEST(Resource, HtmlFragmentsArriveAsWindows1251) {
+    TempDir dir;
+    test::WriteFile(dir / "html/utf8.htm", "<b>\xD0\x9D\xD0\xB5\xD1\x82</b>");  // "Нет" in UTF-8
+    test::WriteFile(dir / "html/cp1251.htm", "<b>\xCD\xE5\xF2</b>");           // "Нет" in Windows-1251
+    test::WriteFile(dir / "html/ascii.htm", "<b>x</b>");
+    CResource r(dir.path());
+    EXPECT_EQ(r.Html("utf8.htm"), "<b>\xCD\xE5\xF2</b>");
+    EXPECT_EQ(r.Html("cp1251.htm"), "<b>\xCD\xE5\xF2</b>");
+    EXPECT_EQ(r.Html("ascii.htm"), "<b>x</b>");
+
+    CResource shipped(test::RepoResources());
+    for (const char* name : {"main_frame.htm", "commoninf.htm", "ENC_ITEM.HTM"}) {
+        const std::string text = shipped.Html(name);
+        EXPECT_FALSE(IsValidUtf8(text) && text.find('\xD0') != std::string::npos) << name << " still UTF-8";
+    }
+    EXPECT_NE(shipped.Html("main_frame.htm").find(Cp1251::FromUtf8("Нет действующих эффектов.")), std::string::npos);
 }
 
 TEST(Resource, MissingFolderFailsEveryLookup) {
