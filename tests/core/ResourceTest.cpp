@@ -105,9 +105,20 @@ TEST(Deployment, DefaultsAndOverrides) {
     pugi::xml_node h = doc.append_child("hosts");
     h.append_attribute("forum").set_value("forum.other.example");
     h.append_attribute("image").set_value("");
+    // The exchangers of "Финансы": none by default; only a web address is taken.
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(d.Exchange(n), "") << n;
+    h.append_attribute("exchange1").set_value("https://exchange.example.net/");
+    h.append_attribute("exchange2").set_value("javascript:alert(1)");
+    h.append_attribute("exchange3").set_value("http://rates.example.org/buy");
     d.LoadFrom(h);
     EXPECT_EQ(d.forumHost, "forum.other.example");
     EXPECT_EQ(d.imageHost, "img.arenagame.com");
+    EXPECT_EQ(d.Exchange(0), "");
+    EXPECT_EQ(d.Exchange(1), "https://exchange.example.net/");
+    EXPECT_EQ(d.Exchange(2), "");
+    EXPECT_EQ(d.Exchange(3), "http://rates.example.org/buy");
+    EXPECT_EQ(d.Exchange(5), "");
+    EXPECT_EQ(d.Exchange(-1), "");
     pugi::xml_document out;
     d.SaveTo(out.append_child("hosts"));
     Deployment e;
