@@ -20,7 +20,8 @@ QAccessibleInterface* CTabBarAccessible::Factory(const QString& className, QObje
 CTabBar* CTabBarAccessible::Bar() const { return static_cast<CTabBar*>(widget()); }
 
 QAccessibleInterface* CTabBarAccessible::Item(int key) const {
-    if (QAccessible::Id id = items_.value(key)) return QAccessible::accessibleInterface(id);
+    if (QAccessible::Id id = items_.value(key))
+        if (QAccessibleInterface* known = QAccessible::accessibleInterface(id)) return known;
     auto* item = new CTabStripItemAccessible(Bar(), key);
     items_.insert(key, QAccessible::registerAccessibleInterface(item));
     return item;
@@ -35,11 +36,18 @@ QAccessibleInterface* CTabBarAccessible::child(int index) const {
 }
 
 int CTabBarAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    if (!child || child->parent() != this) return -1;
-    const auto* item = static_cast<const CTabStripItemAccessible*>(child);
-    if (item->IsTab()) return item->Key() < Bar()->Count() ? item->Key() : -1;
-    for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
-        if (kButtons[i] == item->Key()) return Bar()->Count() + i;
+    if (!child) return -1;
+    // Only this strip's own items are looked at. Other interfaces name the strip as their parent
+    // too (the tab bar's hidden scroll buttons are its child widgets): they are not items, and
+    // reading one as an item read memory past its end.
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
+        if (QAccessible::accessibleInterface(it.value()) != child) continue;
+        const int key = it.key();
+        if (key >= 0) return key < Bar()->Count() ? key : -1;
+        for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
+            if (kButtons[i] == key) return Bar()->Count() + i;
+        return -1;
+    }
     return -1;
 }
 

@@ -28,7 +28,11 @@ QRect CTabStripItemAccessible::rect() const {
     if (!isValid()) return {};
     QRect r;
     if (IsTab()) {
-        const CTabLayout::Slot& slot = bar_->Layout().tabs[static_cast<size_t>(key_)];
+        // The layout follows the tab count at the next layout pass; until then a new tab has
+        // no place yet.
+        const auto& tabs = bar_->Layout().tabs;
+        if (static_cast<size_t>(key_) >= tabs.size()) return {};
+        const CTabLayout::Slot& slot = tabs[static_cast<size_t>(key_)];
         if (slot.shown) r = QRect(slot.left, 0, slot.width, bar_->height());
     } else {
         r = bar_->ButtonRect(key_);

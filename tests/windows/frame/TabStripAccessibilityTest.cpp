@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "browser/CBrowserProfile.h"
 #include "core/CResource.h"
@@ -100,8 +101,13 @@ private slots:
     }
 
     void pressingTheButtonsDoesWhatAClickDoes() {
-        // Enough tabs that the strip cuts them off at the right.
-        for (int i = 0; i < 12; ++i) frame_->NewTab();
+        // Enough tabs that the strip cuts them off at the right: on a narrow window a few do
+        // (every tab is a real browser, and fewer browsers make a lighter run).
+        frame_->resize(420, 400);
+        for (int i = 0; i < 12 && !Bar().Layout().ShowsScrollRight(); ++i) {
+            frame_->NewTab();
+            QApplication::processEvents();
+        }
         Bar().Activate(0);
         QApplication::processEvents();
         QVERIFY(Bar().Layout().ShowsScrollRight());
@@ -138,6 +144,22 @@ private slots:
         bool someCutOff = false;
         for (int i = 1; i < Bar().Count(); ++i) someCutOff |= strip->child(i)->state().invisible;
         QVERIFY(someCutOff);
+    }
+
+    // The strip's own widgets (the tab bar's hidden scroll buttons) name the strip as their
+    // parent too; they are not its items, and asking for their index must not read them as one.
+    void foreignChildrenAreNotItems() {
+        frame_->NewTab();
+        QAccessibleInterface* strip = Strip();
+        const QList<QToolButton*> own = Bar().findChildren<QToolButton*>();
+        QVERIFY(!own.isEmpty());
+        for (QToolButton* b : own) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+            QVERIFY(iface);
+            QCOMPARE(iface->parent(), strip);
+            QCOMPARE(strip->indexOfChild(iface), -1);
+        }
+        for (int i = 0; i < strip->childCount(); ++i) QCOMPARE(strip->indexOfChild(strip->child(i)), i);
     }
 
     void closedTabsLeaveNoStaleChildren() {
