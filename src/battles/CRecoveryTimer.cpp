@@ -121,14 +121,19 @@ void CRecoveryTimer::Tick() {
     Changed();
 }
 
+bool CRecoveryTimer::HasGameData(const TMyRegistry& settings) { return settings.hpMax > 0; }
+
 void CRecoveryTimer::TakeDataFromGame(const TMyRegistry& settings) {
+    if (Running()) return;
     startHp = settings.hpShown;
-    maxHp = settings.hp;
+    maxHp = HasGameData(settings) ? settings.hpMax : settings.hp;
     speed = settings.hpArg3;
     tickTenths = settings.hpArg4;
     if (speed < 1) speed = 100;
     Edit1 = std::to_string(Round(maxHp));
     Edit2 = std::to_string(Round(startHp));
+    // The state line follows the new values at once.
+    ShowValue(startHp);
     Changed();
 }
 

@@ -51,6 +51,7 @@ CChatHandler::CChatHandler(TMyRegistry& settings, IChatHost& host, CFlashList& r
 CChatHandler::~CChatHandler() {
     if (gavePluginHandler_) rules_.pluginHandler = nullptr;
     if (gaveSoundHandler_) rules_.soundHandler = nullptr;
+    if (gaveAnswerHandler_) rules_.answerHandler = nullptr;
 }
 
 bool CChatHandler::IsBlackListed(const std::string& sender) const {
@@ -144,6 +145,10 @@ std::string CChatHandler::ChatParse(const std::string& input) {
         rules_.soundHandler = [this](const std::string& file) { host_.PlaySound(file); };
         gaveSoundHandler_ = true;
     }
+    if (!rules_.answerHandler) {
+        rules_.answerHandler = [this](const std::string& text) { AnswerSender(text); };
+        gaveAnswerHandler_ = true;
+    }
     rules_.ApplyRules(line);
 
     if (clanWrap) line = kClanWrapperOpen + line + "</div>";
@@ -158,6 +163,21 @@ void CChatHandler::RunRuleScript(const std::string& input) {
     const std::size_t paren = text.find('(');
     if (paren != std::string::npos) guard = text.substr(0, paren);
     host_.RunScript("if(" + guard + ")" + text + ";");
+}
+
+void CChatHandler::AnswerSender(const std::string& senderAndText) {
+    const std::size_t eq = senderAndText.find('=');
+    if (eq == std::string::npos) return;
+    const std::string sender = T::Trim(senderAndText.substr(0, eq));
+    const std::string text = T::Trim(senderAndText.substr(eq + 1));
+    if (sender.empty() || text.empty()) return;
+    if (sender.find_first_of("[]<>\"\r\n") != std::string::npos) return;
+    if (Cp1251::Lower(sender) == Cp1251::Lower(settings_.characterName)) return;
+    const std::time_t now = clock ? clock() : std::time(nullptr);
+    auto last = answered_.find(sender);
+    if (last != answered_.end() && now - last->second < kAnswerPauseSeconds) return;
+    answered_[sender] = now;
+    SendChatMessage("private [" + sender + "] " + text, true);
 }
 
 void CChatHandler::SendChatMessage(const std::string& text, bool autoSender) {

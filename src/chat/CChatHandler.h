@@ -7,6 +7,9 @@
 // Texts are Windows-1251 game text. Every game text placed inside a script string is escaped
 // (JsEscape), so a crafted name or message cannot end the string or add script.
 
+#include <ctime>
+#include <functional>
+#include <map>
 #include <string>
 
 #include <pugixml.hpp>
@@ -50,6 +53,14 @@ public:
     std::string ChatParse(const std::string& line);
     // The handler the alert rules call with a matching rule's call text.
     void RunRuleScript(const std::string& text);
+    // The alert rules' answer ("sender=text"): the text goes to the sender in private. Never
+    // to the character itself, to a name that could break out of "private [...]", or twice
+    // to one sender within kAnswerPauseSeconds (two clients must not answer each other
+    // forever).
+    void AnswerSender(const std::string& senderAndText);
+    static constexpr int kAnswerPauseSeconds = 60;
+    // The clock for the answer pause (tests set it).
+    std::function<std::time_t()> clock = [] { return std::time(nullptr); };
     // Sends a chat message through the chat frame's form; autoSender adds the auto-sender mark.
     void SendChatMessage(const std::string& text, bool autoSender = true);
     // A system line in the chat; with notify, also a notice with the tags removed.
@@ -88,6 +99,8 @@ private:
     CChatLog* log_;
     bool gavePluginHandler_ = false;
     bool gaveSoundHandler_ = false;
+    bool gaveAnswerHandler_ = false;
+    std::map<std::string, std::time_t> answered_;  // sender -> time of the last answer
 };
 
 }  // namespace qv

@@ -29,7 +29,7 @@ public:
     std::vector<FLASHITEM> items;
     bool showOnlyMatching = false;  // the "only matching messages" box of the rules window
     TextHandler pluginHandler;      // given the PluginFuncR of a matching rule
-    TextHandler answerHandler;      // given sender + "=" + Answer; nothing sets it yet
+    TextHandler answerHandler;      // given sender + "=" + Answer (the chat handler answers in private)
     TextHandler soundHandler;       // given SoundFile of a matching rule with SoundAllow
     // Told once per pattern that does not compile: "<rule name>: <error> at offset <n>" (UTF-8).
     // The rule stays inert until its pattern changes.

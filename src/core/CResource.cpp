@@ -9,6 +9,7 @@
 #include "core/AppFolders.h"
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 
 namespace qv {
 namespace {
@@ -113,6 +114,12 @@ std::string CResource::Html(std::string_view name) const {
     auto p = FilePath("html/" + std::string(name));
     std::string bytes;
     if (!p || !ReadWholeFile(*p, bytes)) return {};
+    // Fragments are kept as UTF-8 in the source tree; they end up inside Windows-1251 pages.
+    // A file that is not well-formed UTF-8 is taken to be Windows-1251 already.
+    bool ascii = true;
+    for (unsigned char c : bytes)
+        if (c >= 0x80) { ascii = false; break; }
+    if (!ascii && IsValidUtf8(bytes)) return Cp1251::FromUtf8(bytes);
     return bytes;
 }
 

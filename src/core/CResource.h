@@ -6,7 +6,7 @@
 //   bitmaps/<number>.bmp     bitmaps by number (the image lists of TQV)
 //   pictures/<name>          PNG pictures by name ("tabbar.png", "spinner.png")
 //   html/<name>              HTML fragments by name ("main_frame.htm", "commoninf.htm",
-//                            "ENC_ITEM.HTM"), Windows-1251 bytes
+//                            "ENC_ITEM.HTM"), UTF-8 or Windows-1251 on disk
 //   pages/<page>             the page library ("chat.htm", "encitem.htm", "img/tower.jpg", ...)
 //   language/QV_RUS.LNG      the language file (CLocalizer)
 //   inf/common.xml ...       shipped defaults copied into a program folder that lacks them
@@ -43,7 +43,7 @@ public:
     std::string Bitmap(int number) const;
     // PNG picture bytes by name; nullopt when missing, empty or not a PNG.
     std::optional<std::string> Png(std::string_view name) const;
-    // HTML fragment by name, exact bytes; "" when missing.
+    // HTML fragment by name as Windows-1251 bytes (a UTF-8 file is converted); "" when missing.
     std::string Html(std::string_view name) const;
     // Path of a page-library file (page may hold a sub-folder, e.g. "img/tower.jpg"); nullopt
     // when missing or when the name could leave the folder.

@@ -48,6 +48,9 @@ Deployment& HostsSlot() {
     return d;
 }
 
+constexpr int kExchanges = 5;
+std::string ExchangeAttribute(int n) { return "exchange" + std::to_string(n); }
+
 std::string StripDot(const std::string& s) { return (!s.empty() && s[0] == '.') ? s.substr(1) : s; }
 
 }  // namespace
@@ -73,26 +76,39 @@ bool Deployment::IsGameHost(const std::string& host) const {
            h == Cp1251::Lower(Domain2());
 }
 
+std::string Deployment::Exchange(int n) const {
+    if (n < 0 || n >= kExchanges) return {};
+    const std::string& a = exchanges[n];
+    // Only a web address is opened; anything else counts as not set.
+    if (a.rfind("http://", 0) != 0 && a.rfind("https://", 0) != 0) return {};
+    return a;
+}
+
 void Deployment::LoadFrom(pugi::xml_node hosts) {
     if (!hosts) return;
     for (const auto& f : kFields) {
         pugi::xml_attribute a = hosts.attribute(f.attribute);
         if (a && *a.value()) this->*f.member = a.value();
     }
+    for (int n = 0; n < kExchanges; ++n) {
+        pugi::xml_attribute a = hosts.attribute(ExchangeAttribute(n).c_str());
+        if (a && *a.value()) exchanges[n] = a.value();
+    }
 }
 
 void Deployment::SaveTo(pugi::xml_node hosts) const {
     if (!hosts) return;
-    for (const auto& f : kFields) {
-        pugi::xml_attribute a = hosts.attribute(f.attribute);
-        if (!a) a = hosts.append_attribute(f.attribute);
-        a.set_value((this->*f.member).c_str());
+    for (const auto& [name, value] : Values()) {
+        pugi::xml_attribute a = hosts.attribute(name.c_str());
+        if (!a) a = hosts.append_attribute(name.c_str());
+        a.set_value(value.c_str());
     }
 }
 
 std::vector<std::pair<std::string, std::string>> Deployment::Values() const {
     std::vector<std::pair<std::string, std::string>> v;
     for (const auto& f : kFields) v.emplace_back(f.attribute, this->*f.member);
+    for (int n = 0; n < kExchanges; ++n) v.emplace_back(ExchangeAttribute(n), exchanges[n]);
     return v;
 }
 

@@ -42,6 +42,12 @@ struct Deployment {
     std::string sellerMessenger = "100000001";              // sellerMessenger
     std::string sellerPayUrl1 = "http://trade.example.org/pay1";  // sellerPayUrl1
     std::string sellerPayUrl2 = "http://trade.example.org/pay2";  // sellerPayUrl2
+    // The outside currency exchangers of the menu "Финансы": full addresses (http:// or
+    // https://). Empty = no such exchanger here; its menu entry is hidden.
+    std::string exchanges[5];                               // exchange0 ... exchange4
+
+    // The exchanger address of number n (0 ... 4); "" when none is set or n is out of range.
+    std::string Exchange(int n) const;
 
     // The game's two domain names without the leading dot ("arenagame.com", "arenagame.ru").
     std::string Domain1() const;

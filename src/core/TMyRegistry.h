@@ -173,6 +173,7 @@ public:
 
     // Character status values (set by UpdateHP and UpdateMana of the external object).
     int hp = 0;
+    int hpMax = 0;  // UpdateHP argument 2, rounded: the character's full hit points
     double hpShown = 0;
     int hpArg3 = 100;
     int hpArg4 = 12;

@@ -1,5 +1,7 @@
 #include "mainwindow/CLoginHandler.h"
 
+#include "pages/PageEffectsApply.h"
+
 #include <QPointer>
 
 #include "browser/CBrowserRules.h"
@@ -19,6 +21,7 @@
 #include "pages/CCookieStore.h"
 #include "pages/HttpHelpers.h"
 #include "pages/HttpSession.h"
+#include "pages/PageEffectsApply.h"
 #include "pages/PageSnapshot.h"
 #include "pages/TextUtils.h"
 #include "qt/CQtMainThreadPoster.h"
@@ -185,6 +188,8 @@ void CLoginHandler::CharacterEntered(std::string name) {
         found.append_attribute("password") = "";
     }
     data_.currentUser = found;
+    // Lists of the game's first pages, read before the character was known, are its lists now.
+    ApplyPendingInventory(found);
     // The rewriters on the proxy threads see the new character only through a new snapshot.
     PublishPageSnapshotFromProgram();
 

@@ -30,7 +30,11 @@ public:
     // BkLoadComplete: the character's name (cp1251), or "" to read it from the login cookie.
     void CharacterEntered(std::string name);
 
-    // 0 idle, 1 the next completed page is the login page to fill in.
+    // The start page is opened for the player to log in by hand: a pending login is dropped,
+    // so the page is not filled.
+    void StartPageOnly() { loginState_ = -1; }
+    // 0 idle, 1 the next completed page is the login page to fill in, -1 the start page was
+    // opened without a login.
     int LoginState() const { return loginState_; }
 
 private:

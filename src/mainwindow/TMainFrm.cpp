@@ -40,6 +40,7 @@
 #include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/CBandBar.h"
+#include "mainwindow/panels/CImageListIcons.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/CStackPanel.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
@@ -85,6 +86,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     setWindowTitle(QString::fromLatin1(kTitle));
 
     notices_ = std::make_unique<TreminderFrm>();
+    notices_->SetAnchor(this);
     notices_->OnLeftClick = [this] {
         if (!isVisible()) RestoreApp();
     };
@@ -93,7 +95,9 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     // Chat handling.
     flashRules_ = std::make_unique<CFlashList>();
     flashRules_->Load(TQV::Section(data_.usersDocument, "flashlist"));
-    if (settings_.SaveChatLogs) chatLog_ = std::make_unique<CChatLog>(settings_.programFolder + "chatlog");
+    // The writer always exists: the setting is read for each line, so turning it on in the
+    // settings dialog takes effect at once.
+    chatLog_ = std::make_unique<CChatLog>(settings_.programFolder + "chatlog");
     chat_ = std::make_unique<CChatHandler>(settings_, *this, *flashRules_, data_.usersDocument.root, chatLog_.get());
 
     // The online list: rebuilt from every chat page that passes the rewriters.
@@ -110,6 +114,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data) : settings_(settings), data
     actionBar_->setObjectName(QStringLiteral("ActionToolBar"));
     addToolBar(Qt::TopToolBarArea, actionBar_);
     actionBar_->hide();
+    actionBar_->installEventFilter(actions_);  // a double click opens its customisation
     login_ = std::make_unique<CLoginHandler>(*this, settings_, data_);
     navigation_ = std::make_unique<CNavigationHandler>(*this, settings_, data_, *login_);
     BuildFrame();
@@ -162,9 +167,10 @@ void TMainFrm::AttachHandlers(TWBrowser& browser) {
     ext.SetHandler("QVGetActiveContent", [this](ExtCall& c) { c.text = chat_->QVGetActiveContent(); });
     ext.SetHandler("QVFindRunes", [this](ExtCall&) { chat_->FindRunes(online_->NamesList()); });
     ext.SetHandler("AddToChatBuffer", [text](ExtCall& c) {
-        // The sent-messages window keeps the text when it is there.
-        if (QWidget* buffer = Windows().Window("TBufFrm"))
-            QMetaObject::invokeMethod(buffer, "AddText", Q_ARG(QString, QString::fromUtf8(Cp1251::ToUtf8(text(c, 0)).c_str())));
+        // The sent-messages window keeps the text (it is created hidden when needed).
+        if (text(c, 0).empty()) return;
+        WindowArgs args{{"text", text(c, 0)}};
+        Windows().Open("TBufFrm", args);
     });
     ext.SetHandler("ShowMenuEx", [this](ExtCall& c) {
         const ExtValue& e = c.args[0];
@@ -189,6 +195,7 @@ void TMainFrm::AttachHandlers(TWBrowser& browser) {
     ext.SetHandler("UpdateHP", [this, number](ExtCall& c) {
         const double hp = number(c, 0), maxHp = number(c, 1);
         settings_.hp = static_cast<int>(std::lround(hp));
+        settings_.hpMax = static_cast<int>(std::lround(maxHp));
         settings_.hpShown = std::min(hp, maxHp);
         settings_.hpArg3 = static_cast<int>(std::lround(number(c, 2)));
         settings_.hpArg4 = static_cast<int>(std::lround(number(c, 3)));
@@ -283,11 +290,25 @@ void TMainFrm::SetStatusText(int panel, const QString& text) {
 void TMainFrm::SettingsChanged() {
     if (zw_) zw_->ApplySettings();
     ApplyProgramName();
+    ApplyProgramIcon();
     ApplyDisplayChecks();
     // The login action and menu, then the lists of the start page when it is shown.
     if (actions_) actions_->SettingsChanged();
     StartPageLists();
     RefreshStatus();
+}
+
+void TMainFrm::ApplyProgramIcon() {
+    // The icon chosen in the settings (0 ... 5) replaces the installed one for the windows and
+    // the notification area; -1 keeps the installed one.
+    if (installedIcon_.isNull()) installedIcon_ = QApplication::windowIcon();
+    QIcon icon = installedIcon_;
+    if (settings_.programicon >= 0) {
+        const QPixmap chosen = CImageListIcons::Pixmap(data_, "IconList", settings_.programicon);
+        if (!chosen.isNull()) icon = QIcon(chosen);
+    }
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
+    if (trayIcon_) trayIcon_->SetIcon(icon.isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : icon);
 }
 
 void TMainFrm::ApplyProgramName() {
@@ -328,6 +349,12 @@ void TMainFrm::PopupCharacterMenu(const CharacterMenu& menu, int screenX, int sc
 void TMainFrm::StartPageLists() { login_->StartPageLists(); }
 void TMainFrm::LoginWithAccount(int index) { login_->LoginWithAccount(index); }
 int TMainFrm::LoginState() const { return login_->LoginState(); }
+void TMainFrm::GoToStartPage() {
+    std::string host = data_.HostOfCity(settings_.town);
+    if (host.empty()) host = Hosts().capitalCityHost;
+    login_->StartPageOnly();
+    mainBrowser_->Navigate(QString::fromUtf8(("http://" + host).c_str()));
+}
 void TMainFrm::SetTransferTarget(const std::string& name) { navigation_->SetTransferTarget(name); }
 const std::string& TMainFrm::MagTarget() const { return navigation_->MagTarget(); }
 
@@ -503,8 +530,7 @@ void TMainFrm::BuildFrame() {
     progress_->hide();
 
     trayIcon_ = new TMyTrayIcon(this);
-    trayIcon_->SetIcon(QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                                                          : QApplication::windowIcon());
+    ApplyProgramIcon();
     trayIcon_->SetHint(QString::fromLatin1(kTitle));
     trayIcon_->SetMenuCode(6);
     trayIcon_->SetMenu(actions_->TrayMenu());
@@ -649,6 +675,7 @@ void TMainFrm::ReloadActive() { ActiveBrowser()->EngineWindow()->reload(); }
 void TMainFrm::SetZoom(int percent) {
     settings_.zoom = percent;
     ActiveBrowser()->SetZoom(percent);
+    if (actions_) actions_->ShowZoom(percent);
 }
 
 void TMainFrm::ShowLinksPanel() {

@@ -3,6 +3,7 @@
 // opens the start page, the operations every part uses (run script, open address, post to the
 // game), and the handlers of the page-script calls of the main browser.
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -112,6 +113,8 @@ public:
     // ---- login and the start page (CLoginHandler) ----
     void StartPageLists();
     void LoginWithAccount(int index);
+    // Opens the start page of the chosen city without filling it (a pending login is dropped).
+    void GoToStartPage();
     // The game browser's navigation and page-complete events are CNavigationHandler's.
 
     // ---- commands of the menus, tool bars and keys ----
@@ -184,6 +187,8 @@ private:
     void DownloadComplete();
     // The application's title and the tray hint from progName.
     void ApplyProgramName();
+    // The chosen program icon for the windows and the tray icon (at start and after the settings).
+    void ApplyProgramIcon();
     void ApplyDisplayChecks();
     void StatusButton(int button);
     TPanelEx* NewSidePanel(const QString& caption);
@@ -197,6 +202,7 @@ private:
     QPointer<TZW> zw_;
     CStatusBar* statusBar_ = nullptr;
     TMyTrayIcon* trayIcon_ = nullptr;
+    QIcon installedIcon_;  // the application's icon before a chosen one replaced it
     QProgressBar* progress_ = nullptr;
     TPanelEx* linksPanel_ = nullptr;
     TPanelEx* forumsPanel_ = nullptr;

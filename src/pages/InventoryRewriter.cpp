@@ -217,12 +217,17 @@ void RewriteInventory(std::string& text, const PageSnapshot& snapshot, Inventory
         Insert(text, p, "<div align=center>" + button + "</div>");
     }
 
-    // 5. Each item's description folds below its weight line.
+    // 5. Each item's description folds below its weight line. A folded block shows whole lines
+    // (the durability line; a height in pixels cut the next line in half at today's font
+    // sizes), and an opened one takes the room of its text instead of running over the rows
+    // below.
     const std::string foldHead = "<IMG SRC=" + snapshot.imageHostBase +
                                  "/i/expand.gif WIDTH=10 HEIGHT=35 ALT=\"" + kFoldAlt +
                                  "\" style=\"cursor:pointer;\" align=right onclick=\"var o=document.all('QV_Bag";
     static constexpr std::string_view foldMid =
-        "');o.style.overflow =o.style.overflow=='hidden'?'visible':'hidden'\"><div style=\"height:30; overflow: hidden;\" id=\"QV_Bag";
+        "');o.style.overflow =o.style.overflow=='hidden'?'visible':'hidden';"
+        "o.style.maxHeight=o.style.overflow=='hidden'?'1.3em':'none'\"><div style=\"max-height:1.3em; overflow: hidden;\" "
+        "id=\"QV_Bag";
     static constexpr std::string_view foldTail = "\">";
     pageedit::Splicer splicer;
     int folded = 0;
@@ -252,9 +257,11 @@ void RewriteInventory(std::string& text, const PageSnapshot& snapshot, Inventory
             "var bnum=" + std::to_string(folded) + ";\n" +
             "var o=document.all(\"QV_Bag\")\nif (o.value==\"" + kExpandAll + "\"){\n\to.value=\"" +
             kCollapseAll +
-            "\";\n\tfor (var k=0; k<bnum; k++)document.all(\"QV_Bag\"+k).style.overflow='visible';\n}else {\n\to.value=\"" +
+            "\";\n\tfor (var k=0; k<bnum; k++){document.all(\"QV_Bag\"+k).style.overflow='visible';"
+            "document.all(\"QV_Bag\"+k).style.maxHeight='none';}\n}else {\n\to.value=\"" +
             kExpandAll +
-            "\";\n\tfor (var k=0; k<bnum; k++)document.all(\"QV_Bag\"+k).style.overflow='hidden';\n}\n}\n</SCRIPT>\n";
+            "\";\n\tfor (var k=0; k<bnum; k++){document.all(\"QV_Bag\"+k).style.overflow='hidden';"
+            "document.all(\"QV_Bag\"+k).style.maxHeight='1.3em';}\n}\n}\n</SCRIPT>\n";
         const size_t s = Find(text, "</SCRIPT>");
         if (s != npos) Insert(text, s + 9, script);
     }

@@ -1,6 +1,9 @@
 #include "pages/PageEffectsApply.h"
 
 #include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Cp1251.h"
 #include "core/MainThreadPoster.h"
@@ -14,6 +17,17 @@ namespace {
 std::atomic<MainThreadPoster*> g_poster{nullptr};
 std::atomic<QuickMenuNotifier*> g_notifier{nullptr};
 AlignmentState g_alignment;  // main thread only
+// Quick-use lists read while no user was current, by list name (main thread only).
+std::vector<std::pair<std::string, std::vector<QuickUseItem>>> g_pending;
+
+void KeepPending(const char* name, const std::vector<QuickUseItem>& items) {
+    for (auto& [list, kept] : g_pending)
+        if (list == name) {
+            kept = items;
+            return;
+        }
+    g_pending.emplace_back(name, items);
+}
 
 // Replaces the children of the list element `name` below the user by the page's items.
 void ReplaceList(pugi::xml_node user, const char* name, const std::vector<QuickUseItem>& items) {
@@ -43,6 +57,13 @@ void ApplyPageEffects(const PageEffects& effects, pugi::xml_node currentUser, Qu
         g_alignment.alignValue = *effects.alignValue;
         g_alignment.flags = ModeratorFlagsFor(*effects.alignValue);
     }
+    if (effects.inventory && !currentUser) {
+        const InventoryData& d = *effects.inventory;
+        if (d.complectsRead) KeepPending("complects", d.complects);
+        if (d.priemsRead) KeepPending("priems", d.priems);
+        if (d.sectionRead)
+            if (const char* name = SectionListName(d.sectionType)) KeepPending(name, d.sectionItems);
+    }
     if (effects.inventory && currentUser) {
         const InventoryData& d = *effects.inventory;
         if (d.complectsRead) {
@@ -61,6 +82,15 @@ void ApplyPageEffects(const PageEffects& effects, pugi::xml_node currentUser, Qu
         }
     }
 }
+
+bool ApplyPendingInventory(pugi::xml_node currentUser) {
+    if (!currentUser || g_pending.empty()) return false;
+    for (const auto& [name, items] : g_pending) ReplaceList(currentUser, name.c_str(), items);
+    g_pending.clear();
+    return true;
+}
+
+void ClearPendingInventory() { g_pending.clear(); }
 
 AlignmentState CurrentAlignment() { return g_alignment; }
 

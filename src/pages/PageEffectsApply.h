@@ -13,9 +13,16 @@ class MainThreadPoster;
 class QuickMenuNotifier;
 
 // Applies effects now (main thread). currentUser may be empty: the quick-use lists are then
-// dropped. notifier may be null.
+// kept until a character enters (the game's first pages are shown before the client knows
+// who logged in). notifier may be null.
 void ApplyPageEffects(const PageEffects& effects, pugi::xml_node currentUser,
                       QuickMenuNotifier* notifier);
+// A character has entered: the lists read while no user was current go into its element
+// (each list replaces the stored one; lists no page showed keep the character's last ones).
+// Returns true when there were any.
+bool ApplyPendingInventory(pugi::xml_node currentUser);
+// Forgets the lists kept for the next character (a new login starts).
+void ClearPendingInventory();
 
 // The alignment last read from the users list frame and the flags that follow from it
 // (main thread). alignValue is 0 and every flag clear until a page reported one.

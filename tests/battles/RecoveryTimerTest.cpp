@@ -101,31 +101,41 @@ TEST_F(RecoveryFixture, ZeroMaximumEndsAtFirstTick) {
 }
 
 TEST_F(RecoveryFixture, TakesDataFromGame) {
+    // hp and hpMax as UpdateHP(now, max, ...) leaves them: the maximum is the character's
+    // full hit points, not the current value.
     struct Case {
         double shown;
-        int hp, speed, tenths;
+        int hp, hpMax, speed, tenths;
         double expectSpeed;
         const char* e1;
         const char* e2;
+        const char* value;
         int interval;
     } cases[] = {
-        {120.4, 300, 250, 10, 250, "300", "120", 1000},
-        {0, 21, 0, 12, 100, "21", "0", 1200},  // speed below 1 becomes 100
-        {5, 10, 100, 0, 100, "10", "5", 1200},  // no interval: the default
+        {120.4, 120, 300, 250, 10, 250, "300", "120", "120/300", 1000},
+        {360, 360, 360, 100, 12, 100, "360", "360", "360/360", 1200},
+        {0, 0, 21, 0, 12, 100, "21", "0", "0/21", 1200},    // speed below 1 becomes 100
+        {5, 5, 10, 100, 0, 100, "10", "5", "5/10", 1200},   // no interval: the default
+        {5, 10, 0, 100, 12, 100, "10", "5", "5/10", 1200},  // no maximum reported: hp
     };
     for (const Case& c : cases) {
         TMyRegistry settings{"/nonexistent-recovery/", false, false};
         settings.hpShown = c.shown;
         settings.hp = c.hp;
+        settings.hpMax = c.hpMax;
         settings.hpArg3 = c.speed;
         settings.hpArg4 = c.tenths;
         timer.TakeDataFromGame(settings);
         EXPECT_EQ(timer.speed, c.expectSpeed);
         EXPECT_EQ(timer.Edit1, c.e1);
         EXPECT_EQ(timer.Edit2, c.e2);
+        EXPECT_EQ(timer.ValueText(), c.value);
         timer.Start();
         EXPECT_EQ(loop.Now() >= 0, true);
         EXPECT_EQ(timer.IntervalMs(), c.interval);
+        settings.hpMax = 999;  // a running timer keeps its values
+        timer.TakeDataFromGame(settings);
+        EXPECT_EQ(timer.Edit1, c.e1);
         timer.Stop();
     }
 }

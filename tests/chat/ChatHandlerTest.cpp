@@ -142,11 +142,50 @@ TEST_F(ChatFixture, AlertRulesRunAndCallRuleScript) {
     EXPECT_EQ(Utf(host.scripts[0]), "if(top.QV.Notify)top.QV.Notify('врач');");
 }
 
+// A rule with "answer" sends its text to the sender in private: once per pause per sender,
+// never to the character itself, never under a name that could break out of "private [...]".
+TEST_F(ChatFixture, AlertRuleAnswersTheSenderInPrivate) {
+    FLASHITEM r = CFlashList::Examples()[2].rule;  // "Нужен врач"
+    r.Enabled = true;
+    r.AnswerAllow = true;
+    r.Answer = Cp("Иду, держись!");
+    rules.items.push_back(r);
+    std::time_t now = 1000;
+    chat->clock = [&now] { return now; };
+    struct Case {
+        const char* line;
+        std::time_t at;
+        const char* answeredTo;  // nullptr: no answer
+    } cases[] = {
+        {"[<SPAN>Боб</SPAN>] нужен врач срочно", 1000, "Боб"},
+        {"[<SPAN>Боб</SPAN>] нужен врач опять", 1030, nullptr},  // within the pause
+        {"[<SPAN>Ева</SPAN>] нужен врач", 1031, "Ева"},          // another sender
+        {"[<SPAN>Боб</SPAN>] нужен врач снова", 1061, "Боб"},    // the pause is over
+        {"[<SPAN>Я</SPAN>] нужен врач", 2000, nullptr},          // the character itself
+        {"[<SPAN>Ха] hi [x</SPAN>] нужен врач", 3000, nullptr},  // a name that breaks the header
+        {"нужен врач, а отправителя нет", 4000, nullptr},
+    };
+    for (const Case& c : cases) {
+        host.scripts.clear();
+        now = c.at;
+        chat->ChatParse(Cp(c.line));
+        if (!c.answeredTo) {
+            EXPECT_TRUE(host.scripts.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(host.scripts.size(), 1u) << c.line;
+        const std::string query = Utf(host.scripts[0]);
+        EXPECT_NE(query.find(std::string("&text=private%20[") + c.answeredTo + "]%20Иду,%20держись!'"), std::string::npos)
+            << query;
+        EXPECT_NE(query.find("&autofluder=1"), std::string::npos);
+    }
+}
+
 TEST_F(ChatFixture, RuleHandlersTakenBackWithTheHandler) {
     chat->ChatParse("x");
-    EXPECT_TRUE(rules.pluginHandler && rules.soundHandler);
+    EXPECT_TRUE(rules.pluginHandler && rules.soundHandler && rules.answerHandler);
     chat.reset();
-    EXPECT_FALSE(rules.pluginHandler || rules.soundHandler);
+    EXPECT_FALSE(rules.pluginHandler || rules.soundHandler || rules.answerHandler);
     rules.pluginHandler = [](const std::string&) {};
     {
         CChatHandler other(settings, host, rules, root, nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/AppFolders.h"
 #include "core/CResource.h"
+#include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "core/Deployment.h"
 #include "core/MessageBoxes.h"
 #include "core/Startup.h"
@@ -38,6 +40,26 @@ TEST(Resource, LookupsInAFolder) {
     EXPECT_FALSE(r.PagePath("/etc/passwd"));
     EXPECT_FALSE(r.PagePath("img\\tower.jpg"));
     EXPECT_FALSE(r.PagePath("img"));  // a folder is not a page
+}
+
+// The program's own fragments reach Windows-1251 pages: a UTF-8 file must arrive as
+// Windows-1251, never as its UTF-8 bytes read one by one.
+TEST(Resource, HtmlFragmentsArriveAsWindows1251) {
+    TempDir dir;
+    test::WriteFile(dir / "html/utf8.htm", "<b>\xD0\x9D\xD0\xB5\xD1\x82</b>");  // "Нет" in UTF-8
+    test::WriteFile(dir / "html/cp1251.htm", "<b>\xCD\xE5\xF2</b>");           // "Нет" in Windows-1251
+    test::WriteFile(dir / "html/ascii.htm", "<b>x</b>");
+    CResource r(dir.path());
+    EXPECT_EQ(r.Html("utf8.htm"), "<b>\xCD\xE5\xF2</b>");
+    EXPECT_EQ(r.Html("cp1251.htm"), "<b>\xCD\xE5\xF2</b>");
+    EXPECT_EQ(r.Html("ascii.htm"), "<b>x</b>");
+
+    CResource shipped(test::RepoResources());
+    for (const char* name : {"main_frame.htm", "commoninf.htm", "ENC_ITEM.HTM"}) {
+        const std::string text = shipped.Html(name);
+        EXPECT_FALSE(IsValidUtf8(text) && text.find('\xD0') != std::string::npos) << name << " still UTF-8";
+    }
+    EXPECT_NE(shipped.Html("main_frame.htm").find(Cp1251::FromUtf8("Нет действующих эффектов.")), std::string::npos);
 }
 
 TEST(Resource, MissingFolderFailsEveryLookup) {
@@ -83,9 +105,20 @@ TEST(Deployment, DefaultsAndOverrides) {
     pugi::xml_node h = doc.append_child("hosts");
     h.append_attribute("forum").set_value("forum.other.example");
     h.append_attribute("image").set_value("");
+    // The exchangers of "Финансы": none by default; only a web address is taken.
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(d.Exchange(n), "") << n;
+    h.append_attribute("exchange1").set_value("https://exchange.example.net/");
+    h.append_attribute("exchange2").set_value("javascript:alert(1)");
+    h.append_attribute("exchange3").set_value("http://rates.example.org/buy");
     d.LoadFrom(h);
     EXPECT_EQ(d.forumHost, "forum.other.example");
     EXPECT_EQ(d.imageHost, "img.arenagame.com");
+    EXPECT_EQ(d.Exchange(0), "");
+    EXPECT_EQ(d.Exchange(1), "https://exchange.example.net/");
+    EXPECT_EQ(d.Exchange(2), "");
+    EXPECT_EQ(d.Exchange(3), "http://rates.example.org/buy");
+    EXPECT_EQ(d.Exchange(5), "");
+    EXPECT_EQ(d.Exchange(-1), "");
     pugi::xml_document out;
     d.SaveTo(out.append_child("hosts"));
     Deployment e;

@@ -16,7 +16,8 @@ std::string Fold(int i) {
     return C("<IMG SRC=http://img.arenagame.com/i/expand.gif WIDTH=10 HEIGHT=35 ALT=\"Развернуть/свернуть\" "
              "style=\"cursor:pointer;\" align=right onclick=\"var o=document.all('QV_Bag") +
            n +
-           "');o.style.overflow =o.style.overflow=='hidden'?'visible':'hidden'\"><div style=\"height:30; "
+           "');o.style.overflow =o.style.overflow=='hidden'?'visible':'hidden';"
+           "o.style.maxHeight=o.style.overflow=='hidden'?'1.3em':'none'\"><div style=\"max-height:1.3em; "
            "overflow: hidden;\" id=\"QV_Bag" +
            n + "\">";
 }
@@ -24,9 +25,10 @@ std::string Fold(int i) {
 std::string Script(int count) {
     return C("\n<SCRIPT LANGUAGE=\"JavaScript\">\nfunction QV_HSB(){\nvar bnum=") + std::to_string(count) +
            C(";\nvar o=document.all(\"QV_Bag\")\nif (o.value==\"Развернуть всё\"){\n\to.value=\"Свернуть всё\";\n"
-             "\tfor (var k=0; k<bnum; k++)document.all(\"QV_Bag\"+k).style.overflow='visible';\n}else {\n"
-             "\to.value=\"Развернуть всё\";\n\tfor (var k=0; k<bnum; k++)document.all(\"QV_Bag\"+k).style.overflow="
-             "'hidden';\n}\n}\n</SCRIPT>\n");
+             "\tfor (var k=0; k<bnum; k++){document.all(\"QV_Bag\"+k).style.overflow='visible';"
+             "document.all(\"QV_Bag\"+k).style.maxHeight='none';}\n}else {\n"
+             "\to.value=\"Развернуть всё\";\n\tfor (var k=0; k<bnum; k++){document.all(\"QV_Bag\"+k).style.overflow="
+             "'hidden';document.all(\"QV_Bag\"+k).style.maxHeight='1.3em';}\n}\n}\n</SCRIPT>\n");
 }
 
 const std::string kButton = C("<INPUT TYPE=button value=\"Развернуть всё\" onclick=\"QV_HSB();\" id=\"QV_Bag\" "

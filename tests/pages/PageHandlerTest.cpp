@@ -180,6 +180,7 @@ TEST(PageHandler, InventoryEffectsReachTheUserOnTheMainThread) {
     EXPECT_TRUE(menus.calls.empty());
     EXPECT_EQ(loop.RunPending(), 1);
     EXPECT_TRUE(menus.calls.empty());  // no data module, so no current user: nothing applied
+    ClearPendingInventory();
     ApplyPageEffects(effects, user, &menus);
     SetPageEffectsPoster(nullptr);
     SetQuickMenuNotifier(nullptr);
@@ -194,6 +195,38 @@ TEST(PageHandler, InventoryEffectsReachTheUserOnTheMainThread) {
     // Lists of other sections stay as they were.
     EXPECT_TRUE(user.child("elixirs").child("item"));
     EXPECT_FALSE(user.child("stuff"));
+}
+
+// The game's first page after the login (with the sets and the backpack) is rewritten before
+// the client knows who entered: its lists wait for the character instead of being dropped.
+TEST(PageHandler, InventoryShownBeforeTheCharacterEntersReachesIt) {
+    PageSnapshot s = TestSnapshot();
+    SnapshotScope scope(s);
+    ClearPendingInventory();
+    PageEffects effects;
+    std::string page = test::ReadFixturePage("kind08-main-inventory.html");
+    RewritePage(page, 8, s, &effects);
+    ASSERT_TRUE(effects.inventory.has_value());
+    RecordingMenus menus;
+    ApplyPageEffects(effects, pugi::xml_node(), &menus);
+    EXPECT_TRUE(menus.calls.empty());
+
+    pugi::xml_document doc;
+    pugi::xml_node user = doc.append_child("user");
+    user.append_child("elixirs").append_child("item").append_attribute("name").set_value("saved");
+    pugi::xml_node oldSets = user.append_child("complects");
+    oldSets.append_child("item").append_attribute("caption").set_value("old");
+    EXPECT_TRUE(ApplyPendingInventory(user));
+    EXPECT_STREQ(user.child("complects").first_child().attribute("caption").value(), "Боевой комплект");
+    EXPECT_FALSE(user.child("complects").find_child_by_attribute("item", "caption", "old"));  // replaced
+    EXPECT_STREQ(user.child("priems").first_child().attribute("id").value(), "22001");
+    EXPECT_STREQ(user.child("magic").first_child().attribute("name").value(), "Свиток Огня");
+    // A list no page showed keeps the character's saved one.
+    EXPECT_STREQ(user.child("elixirs").first_child().attribute("name").value(), "saved");
+    // Applied once: the next character does not get them.
+    pugi::xml_node other = doc.append_child("user");
+    EXPECT_FALSE(ApplyPendingInventory(other));
+    EXPECT_FALSE(other.child("complects"));
 }
 
 TEST(PageHandler, AlignmentEffectSetsTheModeratorFlags) {

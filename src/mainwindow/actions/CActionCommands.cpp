@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -93,11 +94,7 @@ void CActionCommands::BlackList() {
     OpenWindow("TListForm", args);
 }
 
-void CActionCommands::GoToStartPage() {
-    std::string host = data_.HostOfCity(settings_.town);
-    if (host.empty()) host = Hosts().capitalCityHost;
-    frame_.MainBrowser()->Navigate(U("http://" + host));
-}
+void CActionCommands::GoToStartPage() { frame_.GoToStartPage(); }
 
 void CActionCommands::SavePage() {
     // The engine's own save: the page with its pictures and styles beside it.
@@ -127,13 +124,17 @@ void CActionCommands::TrackedCharacters() {
 void CActionCommands::CustomizeToolBar() {
     QToolBar* bar = frame_.ActionToolBar();
     if (!bar) return;
-    bar->show();
     auto* dialog = Windows().As<TToolBarCustomize>("TToolBarCustomize");
     if (!dialog) {
         Info(QStringLiteral("Окно «TToolBarCustomize» недоступно в этой версии программы."));
         return;
     }
-    dialog->SetActions(actions_.Actions(), bar);
+    // The bar is not shown for the dialog: an empty bar would be an empty strip; the rule
+    // applied afterwards shows it once it has a button.
+    QStringList menuOrder;
+    if (QMenuBar* menus = actions_.MenuBar())
+        for (QAction* m : menus->actions()) menuOrder << QString(m->text()).remove('&');
+    dialog->SetActions(actions_.Actions(), bar, menuOrder);
     dialog->exec();
     actions_.ApplyToolBarRule();
 }
@@ -215,7 +216,7 @@ void CActionCommands::News() { frame_.OpenInNewWindow(U("http://" + settings_.si
 
 void CActionCommands::EngineSettings() {
     // The browser engine's options are the program's own: the settings dialog's engine page.
-    WindowArgs args{{"page", "engine"}};
+    WindowArgs args{{"page", "7"}};  // "Настройки интернета"
     OpenWindow("TMainSettings", args);
 }
 

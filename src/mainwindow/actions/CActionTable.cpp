@@ -29,12 +29,13 @@ constexpr const char* kHelp = "?";
 
 const std::vector<ActionSpec>& CActionTable::Designed() {
     static const std::vector<ActionSpec> table = {
-        // The outside currency exchangers; the first one is kept in the list but in no menu.
-        {"exchange0", "Обменник «Полдень»", "", 18, kNav, K::Outside, "http://outside.example.net/exchange/noon", nullptr, kNoMenu},
-        {"exchange1", "Обменник «Меридиан»", "", 18, kNav, K::Outside, "http://outside.example.net/exchange/meridian"},
-        {"exchange2", "Обменник «Пассат»", "", 18, kNav, K::Outside, "http://outside.example.net/exchange/passat"},
-        {"exchange3", "Обменник «Кварц»", "", 18, kNav, K::Outside, "http://outside.example.net/exchange/quartz"},
-        {"exchange4", "Обменник «Регата»", "", 18, kNav, K::Outside, "http://outside.example.net/exchange/regatta"},
+        // The outside currency exchangers (deployment values exchange0 ... exchange4); the first
+        // one is kept in the list but in no menu, an exchanger without an address is hidden.
+        {"exchange0", "Обменник «Полдень»", "", 18, kNav, K::Exchange, "0", nullptr, kNoMenu},
+        {"exchange1", "Обменник «Меридиан»", "", 18, kNav, K::Exchange, "1"},
+        {"exchange2", "Обменник «Пассат»", "", 18, kNav, K::Exchange, "2"},
+        {"exchange3", "Обменник «Кварц»", "", 18, kNav, K::Exchange, "3"},
+        {"exchange4", "Обменник «Регата»", "", 18, kNav, K::Exchange, "4"},
         {"ActBank", "Курс екро-кредов", "", 18, kNav, K::Command, "", &C::Bank},
         {"help", "Справка", "F1", 3, kHelp, K::Command, "", &C::Help},
         {"helpLib", "Энциклопедия", "Alt+F1", 1, kHelp, K::Window, "TencFrm"},

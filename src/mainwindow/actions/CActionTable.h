@@ -21,6 +21,7 @@ enum class ActionKind {
     Script,     // arg runs in the game's top window
     OrderPage,  // the order site's page arg in a new tab
     Outside,    // the outside address arg in a new tab
+    Exchange,   // the outside exchanger number arg (a deployment value) in a new tab
     Zoom,       // zoom to arg percent
     Toggle,     // a check mark stored in a display option (arg names it)
 };

@@ -1,7 +1,9 @@
 #include "mainwindow/actions/CMainActions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBitmap>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -55,6 +57,15 @@ CMainActions::CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data)
     characterMenu_ = std::make_unique<CCharacterMenu>(frame, *commands_);
 }
 
+bool CMainActions::eventFilter(QObject* watched, QEvent* event) {
+    // A double click on the action tool bar opens its customisation.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == frame_.ActionToolBar()) {
+        if (QAction* customize = Action(QStringLiteral("customizeTools"))) customize->trigger();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 CMainActions::~CMainActions() {
     delete tabMenu_;
     delete trayMenu_;
@@ -68,11 +79,26 @@ void CMainActions::CreateActions() {
         a->setProperty("category", U(spec.category));
         if (*spec.shortcut) a->setShortcut(QKeySequence(U(spec.shortcut)));
         if (spec.image >= 0) a->setIcon(Icon(spec.image));
+        if (spec.kind == ActionKind::Zoom) {
+            // The zoom items are a group: the current zoom carries the check mark, a custom
+            // zoom none.
+            if (!zoomGroup_) {
+                zoomGroup_ = new QActionGroup(this);
+                zoomGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+            }
+            a->setCheckable(true);
+            a->setChecked(std::atoi(spec.arg) == settings_.zoom);
+            zoomGroup_->addAction(a);
+        }
         if (spec.flags & kCheckable) {
             a->setCheckable(true);
             if (int* field = ToggleField(settings_, spec.arg)) a->setChecked(*field != 0);
         }
         if (spec.flags & kHidden) a->setVisible(false);
+        if (spec.kind == ActionKind::Exchange && Hosts().Exchange(std::atoi(spec.arg)).empty()) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
         if (spec.flags & kDeveloper) {
             a->setVisible(settings_.developer);
             a->setEnabled(settings_.developer);
@@ -151,10 +177,23 @@ void CMainActions::Execute(const ActionSpec& spec, QAction* action) {
     case ActionKind::Script: frame_.RunScript(arg); break;
     case ActionKind::OrderPage: frame_.OpenInNewWindow(U("http://" + Hosts().orderSite + arg)); break;
     case ActionKind::Outside: frame_.OpenInNewWindow(U(arg)); break;
+    case ActionKind::Exchange: {
+        const std::string address = Hosts().Exchange(std::atoi(arg.c_str()));
+        if (!address.empty()) frame_.OpenInNewWindow(U(address));
+        break;
+    }
     case ActionKind::Zoom: frame_.SetZoom(std::atoi(arg.c_str())); break;
     case ActionKind::Toggle:
         if (int* field = ToggleField(settings_, arg)) *field = action->isChecked() ? 1 : 0;
         break;
+    }
+}
+
+void CMainActions::ShowZoom(int percent) {
+    if (!zoomGroup_) return;
+    for (QAction* a : zoomGroup_->actions()) {
+        const ActionSpec* spec = CActionTable::Find(a->objectName().toStdString());
+        a->setChecked(spec && std::atoi(spec->arg) == percent);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -35,6 +36,9 @@ class CMainActions : public QObject {
 public:
     CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data);
     ~CMainActions() override;
+
+    // Watches the action tool bar: a double click on it opens its customisation.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Every action, designed ones first in their stored order, then those made at run time.
     const QList<QAction*>& Actions() const { return actions_; }
@@ -71,6 +75,8 @@ public:
     QIcon Icon(int image);
 
     void RebuildTemplateItems();
+    // The check mark of the zoom menu follows the zoom in use (none for a custom zoom).
+    void ShowZoom(int percent);
     // "Навигатор": the navigator window, and the main browser's QVMoveAllow led to it.
     void OpenNavigator();
     // Caption and visibility rule of the action tool bar: buttons with an image show only the
@@ -102,6 +108,7 @@ private:
     QMenu* tabMenu_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* chatMenu_ = nullptr;
+    QActionGroup* zoomGroup_ = nullptr;
     TWBrowser* moveAllowHeardOn_ = nullptr;  // where QVMoveAllow reaches the navigator
     CActionCommands* commands_ = nullptr;
     std::unique_ptr<CLoginMenu> loginMenu_;

@@ -71,11 +71,18 @@ TreminderFrm::~TreminderFrm() = default;
 bool TreminderFrm::Displaying() const { return display_->IsActive(); }
 bool TreminderFrm::Fading() const { return fade_->IsActive(); }
 
+QRect TreminderFrm::CornerIn(const QRect& workArea) {
+    QRect r(workArea.right() + 1 - kWidth, workArea.bottom() + 1 - kHeight, kWidth, kHeight);
+    // A work area smaller than the notice: its top-left corner, never off the screen.
+    if (r.left() < workArea.left()) r.moveLeft(workArea.left());
+    if (r.top() < workArea.top()) r.moveTop(workArea.top());
+    return r;
+}
+
 void TreminderFrm::PlaceInCorner() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + area.width() - kWidth, area.y() + area.height() - kHeight);
-    }
+    // The screen the player looks at: the main window's, else the primary one.
+    QScreen* screen = anchor_ && anchor_->screen() ? anchor_->screen() : QGuiApplication::primaryScreen();
+    if (screen) move(CornerIn(screen->availableGeometry()).topLeft());
 }
 
 void TreminderFrm::ShowNotice(const std::string& utf8Text) {

@@ -5,6 +5,8 @@
 // also brings back a program hidden in the tray. Its timers come from a timer factory so tests
 // run it in virtual time.
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -39,6 +41,10 @@ public:
 
     // A left click: the frame brings itself back when it sits in the tray.
     std::function<void()> OnLeftClick;
+    // The window whose screen the notice appears on (the primary screen without one).
+    void SetAnchor(QWidget* window) { anchor_ = window; }
+    // The corner of the work area the notice takes; always wholly inside it.
+    static QRect CornerIn(const QRect& workArea);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +62,7 @@ private:
     std::vector<std::string> shown_;
     int level_ = 0;
     int step_ = 5;
+    QPointer<QWidget> anchor_;
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "mainwindow/tabs/CTabBar.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/tabs/CHistoryBox.h"
+#include "mainwindow/tabs/CTabBarAccessible.h"
 #include "mainwindow/tabs/CTabContainer.h"
 #include "mainwindow/tabs/CTabHandlers.h"
 #include "mainwindow/tabs/CTabPainter.h"
@@ -32,6 +34,9 @@ QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8
 CTabBar::CTabBar(TMyRegistry& settings, TQV& data, CTabContainer& container, QWidget* parent)
     : QTabBar(parent), settings_(settings), data_(data), container_(container) {
     setObjectName(QStringLiteral("TabBar"));
+    // Screen readers get the painted buttons too, not only the tabs.
+    static const bool accessible = (QAccessible::installFactory(&CTabBarAccessible::Factory), true);
+    (void)accessible;
     setAccessibleName(QStringLiteral("Вкладки"));
     setDrawBase(false);
     setExpanding(false);

@@ -2,7 +2,8 @@
 // The tab strip above the browsers: 26 pixels high, painted by the program (tabs, scroll
 // buttons, new-tab button, tab list button, close buttons), with hints, a lock per tab and the
 // tab menu. It is a QTabBar so that keyboard use and assistive technology see a tab list with
-// each tab's caption; the layout and hit test are CTabLayout's.
+// each tab's caption (and, through CTabBarAccessible, the painted buttons by their hints); the
+// layout and hit test are CTabLayout's.
 
 #include <QPixmap>
 #include <QTabBar>

@@ -58,6 +58,7 @@ void RegisterBattleWindows(WindowRegistry& registry, WindowContext& context) {
         [&context]() -> QWidget* { return new TrecoveryFrm(context.settings, CQtMainThreadPoster::Instance()); },
         [&context](QWidget& w, WindowArgs&) {
             if (!w.isVisible()) {
+                static_cast<TrecoveryFrm&>(w).TakeKnownGameData();
                 w.adjustSize();
                 if (QWidget* f = context.frame.FrameWidget())
                     w.move(f->geometry().center() - QPoint(w.width() / 2, w.height() / 2));

@@ -17,6 +17,7 @@
 #include "battles/CBattleDiary.h"
 #include "core/Cp1251.h"
 #include "core/TQV.h"
+#include "windows/CEmptyListHint.h"
 #include "windows/IFrame.h"
 
 namespace qv {
@@ -67,6 +68,7 @@ TbattleForm::TbattleForm(CBattleDiary& diary, TQV& data, IFrame& frame, QWidget*
     list_->setRootIsDecorated(false);
     list_->setAccessibleName(U("Поединки"));
     list_->setToolTip(U("Del - удаление записи..."));
+    listHint_ = new CEmptyListHint(list_, QString());
     list_->setHeaderLabels({U("Дата"), U("Город"), U("Урон"), U("HP"), U("Опыт"), U("Итог")});
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->setSortingEnabled(true);
@@ -140,6 +142,10 @@ void TbattleForm::Reload() {
         }
     }
     tree_->expandAll();
+    // An empty diary says where its records come from; otherwise the list waits for a day.
+    listHint_->SetText(tree_->topLevelItemCount() == 0
+                           ? U("Поединков пока нет: каждый ваш бой записывается сюда сам, когда он закончится.")
+                           : U("Выберите день, месяц или год слева."));
     list_->clear();
     ShowTotals(pugi::xml_node());
     SelectionChanged();

@@ -14,6 +14,8 @@ class QTreeWidgetItem;
 
 namespace qv {
 
+class CEmptyListHint;
+
 class CBattleDiary;
 class IFrame;
 class TQV;
@@ -56,6 +58,7 @@ private:
     IFrame& frame_;
     QTreeWidget* tree_ = nullptr;
     QTreeWidget* list_ = nullptr;
+    CEmptyListHint* listHint_ = nullptr;
     QLabel* totals_[5] = {};
     QPushButton* log_ = nullptr;
     QPushButton* analysis_ = nullptr;

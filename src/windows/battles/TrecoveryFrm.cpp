@@ -101,6 +101,10 @@ void TrecoveryFrm::TakeDataFromGame() {
     Show();
 }
 
+void TrecoveryFrm::TakeKnownGameData() {
+    if (CRecoveryTimer::HasGameData(settings_) && !timer_->Running()) TakeDataFromGame();
+}
+
 void TrecoveryFrm::Show() {
     const std::string* texts[4] = {&timer_->Edit1, &timer_->Edit2, &timer_->Edit3, &timer_->Edit4};
     for (int i = 0; i < 4; ++i) {

@@ -32,6 +32,9 @@ public:
     QLabel* TimeLeft() const { return time_; }
     // "Взять данные с сервера".
     void TakeDataFromGame();
+    // On opening: the character's reported hit points replace the defaults (when the game has
+    // reported them and the timer is stopped).
+    void TakeKnownGameData();
 
 private:
     void Inputs();

@@ -66,10 +66,13 @@ void RegisterCharacterWindows(WindowRegistry& registry, WindowContext& context) 
         [&context]() -> QWidget* { return new TFightersFrm(context.data, context.frame, context.frame.FrameWidget()); },
         [](QWidget& w, WindowArgs&) {
             w.move(100, 60);
+            static_cast<TFightersFrm&>(w).Reload();
             return static_cast<QDialog&>(w).exec() == QDialog::Accepted;
         });
+    // The window writes its list when it closes; only a window still open at exit writes here.
     registry.AtShutdown([&registry] {
-        if (auto* w = qobject_cast<TFightersFrm*>(registry.Existing("TFightersFrm"))) w->Save();
+        auto* w = qobject_cast<TFightersFrm*>(registry.Existing("TFightersFrm"));
+        if (w && w->isVisible()) w->Save();
     });
 
     // The black list ({"mode":"black"}); it writes the list back when it hides.

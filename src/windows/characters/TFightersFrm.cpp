@@ -24,8 +24,7 @@ TFightersFrm::TFightersFrm(TQV& data, IFrame& frame, QWidget* parent)
     setWindowFlag(Qt::Tool);
     resize(330, 320);
     box_ = new CNickListBox(CNickList::Kind::Fighters, L(130), L(140));
-    box_->Nicks().Load(TQV::Section(data_.usersDocument, "qusers"));
-    box_->Refill();
+    Reload();
 
     auto* info = new QPushButton(L(137));
     auto* priv = new QPushButton(L(138));
@@ -65,6 +64,16 @@ void TFightersFrm::Private() {
     for (QListWidgetItem* item : selected)
         if (box_->List()->row(item) > box_->List()->row(last)) last = item;
     frame_.AddToPrivate(Cp1251::FromUtf8(CNickList::PrivateNick(last->text().toStdString())));
+}
+
+void TFightersFrm::Reload() {
+    box_->Nicks().Load(TQV::Section(data_.usersDocument, "qusers"));
+    box_->Refill();
+}
+
+void TFightersFrm::done(int result) {
+    Save();
+    QDialog::done(result);
 }
 
 void TFightersFrm::Save() { box_->Nicks().Save(TQV::Section(data_.usersDocument, "qusers")); }

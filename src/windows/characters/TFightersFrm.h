@@ -20,8 +20,14 @@ public:
     // Opens the info page of the edit's nick; hands the selected nick to the chat.
     void ShowInfo();
     void Private();
+    // Reads the list from the users document again (others add to it while the window is
+    // closed: the chat menu, the Z-window's character box).
+    void Reload();
     // Writes the list into the users document.
     void Save();
+
+    // Closing the window writes its list back, so the document is the one list in between.
+    void done(int result) override;
 
 private:
     TQV& data_;

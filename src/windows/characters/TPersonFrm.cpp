@@ -21,6 +21,7 @@
 #include "core/TQV.h"
 #include "core/TMyRegistry.h"
 #include "model/CTrackedRefresh.h"
+#include "windows/CEmptyListHint.h"
 #include "windows/IFrame.h"
 #include "windows/characters/CUsersStack.h"
 #include "windows/characters/TPersonEdit.h"
@@ -135,6 +136,7 @@ QWidget* TPersonFrm::BuildCharacterSide() {
     list_ = new QTreeWidget;
     list_->setRootIsDecorated(false);
     list_->setAccessibleName(U("Персонажи"));
+    new CEmptyListHint(list_, U("Здесь пока никого нет: нажмите «Создать» и впишите имя персонажа, за которым хотите следить."));
     QStringList headers;
     for (const char* c : kColumns) headers << U(c);
     list_->setHeaderLabels(headers);

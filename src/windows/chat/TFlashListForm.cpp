@@ -14,6 +14,7 @@
 #include "chat/CFlashList.h"
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
+#include "windows/CEmptyListHint.h"
 #include "windows/chat/CFlashRuleEditor.h"
 
 namespace qv {
@@ -50,6 +51,7 @@ TFlashListForm::TFlashListForm(CFlashList& rules, QWidget* parent) : QDialog(par
     list_ = new QListWidget(this);
     list_->setAccessibleName(Lang(171));
     list_->setMinimumWidth(160);
+    new CEmptyListHint(list_, QStringLiteral("Правил пока нет: нажмите «Новое правило» или возьмите готовое из «Примеры»."));
     editor_ = new CFlashRuleEditor(this);
     apply_ = new QPushButton(Lang(183), this);
     apply_->setEnabled(false);

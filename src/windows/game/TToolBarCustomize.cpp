@@ -4,12 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/CLocalizer.h"
 
@@ -33,31 +34,36 @@ TToolBarCustomize::TToolBarCustomize(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TToolBarCustomize"));
     setWindowTitle(QStringLiteral("Настройка панели инструментов"));
     auto* layout = new QVBoxLayout(this);
-    pages_ = new QTabWidget(this);
-    layout->addWidget(pages_, 1);
-
-    pages_->addTab(new QWidget(pages_), Text(524, "Панели инструментов"));
-    auto* commands = new QWidget(pages_);
-    pages_->addTab(commands, Text(525, "Команды"));
-    pages_->addTab(new QWidget(pages_), Text(526, "Параметры"));
-    pages_->setTabEnabled(0, false);
-    pages_->setTabEnabled(2, false);
-    pages_->setCurrentIndex(1);
+    // One page: the commands. The tool bars and their options have no choices here (the
+    // frame's bars are placed by dragging, and a button shows its image or its caption).
+    auto* commands = new QWidget(this);
+    commands->setAccessibleName(Text(525, "Команды"));
+    layout->addWidget(commands, 1);
 
     auto* grid = new QGridLayout(commands);
     auto* categoryLabel = new QLabel(Text(527, "Категории:"), commands);
     categories_ = new QComboBox(commands);
     categoryLabel->setBuddy(categories_);
-    grid->addWidget(categoryLabel, 0, 0);
-    grid->addWidget(categories_, 0, 1, 1, 2);
+    auto* categoryRow = new QHBoxLayout;
+    categoryRow->addWidget(categoryLabel);
+    categoryRow->addWidget(categories_, 1);
+    grid->addLayout(categoryRow, 0, 0, 1, 3);
     auto* commandsLabel = new QLabel(Text(528, "Команды:"), commands);
     grid->addWidget(commandsLabel, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("На панели:"), commands), 1, 2);
+    auto* onBarLabel = new QLabel(QStringLiteral("На панели:"), commands);
+    grid->addWidget(onBarLabel, 1, 2);
     available_ = new QListWidget(commands);
     available_->setAccessibleName(QStringLiteral("Команды"));
     commandsLabel->setBuddy(available_);
     onBar_ = new QListWidget(commands);
     onBar_->setAccessibleName(QStringLiteral("На панели"));
+    onBarLabel->setBuddy(onBar_);
+    // Captions are long ("Обменник «Меридиан»"): the lists are wide enough to show them whole.
+    for (QListWidget* list : {available_, onBar_}) {
+        list->setMinimumWidth(260);
+        list->setTextElideMode(Qt::ElideNone);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
     grid->addWidget(available_, 2, 0);
     grid->addWidget(onBar_, 2, 2);
 
@@ -90,7 +96,8 @@ TToolBarCustomize::TToolBarCustomize(QWidget* parent) : QDialog(parent) {
     box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
     layout->addWidget(box);
 
-    connect(categories_, &QComboBox::currentTextChanged, this, &TToolBarCustomize::ShowCategory);
+    connect(categories_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { ShowCategory(categories_->itemData(index).toString()); });
     connect(add, &QPushButton::clicked, this, &TToolBarCustomize::AddSelected);
     connect(available_, &QListWidget::itemDoubleClicked, this, &TToolBarCustomize::AddSelected);
     connect(remove, &QPushButton::clicked, this, &TToolBarCustomize::RemoveSelected);
@@ -102,7 +109,7 @@ TToolBarCustomize::TToolBarCustomize(QWidget* parent) : QDialog(parent) {
         accept();
     });
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    resize(400, 420);
+    resize(640, 460);
 }
 
 QListWidgetItem* TToolBarCustomize::ItemFor(QAction* action) const {
@@ -112,7 +119,7 @@ QListWidgetItem* TToolBarCustomize::ItemFor(QAction* action) const {
     return item;
 }
 
-void TToolBarCustomize::SetActions(const QList<QAction*>& actions, QToolBar* bar) {
+void TToolBarCustomize::SetActions(const QList<QAction*>& actions, QToolBar* bar, const QStringList& menuOrder) {
     actions_ = actions;
     bar_ = bar;
     QStringList categories;
@@ -120,11 +127,19 @@ void TToolBarCustomize::SetActions(const QList<QAction*>& actions, QToolBar* bar
         const QString c = a->property("category").toString();
         if (!c.isEmpty() && !categories.contains(c) && a->isVisible()) categories << c;
     }
+    std::stable_sort(categories.begin(), categories.end(), [&menuOrder](const QString& x, const QString& y) {
+        auto rank = [&menuOrder](const QString& c) {
+            const qsizetype i = menuOrder.indexOf(c);
+            return i < 0 ? menuOrder.size() : i;
+        };
+        return rank(x) < rank(y);
+    });
     categories_->blockSignals(true);
     categories_->clear();
-    categories_->addItems(categories);
+    for (const QString& c : categories)
+        categories_->addItem(c == QStringLiteral("?") ? QStringLiteral("Справка") : c, c);
     categories_->blockSignals(false);
-    ShowCategory(categories_->currentText());
+    ShowCategory(categories_->currentData().toString());
     onBar_->clear();
     if (bar_)
         for (QAction* a : bar_->actions()) onBar_->addItem(ItemFor(a->isSeparator() ? nullptr : a));

@@ -72,6 +72,25 @@ private slots:
         Localizer().LoadFile(QV_RESOURCES_DIR "/language/QV_RUS.LNG");
     }
 
+    void emptyDiarySaysWhereRecordsComeFrom() {
+        test::TempDir dir;
+        CResource resources{QV_RESOURCES_DIR};
+        TMyRegistry settings(dir.path(), true, false);
+        TQV data(settings, resources, false);
+        CBattleDiary diary;
+        diary.Open(dir.path());
+        test::RecordingFrame frame;
+        TbattleForm w(diary, data, frame);
+        w.show();
+        QVERIFY(test::ShowsEmptyHint(*w.List(), QStringLiteral("Поединков пока нет")));
+        test::SaveScreenshot(w, QStringLiteral("TbattleForm_empty"));
+        // With records the list asks for a day instead.
+        Fixture f;
+        TbattleForm filled(f.diary, *f.data, f.frame);
+        filled.show();
+        QVERIFY(test::ShowsEmptyHint(*filled.List(), QStringLiteral("Выберите день")));
+    }
+
     void treeRowsAndTotals() {
         Fixture f;
         TbattleForm w(f.diary, *f.data, f.frame);

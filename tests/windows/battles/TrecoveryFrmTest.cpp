@@ -11,6 +11,7 @@
 #include "core/ManualEventLoop.h"
 #include "core/TMyRegistry.h"
 #include "model/RecordingNotices.h"
+#include "windows/common/WindowTestUtil.h"
 #include "windows/battles/TrecoveryFrm.h"
 #include "windows/common/WindowTestUtil.h"
 
@@ -61,15 +62,23 @@ private slots:
 
     void stopAndTakeDataFromTheGame() {
         TMyRegistry settings("", false, false);
-        settings.hpShown = 30.4;
-        settings.hp = 120;
-        settings.hpArg3 = 0;    // below 1: normal speed
-        settings.hpArg4 = 6;    // 0.6 s a tick
         ManualEventLoop loop;
         TrecoveryFrm w(settings, loop);
-        w.TakeDataFromGame();
+        // Nothing reported yet: the defaults stay.
+        w.TakeKnownGameData();
+        QCOMPARE(w.Edit(0)->text(), QStringLiteral("21"));
+        QCOMPARE(w.Value()->text(), QStringLiteral("0/21"));
+        // As UpdateHP(30.4, 120, 0, 6) leaves them: now, maximum, speed, tick.
+        settings.hp = 30;
+        settings.hpMax = 120;
+        settings.hpShown = 30.4;
+        settings.hpArg3 = 0;    // below 1: normal speed
+        settings.hpArg4 = 6;    // 0.6 s a tick
+        w.TakeKnownGameData();  // what opening the window does
         QCOMPARE(w.Edit(0)->text(), QStringLiteral("120"));
         QCOMPARE(w.Edit(1)->text(), QStringLiteral("30"));
+        QCOMPARE(w.Value()->text(), QStringLiteral("30/120"));  // the state line follows at once
+        test::SaveScreenshot(w, QStringLiteral("recovery_from_game"));
         QCOMPARE(w.Timer().speed, 100.0);
         w.Button()->click();
         QCOMPARE(w.Timer().IntervalMs(), 600);

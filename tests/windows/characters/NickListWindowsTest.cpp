@@ -150,6 +150,25 @@ private slots:
         QCOMPARE(f.Saved(false), (QStringList{"Сова", "Мрак", "Тихон"}));
         QCOMPARE(f.Saved(true), QStringList{"Хам"});
     }
+
+    // Contacts added while the window is closed (the chat menu's "В контакты ...", the
+    // Z-window's character box) are shown when it opens again and survive its closing.
+    void savedFightersKeepContactsAddedElsewhere() {
+        Fixture f;
+        TFightersFrm w(*f.data, f.frame);
+        w.show();
+        w.Box().Edit()->setText(QStringLiteral("Тихон"));
+        w.Box().Add();
+        w.reject();  // closing writes the list
+        QCOMPARE(f.Saved(false), (QStringList{"Сова", "Мрак", "Тихон"}));
+        QVERIFY(CNickList::AddSavedFighter(TQV::Section(f.data->usersDocument, "qusers"), "Новичок"));
+        w.Reload();
+        QCOMPARE(Items(w.Box().List()), (QStringList{"Сова", "Мрак", "Тихон", "Новичок"}));
+        w.show();
+        w.accept();
+        QCOMPARE(f.Saved(false), (QStringList{"Сова", "Мрак", "Тихон", "Новичок"}));
+        QCOMPARE(f.Saved(true), QStringList{"Хам"});
+    }
 };
 
 QTEST_MAIN(NickListWindowsTest)

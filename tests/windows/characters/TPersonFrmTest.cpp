@@ -104,6 +104,19 @@ private slots:
         Localizer().LoadFile(QV_RESOURCES_DIR "/language/QV_RUS.LNG");
     }
 
+    void emptyListSaysHowToBegin() {
+        test::TempDir dir;
+        CResource resources{QV_RESOURCES_DIR};
+        TMyRegistry settings(dir.path(), true, false);
+        TQV data(settings, resources, false);
+        test::RecordingFrame frame;
+        ManualEventLoop loop;
+        TPersonFrm w(settings, data, frame, loop, false);
+        QCOMPARE(w.List()->topLevelItemCount(), 0);
+        QVERIFY(test::ShowsEmptyHint(*w.List(), QStringLiteral("Создать")));
+        test::SaveScreenshot(w, QStringLiteral("TPersonFrm_empty"));
+    }
+
     void sectionsAndTheRootList() {
         Fixture f;
         HeldDownloads downloads(f.loop);

@@ -44,6 +44,15 @@ private slots:
         QVERIFY(!form.ApplyButton()->isEnabled());
     }
 
+    void emptyListSaysHowToBegin() {
+        CFlashList rules;
+        TFlashListForm form(rules);
+        QVERIFY(qv::test::ShowsEmptyHint(*form.RuleList(), QStringLiteral("Новое правило")));
+        qv::test::SaveScreenshot(form, QStringLiteral("TFlashListForm_empty"));
+        form.NewRule();
+        QVERIFY(!qv::CEmptyListHint::Of(form.RuleList())->Showing());
+    }
+
     void appliedRuleSurvivesSaveAndLoadWithEveryField() {
         CFlashList rules;
         {

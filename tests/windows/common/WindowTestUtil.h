@@ -2,12 +2,15 @@
 // Helpers for window tests: a screenshot of a window under the build folder, and a program
 // folder of its own for the settings and data files.
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+
+#include "windows/CEmptyListHint.h"
 
 namespace qv::test {
 
@@ -20,6 +23,22 @@ inline QString SaveScreenshot(QWidget& window, const QString& name) {
     const QString path = QStringLiteral(QV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
     window.grab().save(path);
     return path;
+}
+
+// True when the empty view shows its hint: the hint is there, says what is expected, and
+// something is drawn in the view (the view is shown first).
+inline bool ShowsEmptyHint(QAbstractItemView& view, const QString& part) {
+    const CEmptyListHint* hint = CEmptyListHint::Of(&view);
+    if (!hint || !hint->Showing() || !hint->Text().contains(part)) return false;
+    if (view.accessibleDescription() != hint->Text()) return false;
+    if (!view.window()->isVisible()) view.window()->show();
+    (void)QTest::qWaitForWindowExposed(view.window(), 2000);
+    const QImage image = view.viewport()->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) return true;
+    return false;
 }
 
 }  // namespace qv::test

@@ -1,5 +1,7 @@
 // The main window's action list and menus, on a real frame with data of its own.
 #include <QAction>
+#include <QToolBar>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -660,6 +662,59 @@ private slots:
         QVERIFY(actions_->lastMessage.contains(QStringLiteral("недоступно")));
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("actionMessage")) w->close();
+    }
+
+    // Commands that used to do the wrong thing or nothing.
+    void CommandsDoWhatTheirCaptionSays() {
+        // "Свойства Интернет ..." opens the settings on "Настройки интернета" (page 7).
+        std::vector<WindowArgs> settingsOpened;
+        Windows().Register("TMainSettings", [] { return new QWidget(); }, [&settingsOpened](QWidget&, WindowArgs& args) {
+            settingsOpened.push_back(args);
+            return true;
+        });
+        actions_->Action(QStringLiteral("setInet"))->trigger();
+        QCOMPARE(settingsOpened.size(), size_t(1));
+        QCOMPARE(settingsOpened[0]["page"], std::string("7"));
+
+        // The zoom menu's check mark follows the zoom, from the menu or from elsewhere.
+        struct ZoomCase {
+            int percent;
+            const char* checked;  // nullptr: a custom zoom, no mark
+        } zooms[] = {{150, "Action24"}, {100, "Action22"}, {133, nullptr}, {50, "Action20"}};
+        for (const ZoomCase& z : zooms) {
+            if (z.percent == 150) actions_->Action(QStringLiteral("Action24"))->trigger();
+            else frame_->SetZoom(z.percent);
+            QCOMPARE(settings_->zoom, z.percent);
+            for (const char* name : {"Action26", "Action25", "Action24", "Action23", "Action22", "Action21", "Action20"}) {
+                QAction* a = actions_->Action(QString::fromLatin1(name));
+                QVERIFY(a->isCheckable());
+                QCOMPARE(a->isChecked(), z.checked && std::string(z.checked) == name);
+            }
+        }
+        frame_->SetZoom(100);
+
+        // Exchangers without a deployment address are not offered.
+        for (const char* name : {"exchange0", "exchange1", "exchange2", "exchange3", "exchange4"}) {
+            QVERIFY2(!actions_->Action(QString::fromLatin1(name))->isVisible(), name);
+            QVERIFY2(!actions_->Action(QString::fromLatin1(name))->isEnabled(), name);
+        }
+
+        // A double click on the action tool bar asks for its customisation; the bar, still
+        // without buttons, does not show up as an empty strip.
+        QToolBar* bar = frame_->ActionToolBar();
+        QVERIFY(!bar->isVisibleTo(frame_.get()));
+        actions_->lastMessage.clear();
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(bar, &dbl);
+        QVERIFY2(actions_->lastMessage.contains(QStringLiteral("TToolBarCustomize")), qPrintable(actions_->lastMessage));
+        QVERIFY(!bar->isVisibleTo(frame_.get()));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("actionMessage")) w->close();
+
+        // "Переход на стартовую страницу" drops a pending login.
+        actions_->Action(QStringLiteral("GoToBK"))->trigger();
+        QCOMPARE(frame_->LoginState(), -1);
     }
 
     void DisplayTogglesStoreTheirSetting() {

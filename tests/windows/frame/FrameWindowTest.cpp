@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -12,12 +13,14 @@
 
 #include "browser/CBrowserProfile.h"
 #include "browser/TWBrowser.h"
+#include "chat/CChatHandler.h"
 #include "core/CResource.h"
 #include "core/Cp1251.h"
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/panels/CImageListIcons.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/CStatusTile.h"
@@ -408,6 +411,37 @@ private slots:
         panel.NotePress();
         loop.Advance(200);
         QVERIFY(!panel.isVisible());
+    }
+
+    // The chosen program icon is the windows' and the tray's from the start, and a new choice
+    // and "Сохранять логи чата в файл" take effect without a restart.
+    void programIconAndChatLogsApplyAtOnce() {
+        Frame f([](TMyRegistry& s, TQV&) {
+            s.programicon = 2;
+            s.SaveChatLogs = false;
+        });
+        auto same = [](const QIcon& icon, const QPixmap& expected) {
+            return !icon.isNull() && icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                                         expected.toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        for (int chosen : {2, 4}) {
+            if (chosen != 2) {
+                f.settings->programicon = chosen;
+                f.frame->SettingsChanged();
+            }
+            const QPixmap expected = CImageListIcons::Pixmap(*f.data, "IconList", chosen);
+            QVERIFY(!expected.isNull());
+            QVERIFY2(same(QApplication::windowIcon(), expected), qPrintable(QString::number(chosen)));
+            QVERIFY2(same(f.frame->TrayIcon()->Icon().icon(), expected), qPrintable(QString::number(chosen)));
+        }
+
+        const std::string line = "<font class=date>12:34</font> [<SPAN>Сова</SPAN>] привет";
+        const QString folder = QString::fromStdString(f.settings->programFolder + "chatlog");
+        f.frame->Chat()->ChatParse(line);
+        QVERIFY(QDir(folder).entryList({QStringLiteral("*.log")}).isEmpty());
+        f.settings->SaveChatLogs = true;  // as the settings dialog leaves it
+        f.frame->Chat()->ChatParse(line);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.log")}).size(), 1);
     }
 
     void trayTipKeepsItsLimit() {

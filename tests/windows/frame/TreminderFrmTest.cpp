@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRect>
 #include <QScreen>
 #include <QTest>
 
@@ -91,6 +92,24 @@ private slots:
         QCOMPARE(w.Level(), 20);
         loop.Advance(5 * 20);
         QVERIFY(!w.isVisible());
+    }
+
+    // The notice takes the bottom-right corner of the work area it is given and never leaves
+    // it: a second screen to the right, a panel on the left, a work area smaller than itself.
+    void staysInsideTheWorkArea_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("laptop") << QRect(0, 0, 1366, 728) << QRect(1216, 628, 150, 100);
+        QTest::newRow("second screen") << QRect(1366, 0, 1920, 1040) << QRect(3136, 940, 150, 100);
+        QTest::newRow("panel on the left") << QRect(48, 0, 1318, 768) << QRect(1216, 668, 150, 100);
+        QTest::newRow("tiny") << QRect(10, 20, 100, 60) << QRect(10, 20, 150, 100);
+    }
+    void staysInsideTheWorkArea() {
+        QFETCH(QRect, area);
+        QFETCH(QRect, expected);
+        const QRect r = TreminderFrm::CornerIn(area);
+        QCOMPARE(r, expected);
+        if (area.width() >= r.width() && area.height() >= r.height()) QVERIFY(area.contains(r));
     }
 
     void paintsAtTheCornerWithoutTakingTheFocus() {

@@ -227,21 +227,35 @@ private slots:
     void ToolBarCustomizationMovesActionsAndSeparators() {
         QToolBar bar;
         QList<QAction*> actions;
-        for (const char* spec : {"Файл|Вход", "Файл|Выход", "Вид|Обновить"}) {
+        for (const char* spec : {"?|Справка", "Вид|Обновить", "Навигация|Обменник «Меридиан» (обмен валют)",
+                                 "Файл|Вход", "Файл|Выход"}) {
             const QStringList parts = QString::fromUtf8(spec).split('|');
             auto* a = new QAction(parts[1], &bar);
             a->setProperty("category", parts[0]);
             actions << a;
         }
-        bar.addAction(actions[2]);
+        bar.addAction(actions[1]);
         auto* dialog = registry_.As<TToolBarCustomize>("TToolBarCustomize");
-        dialog->SetActions(actions, &bar);
-        QVERIFY(!dialog->Pages()->isTabEnabled(0));
-        QVERIFY(dialog->Pages()->isTabEnabled(1));
-        QVERIFY(!dialog->Pages()->isTabEnabled(2));
-        QCOMPARE(dialog->Categories()->count(), 2);
+        // Categories in the main menu's order (an unknown one last); "?" reads "Справка".
+        dialog->SetActions(actions, &bar, {QStringLiteral("Файл"), QStringLiteral("Вид"), QStringLiteral("?")});
+        QStringList categories;
+        for (int i = 0; i < dialog->Categories()->count(); ++i) categories << dialog->Categories()->itemText(i);
+        QCOMPARE(categories, (QStringList{"Файл", "Вид", "Справка", "Навигация"}));
         QCOMPARE(dialog->Available()->count(), 2);  // "Файл" first
         QCOMPARE(dialog->OnBar()->count(), 1);
+        dialog->Categories()->setCurrentIndex(2);
+        QCOMPARE(dialog->Available()->item(0)->text(), QStringLiteral("Справка"));
+        // A long caption is shown whole.
+        dialog->Categories()->setCurrentIndex(3);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QListWidgetItem* longItem = dialog->Available()->item(0);
+        QVERIFY(dialog->Available()->visualItemRect(longItem).width() >=
+                dialog->Available()->fontMetrics().horizontalAdvance(longItem->text()));
+        QVERIFY(dialog->Available()->viewport()->width() >=
+                dialog->Available()->fontMetrics().horizontalAdvance(longItem->text()));
+        test::SaveScreenshot(*dialog, QStringLiteral("TToolBarCustomize_long_caption"));
+        dialog->Categories()->setCurrentIndex(0);
 
         dialog->OnBar()->setCurrentRow(0);
         dialog->Available()->setCurrentRow(1);
@@ -258,10 +272,10 @@ private slots:
         dialog->hide();
         const QList<QAction*> onBar = bar.actions();
         QCOMPARE(onBar.size(), 4);
-        QCOMPARE(onBar[0], actions[1]);
-        QCOMPARE(onBar[1], actions[2]);
+        QCOMPARE(onBar[0], actions[4]);
+        QCOMPARE(onBar[1], actions[1]);
         QVERIFY(onBar[2]->isSeparator());
-        QCOMPARE(onBar[3], actions[0]);
+        QCOMPARE(onBar[3], actions[3]);
     }
 };
 
