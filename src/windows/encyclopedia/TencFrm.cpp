@@ -14,6 +14,7 @@
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/CBKUser.h"
 #include "model/ScriptText.h"
 #include "pages/CComplectSet.h"
 #include "pages/ItemEncyclopedia.h"
@@ -64,6 +65,7 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     levelRow->addWidget(levels_);
 
     complect_ = new CComplectPanel(settings_.programFolder + "inf/complects.lst", this);
+    complect_->Reload();  // the sets saved in earlier runs are there from the start
     complect_->hide();
 
     auto* top = new QWidget(this);
@@ -94,6 +96,12 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     resize(623, 446);
 
     browser_->External().SetHandler("QVGetEncItemContent", [this](ExtCall& call) { call.text = CategoryContent(); });
+    // The dresser's "load character" asks this browser, which has no main window behind it.
+    characterInfo = [](const std::string& name) { return CBKUser::LoadInfoText(name, false); };
+    browser_->External().SetHandler("getDSCharInfo", [this](ExtCall& call) {
+        const std::string name = call.args.empty() ? std::string() : call.args[0].text;
+        call.result = ExtResult::Text(name.empty() || !characterInfo ? std::string() : characterInfo(name));
+    });
     // The title call answers its argument unchanged.
     browser_->External().SetHandler("QVGetEncItemTitle", [](ExtCall&) {});
     browser_->OnBeforeNavigate = [this](BeforeNavigateArgs& args) { BeforeNavigate(args); };

@@ -4,6 +4,7 @@
 // page, which asks the window for the items of the chosen category within the level range.
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -44,6 +45,10 @@ public:
     const std::string& ItemsPageAddress() const { return itemsPageAddress_; }
     // The address the browser was last sent to.
     const QString& LastAddress() const { return lastAddress_; }
+
+    // The dresser's question for a character's information in the dresser form (cp1251 in and
+    // out); by default fetched from the game as the main window's pages get it.
+    std::function<std::string(const std::string& name)> characterInfo;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -309,6 +309,35 @@ private slots:
         QFile::remove(QString::fromStdString(list));
     }
 
+    // A new window lists the sets saved in earlier runs at once, and the dresser's "load
+    // character" gets its answer from the encyclopedia's own browser.
+    void dresserListsEarlierSetsAndLoadsACharacter() {
+        const std::string list = settings_->programFolder + "inf/complects.lst";
+        {
+            QFile f(QString::fromStdString(list));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(qv::Cp1251::FromUtf8("Старый,\"hm_kolpak\",\"undefined\"\r\n")));
+        }
+        TencFrm w(*settings_, *data_, frame_);
+        QCOMPARE(w.ComplectPanel()->Sets()->count(), 1);
+        QCOMPARE(w.ComplectPanel()->Sets()->itemText(0), QStringLiteral("Старый"));
+        std::string asked;
+        w.characterInfo = [&](const std::string& name) {
+            asked = name;
+            return qv::Cp1251::FromUtf8("уровень 5, Драконий город");
+        };
+        w.resize(760, 560);
+        w.show();
+        w.Tree()->setCurrentItem(Node(w, CEncTopics::kDresser));
+        qv::TWBrowser& b = *w.Browser();
+        QVERIFY(QTest::qWaitFor([&] { return Eval(b, QStringLiteral("typeof QVLoadCharacter")).toString() == QStringLiteral("function"); },
+                                15000));
+        const QString shown = Eval(b, QStringLiteral("QVLoadCharacter('Боец');document.getElementById('who').textContent")).toString();
+        QCOMPARE(QString::fromStdString(qv::Cp1251::ToUtf8(asked)), QStringLiteral("Боец"));
+        QVERIFY2(shown.contains(QStringLiteral("Персонаж Боец: уровень 5, Драконий город")), qPrintable(shown));
+        QFile::remove(QString::fromStdString(list));
+    }
+
     void itemsPageShowsTheCardsWithPictures() {
         TencFrm w(*settings_, *data_, frame_);
         w.resize(760, 520);

@@ -175,6 +175,6 @@ private slots:
 
 }  // namespace qv
 
-QV_BROWSER_TEST_MAIN(qv::TabStripAccessibilityTest)
+QV_BROWSER_TEST_MAIN_WITHOUT_TEARDOWN(qv::TabStripAccessibilityTest)
 
 #include "TabStripAccessibilityTest.moc"
