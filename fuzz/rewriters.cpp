@@ -5,6 +5,7 @@
 
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
+#include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 #include "pages/PageRewriters.h"
 #include "pages/PageSnapshot.h"

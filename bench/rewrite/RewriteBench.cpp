@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Cp1251.h"
+#include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 #include "pages/PageRewriters.h"
 #include "pages/PageSnapshot.h"

@@ -16,6 +16,7 @@
 #include "core/TQV.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "model/CBKUser.h"
+#include "model/COnlineUsers.h"
 #include "pages/CCookieStore.h"
 #include "pages/Cache.h"
 #include "pages/HttpSession.h"
@@ -100,6 +101,7 @@ int CInterception::Start() {
     if (TMyRegistry* settings = MyRegistry()) http.ApplySettings(*settings);
     http.SetPumpHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     CBKUser::SetShortInfoFetch(CBKUser::WorkerFetch(CQtMainThreadPoster::Instance()));
+    InstallProgramOnlineList();
     InstallProgramPageHandler();
     StartInterception();
     ApplyEnvironmentRoutes();

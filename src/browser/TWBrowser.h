@@ -61,9 +61,21 @@ public:
     void FocusBrowser();
     QString LocationAddress() const;
     QString LocationName() const;
+    // The engine's objects, for the browser host and its tests; everything else uses the
+    // operations here, so the engine stays inside the browser layer.
     QWebEngineView* EngineWindow() const;
     TWBrowserPage* Page() const { return page_; }
+    void Back();
+    void Forward();
+    void Reload();
     void Stop();
+    // Searches the page's text (backwards from the current match when asked); done gets the
+    // active match and the number of matches. An empty text clears the highlighting.
+    void FindText(const QString& text, bool backwards = false,
+                  std::function<void(int activeMatch, int matches)> done = {});
+    // Saves the page: a web archive for a ".mhtml" path, else the page with its pictures and
+    // styles in a folder beside it.
+    void SavePage(const QString& path);
     // Zoom in percent (100 = normal); kept for every later document.
     void SetZoom(int percent);
     int Zoom() const { return zoom_; }
@@ -86,6 +98,11 @@ public:
     // After the image context menu's "remove from cache" entry removed a picture.
     std::function<void(const QString& imageAddress)> OnRemoveImage;
 
+signals:
+    // The top window's address changed (a navigation, a fragment, history).
+    void AddressChanged();
+
+public:
     // ---- called by the page ----
     bool BeforeNavigate(const QUrl& url, int type, bool isMainFrame);
     // The engine asked for a pseudo-address ("mag:", "frf:", "save:") that a page of some

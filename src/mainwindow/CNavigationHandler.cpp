@@ -1,11 +1,9 @@
 #include "mainwindow/CNavigationHandler.h"
 
 #include <QPointer>
-#include <QWebEngineView>
 
 #include "browser/CBrowserRules.h"
 #include "browser/TWBrowser.h"
-#include "browser/TWBrowserPage.h"
 #include "chat/CChatHandler.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
@@ -105,7 +103,7 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         // A pet page: its feeding links become the "Животное" menu.
         if (Contains(address, "main.pl?pet=") && frame_.MainActions()) {
             QPointer<TMainFrm> self(&frame_);
-            frame_.MainBrowser()->Page()->runJavaScript(
+            frame_.MainBrowser()->EvalScript(
                 QStringLiteral("(function(){var f=top.QV?top.QV.getMainFrame():null,r=[];if(!f)return r;var l=f.document.links;"
                                "for(var i=0;i<l.length;i++)if(l[i].href.indexOf('&eat=pet')>=0)r.push(l[i].href);return r;})()"),
                 [self](const QVariant& links) {

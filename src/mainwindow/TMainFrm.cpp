@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QToolBar>
-#include <QWebEngineView>
 #include <QTimer>
 #include <QPointer>
 #include <cctype>
@@ -24,7 +23,6 @@
 #include "browser/CExternalDispatch.h"
 #include "browser/CInterception.h"
 #include "browser/TShortInfo.h"
-#include "browser/TWBrowserPage.h"
 #include "battles/CBattleDiary.h"
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
@@ -624,7 +622,7 @@ void TMainFrm::StatusButton(int button) {
         break;
     case 2: {
         QPointer<TMainFrm> self(this);
-        mainBrowser_->Page()->runJavaScript(
+        mainBrowser_->EvalScript(
             QStringLiteral("(function(){try{return top.frames['bottom'].document.F1.text.value;}catch(e){return '';}})()"),
             [self](const QVariant& v) {
                 if (self) self->chatLineCopy_ = Cp1251::FromUtf8(v.toString().toUtf8().toStdString());
@@ -667,10 +665,10 @@ void TMainFrm::CloseAllTabs() {
     if (tabBar_) tabBar_->CloseAll();
     else zw_->CloseAllTabs();
 }
-void TMainFrm::GoBack() { ActiveBrowser()->EngineWindow()->back(); }
-void TMainFrm::GoForward() { ActiveBrowser()->EngineWindow()->forward(); }
+void TMainFrm::GoBack() { ActiveBrowser()->Back(); }
+void TMainFrm::GoForward() { ActiveBrowser()->Forward(); }
 void TMainFrm::StopLoading() { ActiveBrowser()->Stop(); }
-void TMainFrm::ReloadActive() { ActiveBrowser()->EngineWindow()->reload(); }
+void TMainFrm::ReloadActive() { ActiveBrowser()->Reload(); }
 
 void TMainFrm::SetZoom(int percent) {
     settings_.zoom = percent;

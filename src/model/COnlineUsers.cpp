@@ -5,6 +5,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "core/Utf8.h"
+#include "pages/PageRewriters.h"
 #include "pages/TextUtils.h"
 
 #include <algorithm>
@@ -309,6 +310,10 @@ bool AttrTrue(pugi::xml_attribute a) {
 std::shared_ptr<COnlineUsers> ProgramOnlineUsers() {
     static const std::shared_ptr<COnlineUsers> online = std::make_shared<COnlineUsers>();
     return online;
+}
+
+void InstallProgramOnlineList() {
+    SetOnlineBlockParser([online = ProgramOnlineUsers()](const std::string& block) { return online->ParseCalls(block); });
 }
 
 COnlineUsers::COnlineUsers() {

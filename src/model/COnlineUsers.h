@@ -106,9 +106,10 @@ private:
     std::vector<OnlineSortRule> rules_;
 };
 
-// The program's one online list, made at the first call. The page handler installs its
-// ParseCalls as the parser of the chat page's block (InstallProgramPageHandler), so the client,
-// the command-line tool and the benchmarks rewrite the block alike; the windows read it here.
+// The program's one online list, made at the first call. InstallProgramOnlineList makes its
+// ParseCalls the parser of the chat page's block (SetOnlineBlockParser), so the client, the
+// command-line tool and the benchmarks rewrite the block alike; the windows read it here.
 std::shared_ptr<COnlineUsers> ProgramOnlineUsers();
+void InstallProgramOnlineList();
 
 }  // namespace qv

@@ -8,7 +8,6 @@
 #include <vantwire.h>
 
 #include "core/TMyRegistry.h"
-#include "model/COnlineUsers.h"
 #include "protocol/HostName.h"
 #include "protocol/WideText.h"
 #include "pages/PageEffectsApply.h"
@@ -100,13 +99,8 @@ unsigned char IsHostBlocked(const char16_t* host) {
     }
 }
 
-void InstallProgramOnlineList() {
-    SetOnlineBlockParser([online = ProgramOnlineUsers()](const std::string& block) { return online->ParseCalls(block); });
-}
-
 void InstallProgramPageHandler() {
     PublishPageSnapshotFromProgram();
-    InstallProgramOnlineList();
     QV_SetHandler(&HandlePage);
     QV_SetBlockedHosts(&IsHostBlocked);
 }

@@ -28,13 +28,11 @@ bool IsHostBlockedUtf8(const std::string& host);
 // effects are delivered as the handler delivers them.
 std::string HandlePageText(int kind, const std::string& text);
 
-// Publishes the snapshot of the program's objects, installs the program's online list
-// (ProgramOnlineUsers) as the parser of the chat page's block, and registers HandlePage and
-// IsHostBlocked with the library. Used by the program's start, `qvtool proxy --handler
-// rewrite`, `qvtool rewrite` and the benchmarks.
+// Publishes the snapshot of the program's objects and registers HandlePage and IsHostBlocked
+// with the library. Used by the program's start and `qvtool proxy --handler rewrite`, which
+// first install the program's online list as the parser of the chat page's block
+// (InstallProgramOnlineList, SetOnlineBlockParser): the online list lies above the pages.
 void InstallProgramPageHandler();
-// Only the online list's part of it, for callers that publish their own snapshot.
-void InstallProgramOnlineList();
 
 // Cache settings to the library: the cache folder, the enabled flag and the host check
 // (settings cacheDir and cacheEnabled). Publishes a fresh snapshot first, so a changed list of

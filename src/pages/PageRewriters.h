@@ -47,9 +47,10 @@ std::string BuildCityLogButtons(const std::vector<PageSnapshot::City>& cities);
 
 // ---- the online list's side of the chat page -------------------------------------------------
 // The block of wu calls goes through the online list (its ParseCalls), which may return a
-// sorted and filtered rendering. InstallProgramPageHandler installs the program's online
-// list as the parser; without one the block stays as it is. The parser runs on the proxy's thread, one page at a time
-// (the rewriter serialises the calls), so it must only guard against the main thread.
+// sorted and filtered rendering. The online list lies above the pages, so it installs itself
+// here (InstallProgramOnlineList); without a parser the block stays as it is. The parser runs
+// on the proxy's thread, one page at a time (the rewriter serialises the calls), so it must
+// only guard against the main thread.
 using OnlineBlockParser = std::function<std::string(const std::string& block)>;
 void SetOnlineBlockParser(OnlineBlockParser parser);
 // The last online block (after parsing, with the room script), kept until the next chat page.

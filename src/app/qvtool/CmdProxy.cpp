@@ -18,6 +18,7 @@
 #include "core/AppFolders.h"
 #include "core/Deployment.h"
 #include "core/Startup.h"
+#include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 
 namespace qv::tool {
@@ -50,10 +51,12 @@ bool ParseResolve(const std::string& text, Resolve& out) {
 
 // The one place where the tool chooses the page handler: the program's own rewriting, or none.
 void InstallPageHandler(bool rewrite) {
-    if (rewrite)
+    if (rewrite) {
+        InstallProgramOnlineList();
         InstallProgramPageHandler();
-    else
+    } else {
         QV_SetHandler(nullptr);
+    }
 }
 
 int Usage(const char* problem, const std::string& detail) {

@@ -17,6 +17,7 @@
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 #include "pages/PageSnapshot.h"
 

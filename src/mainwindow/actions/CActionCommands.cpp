@@ -11,9 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <cstdio>
 
 #include "browser/CInterception.h"
@@ -99,16 +96,14 @@ void CActionCommands::GoToStartPage() { frame_.GoToStartPage(); }
 void CActionCommands::SavePage() {
     // The engine's own save: the page with its pictures and styles beside it.
     TWBrowser* b = frame_.ActiveBrowser();
-    if (!b || !b->EngineWindow()) return;
-    QWebEnginePage* page = b->EngineWindow()->page();
-    QString name = page->title().isEmpty() ? QStringLiteral("page") : page->title();
+    if (!b) return;
+    QString name = b->LocationName().isEmpty() ? QStringLiteral("page") : b->LocationName();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     const QString path = QFileDialog::getSaveFileName(&frame_, QStringLiteral("Сохранить"), name + ".html",
                                                       QStringLiteral("Веб-страница (*.html *.htm);;"
                                                                      "Веб-архив (*.mhtml)"));
     if (path.isEmpty()) return;
-    page->save(path, path.endsWith(".mhtml", Qt::CaseInsensitive) ? QWebEngineDownloadRequest::MimeHtmlSaveFormat
-                                                                  : QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+    b->SavePage(path);
 }
 
 void CActionCommands::FindByNick() {
@@ -173,10 +168,7 @@ void CActionCommands::ViewSource() {
 
 void CActionCommands::Find() {
     if (!findBar_) {
-        findBar_ = new CFindBar(&frame_, [this]() -> QWebEngineView* {
-            TWBrowser* b = frame_.ActiveBrowser();
-            return b ? b->EngineWindow() : nullptr;
-        });
+        findBar_ = new CFindBar(&frame_, [this] { return frame_.ActiveBrowser(); });
         frame_.addToolBar(Qt::BottomToolBarArea, findBar_);
     }
     findBar_->Open();
@@ -245,17 +237,17 @@ void CActionCommands::LockTab() { frame_.LockActiveTab(); }
 
 void CActionCommands::AddFavourite() {
     TWBrowser* b = frame_.ActiveBrowser();
-    if (!b || !b->EngineWindow()) return;
+    if (!b) return;
     WindowArgs args{{"add", b->LocationAddress().toUtf8().toStdString()},
-                    {"title", b->EngineWindow()->title().toUtf8().toStdString()}};
+                    {"title", b->LocationName().toUtf8().toStdString()}};
     OpenWindow("TLinksFrm", args);
 }
 
 void CActionCommands::FixLayout() {
     TWBrowser* b = frame_.MainBrowser();
-    if (!b || !b->EngineWindow()) return;
+    if (!b) return;
     QPointer<TMainFrm> frame(&frame_);
-    b->EngineWindow()->page()->runJavaScript(
+    b->EvalScript(
         QStringLiteral("(function(){try{return top.frames['bottom'].document.F1.text.value;}catch(e){return '';}})()"),
         [frame](const QVariant& value) {
             const std::string line = To1251(value.toString());
@@ -269,8 +261,8 @@ void CActionCommands::CopyCookies() {
     // Through the program: the page's cookies are read by script and put on the desktop's
     // clipboard (pages have no clipboard access of their own here).
     TWBrowser* b = frame_.MainBrowser();
-    if (!b || !b->EngineWindow()) return;
-    b->EngineWindow()->page()->runJavaScript(QStringLiteral("document.cookie"), [](const QVariant& value) {
+    if (!b) return;
+    b->EvalScript(QStringLiteral("document.cookie"), [](const QVariant& value) {
         QApplication::clipboard()->setText(value.toString());
     });
 }

@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QWebEngineFindTextResult>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+
+#include "browser/TWBrowser.h"
 
 namespace qv {
 
-CFindBar::CFindBar(QWidget* parent, std::function<QWebEngineView*()> view)
-    : QToolBar(QStringLiteral("Поиск"), parent), view_(std::move(view)) {
+CFindBar::CFindBar(QWidget* parent, std::function<TWBrowser*()> browser)
+    : QToolBar(QStringLiteral("Поиск"), parent), browser_(std::move(browser)) {
     setObjectName(QStringLiteral("findBar"));
     setMovable(false);
     addWidget(new QLabel(QStringLiteral("  Найти: "), this));
@@ -25,7 +24,7 @@ CFindBar::CFindBar(QWidget* parent, std::function<QWebEngineView*()> view)
     result_ = new QLabel(this);
     addWidget(result_);
     QAction* close = addAction(QStringLiteral("Закрыть"), this, [this] {
-        if (QWebEngineView* v = view_()) v->findText(QString());
+        if (TWBrowser* b = browser_()) b->FindText(QString());
         hide();
     });
     close->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -41,17 +40,16 @@ void CFindBar::Open() {
 }
 
 void CFindBar::Search(bool backwards) {
-    QWebEngineView* v = view_();
-    if (!v) return;
+    TWBrowser* b = browser_();
+    if (!b) return;
     const QString text = input_->text();
     QPointer<QLabel> label(result_);
-    v->findText(text, backwards ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
-                [label, text](const QWebEngineFindTextResult& r) {
-                    if (!label) return;
-                    if (text.isEmpty()) label->clear();
-                    else if (r.numberOfMatches() == 0) label->setText(QStringLiteral("  Не найдено"));
-                    else label->setText(QStringLiteral("  %1 из %2").arg(r.activeMatch()).arg(r.numberOfMatches()));
-                });
+    b->FindText(text, backwards, [label, text](int activeMatch, int matches) {
+        if (!label) return;
+        if (text.isEmpty()) label->clear();
+        else if (matches == 0) label->setText(QStringLiteral("  Не найдено"));
+        else label->setText(QStringLiteral("  %1 из %2").arg(activeMatch).arg(matches));
+    });
 }
 
 }  // namespace qv

@@ -7,15 +7,15 @@
 
 class QLabel;
 class QLineEdit;
-class QWebEngineView;
-
 namespace qv {
+
+class TWBrowser;
 
 class CFindBar : public QToolBar {
     Q_OBJECT
 public:
-    // view: which browser to search (asked at each search, so it follows the active tab).
-    CFindBar(QWidget* parent, std::function<QWebEngineView*()> view);
+    // browser: which browser to search (asked at each search, so it follows the active tab).
+    CFindBar(QWidget* parent, std::function<TWBrowser*()> browser);
 
     // Shows the bar with the input focused and its text selected.
     void Open();
@@ -24,7 +24,7 @@ public:
     QLabel* Result() const { return result_; }
 
 private:
-    std::function<QWebEngineView*()> view_;
+    std::function<TWBrowser*()> browser_;
     QLineEdit* input_ = nullptr;
     QLabel* result_ = nullptr;
 };

@@ -12,10 +12,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "browser/TWBrowser.h"
-#include "browser/TWBrowserPage.h"
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
@@ -74,7 +72,7 @@ TZW::TZW(TMyRegistry& settings, TQV& data, std::function<void(TWBrowser&)> brows
     tabBar_->OnBrowserCreated = [this, browserCreated = std::move(browserCreated)](TWBrowser& browser) {
         if (browserCreated) browserCreated(browser);
         TWBrowser* b = &browser;
-        connect(b->Page(), &QWebEnginePage::urlChanged, this, [this, b] {
+        connect(b, &TWBrowser::AddressChanged, this, [this, b] {
             if (b == ActiveBrowser()) ShowActiveAddress();
         });
     };
@@ -137,10 +135,10 @@ void TZW::BuildToolBar() {
         std::function<void(TWBrowser&)> run;
     };
     const Nav navs[] = {
-        {QStyle::SP_ArrowBack, "Назад", [](TWBrowser& b) { b.EngineWindow()->back(); }},
-        {QStyle::SP_ArrowForward, "Вперёд", [](TWBrowser& b) { b.EngineWindow()->forward(); }},
+        {QStyle::SP_ArrowBack, "Назад", [](TWBrowser& b) { b.Back(); }},
+        {QStyle::SP_ArrowForward, "Вперёд", [](TWBrowser& b) { b.Forward(); }},
         {QStyle::SP_BrowserStop, "Остановить загрузку", [](TWBrowser& b) { b.Stop(); }},
-        {QStyle::SP_BrowserReload, "Обновить страницу", [](TWBrowser& b) { b.EngineWindow()->reload(); }},
+        {QStyle::SP_BrowserReload, "Обновить страницу", [](TWBrowser& b) { b.Reload(); }},
     };
     for (const Nav& n : navs) {
         QAction* a = toolBar_->addAction(s->standardIcon(n.icon), QString::fromUtf8(n.hint));
@@ -285,9 +283,9 @@ TPanelEx* TZW::NewSidePanel(const QString& caption) {
 
 void TZW::AddFavourite() {
     TWBrowser* b = ActiveBrowser();
-    if (!b || !b->EngineWindow()) return;
+    if (!b) return;
     WindowArgs args{{"add", b->LocationAddress().toUtf8().toStdString()},
-                    {"title", b->EngineWindow()->title().toUtf8().toStdString()}};
+                    {"title", b->LocationName().toUtf8().toStdString()}};
     Windows().Open("TLinksFrm", args);
 }
 

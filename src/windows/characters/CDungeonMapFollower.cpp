@@ -3,10 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QWebEnginePage>
 
 #include "browser/TWBrowser.h"
-#include "browser/TWBrowserPage.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -37,11 +35,11 @@ bool CDungeonMapFollower::IsDungeonPage(const QString& address) {
 
 void CDungeonMapFollower::PageComplete(TWBrowser& browser, const FrameReport& frame, const TMyRegistry& settings,
                                        const TQV& data) {
-    if (settings.showmap != 1 || !IsDungeonPage(frame.href) || !browser.Page()) return;
+    if (settings.showmap != 1 || !IsDungeonPage(frame.href)) return;
     QPointer<TWBrowser> alive(&browser);
     const TMyRegistry* s = &settings;
     const TQV* d = &data;
-    browser.Page()->runJavaScript(ReadFrameScript(frame.name, frame.isTop), [alive, s, d](const QVariant& html) {
+    browser.EvalScript(ReadFrameScript(frame.name, frame.isTop), [alive, s, d](const QVariant& html) {
         if (!alive || s->showmap != 1) return;
         const std::string page = Cp1251::FromUtf8(html.toString().toUtf8().toStdString());
         const auto place = CDungeonPlace::Read(page, d->dungeonDocument.root);

@@ -3,7 +3,10 @@
 #include <QToolBar>
 #include <QMouseEvent>
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +32,7 @@
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
+#include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CHelpPage.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMenuLayout.h"
@@ -133,6 +137,11 @@ const char kRecordingPage[] =
     "qvPosts.push(r);};"
     "window.QV={addChat:function(line){qvChat.push(line);},addSys:function(){}};"
     "</script><iframe name=\"main\"></iframe></body></html>";
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QVariant Eval(QWebEnginePage* page, const QString& script) {
     QVariant result;
@@ -308,6 +317,72 @@ private slots:
         test::SaveScreenshot(*frame_, QStringLiteral("help_page_keys"));
         // The later cases work in the game's tab.
         QVERIFY(frame_->Tabs()->CloseTab(frame_->Tabs()->IndexOf(help)));
+        frame_->Tabs()->Activate(0);
+    }
+
+    // The frame's browsing commands reach the active tab through the browser host: back,
+    // forward and reload, the find bar, saving the page, and the title a favourite is added with.
+    void BrowsingCommandsWorkOnTheActiveTab() {
+        const auto page = [](const char* title) {
+            return QStringLiteral("data:text/html,<title>%1</title><p>cat dog cat</p><p>cat</p>").arg(U(title));
+        };
+        frame_->show();  // the find bar shows only in a shown window
+        TWBrowser* b = frame_->OpenInNewWindow(page("one"));
+        QVERIFY(b && b != frame_->MainBrowser());
+        frame_->Tabs()->Activate(frame_->Tabs()->IndexOf(b));
+        QCOMPARE(frame_->ActiveBrowser(), b);
+        QTRY_COMPARE_WITH_TIMEOUT(b->LocationName(), QStringLiteral("one"), 30000);
+        QSignalSpy moved(b, &TWBrowser::AddressChanged);
+        b->Navigate(page("two"));
+        QTRY_COMPARE_WITH_TIMEOUT(b->LocationName(), QStringLiteral("two"), 30000);
+        QVERIFY(!moved.isEmpty());
+        frame_->GoBack();
+        QTRY_COMPARE_WITH_TIMEOUT(b->LocationName(), QStringLiteral("one"), 30000);
+        frame_->GoForward();
+        QTRY_COMPARE_WITH_TIMEOUT(b->LocationName(), QStringLiteral("two"), 30000);
+        // "Обновить" loads the document again: what the script left in it is gone.
+        QVERIFY(Eval(b->Page(), QStringLiteral("window.qvMark=1;true")).toBool());
+        actions_->Action(QStringLiteral("vRefresh"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(Eval(b->Page(), QStringLiteral("typeof window.qvMark")).toString() ==
+                                     QStringLiteral("undefined"), 30000);
+
+        // "Найти ..." opens the find bar over the active tab; it counts and steps through matches.
+        actions_->Action(QStringLiteral("vFind"))->trigger();
+        CFindBar* bar = frame_->findChild<CFindBar*>();
+        QVERIFY(bar && bar->isVisible());
+        bar->Input()->setText(QStringLiteral("cat"));
+        bar->Search(false);
+        QTRY_COMPARE(bar->Result()->text(), QStringLiteral("  1 из 3"));
+        bar->Search(false);
+        QTRY_COMPARE(bar->Result()->text(), QStringLiteral("  2 из 3"));
+        bar->Search(true);
+        QTRY_COMPARE(bar->Result()->text(), QStringLiteral("  1 из 3"));
+        bar->Input()->setText(QStringLiteral("mouse"));
+        bar->Search(false);
+        QTRY_COMPARE(bar->Result()->text(), QStringLiteral("  Не найдено"));
+        bar->hide();
+
+        // Saving: a web archive for ".mhtml", else the page with a folder of its parts.
+        for (const QString& name : {QStringLiteral("saved.mhtml"), QStringLiteral("saved.html")}) {
+            const QString path = QString::fromStdString(dir_.path()) + QStringLiteral("/") + name;
+            b->SavePage(path);
+            QByteArray saved;
+            QTRY_VERIFY_WITH_TIMEOUT((saved = ReadFile(path)).contains("cat dog cat"), 30000);
+            QCOMPARE(saved.contains("MIME-Version"), name.endsWith(QStringLiteral(".mhtml")));
+        }
+
+        // A favourite is added with the tab's address and title.
+        std::vector<WindowArgs> links;
+        Windows().Register("TLinksFrm", [] { return new QWidget(); }, [&links](QWidget&, WindowArgs& args) {
+            links.push_back(args);
+            return true;
+        });
+        actions_->Action(QStringLiteral("actFavoritesAdd"))->trigger();
+        QCOMPARE(links.size(), size_t(1));
+        QCOMPARE(links[0]["title"], std::string("two"));
+        QCOMPARE(QString::fromStdString(links[0]["add"]), b->LocationAddress());
+
+        QVERIFY(frame_->Tabs()->CloseTab(frame_->Tabs()->IndexOf(b)));
         frame_->Tabs()->Activate(0);
     }
 
