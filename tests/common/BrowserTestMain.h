@@ -11,28 +11,31 @@
 
 #include "browser/CBrowserProfile.h"
 
-#define QV_BROWSER_TEST_MAIN(TestClass)                                 \
-    int main(int argc, char** argv) {                                   \
-        qv::CBrowserProfile::RegisterSchemes();                         \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);     \
-        QApplication app(argc, argv);                                   \
-        app.setQuitOnLastWindowClosed(false);                           \
-        TestClass test;                                                 \
-        return QTest::qExec(&test, argc, argv);                         \
-    }
+namespace qv::test {
 
-// The same, but the program ends as soon as the results are printed, without the engine's
-// teardown: after a tab strip was read through the accessibility layer (through Qt's own tab-bar
-// interface as much as the strip's), the engine's network thread now and then faults while it
-// shuts down. The results are complete by then; what is measured is the strip, not the teardown.
-#define QV_BROWSER_TEST_MAIN_WITHOUT_TEARDOWN(TestClass)                \
-    int main(int argc, char** argv) {                                   \
-        qv::CBrowserProfile::RegisterSchemes();                         \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);     \
-        QApplication app(argc, argv);                                   \
-        app.setQuitOnLastWindowClosed(false);                           \
-        TestClass test;                                                 \
-        const int failed = QTest::qExec(&test, argc, argv);             \
-        std::fflush(nullptr);                                           \
-        std::_Exit(failed);                                             \
+// withTeardown false: the program ends as soon as the results are printed, without the
+// engine's teardown. After a tab strip was read through the accessibility layer (through Qt's
+// own tab-bar interface as much as the strip's), the engine's network thread now and then
+// faults while it shuts down; the results are complete by then.
+template <class TestClass>
+int RunBrowserTests(int argc, char** argv, bool withTeardown) {
+    qv::CBrowserProfile::RegisterSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestClass test;
+    const int failed = QTest::qExec(&test, argc, argv);
+    if (!withTeardown) {
+        std::fflush(nullptr);
+        std::_Exit(failed);
     }
+    return failed;
+}
+
+}  // namespace qv::test
+
+#define QV_BROWSER_TEST_MAIN(TestClass) \
+    int main(int argc, char** argv) { return qv::test::RunBrowserTests<TestClass>(argc, argv, true); }
+
+#define QV_BROWSER_TEST_MAIN_WITHOUT_TEARDOWN(TestClass) \
+    int main(int argc, char** argv) { return qv::test::RunBrowserTests<TestClass>(argc, argv, false); }
