@@ -135,6 +135,7 @@ private slots:
             QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("Да"));
             QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("Нет"));
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            qv::test::SaveScreenshot(*box, QStringLiteral("notes_delete_question"));
             Answer(d, QMessageBox::No);
         });
         w->Command(QStringLiteral("Удалить запись ..."))->trigger();
