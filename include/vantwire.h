@@ -101,6 +101,12 @@ typedef unsigned char (*BlockedHostCheck)(const char16_t* host);
 typedef unsigned char (*RequestCheck)(const char* method, const char* address, const char* body,
                                       int32_t bodySize);
 
+/* Platform: log line, called from the library's threads for a failure it swallowed so that the
+ * proxy goes on (a connection that ended on an error, a callback that threw). level: 0 debug,
+ * 1 info, 2 warning, 3 error; message: one UTF-8 line that names what failed, never a request's
+ * headers or body. */
+typedef void (*LogLine)(int32_t level, const char* message);
+
 /* Starts the proxy on 127.0.0.1 (the port of QV_SetListenPort, an ephemeral one by default)
  * with a small thread pool. A second call while it runs does nothing. When the port cannot be
  * bound the proxy does not run and QV_GetListenPort answers 0. */
@@ -166,6 +172,9 @@ VANTWIRE_API void QV_ClearResolveOverrides(void);
 
 /* Platform: replaces the request check; null switches it off. */
 VANTWIRE_API void QV_SetRequestCheck(RequestCheck check);
+
+/* Platform: replaces the log line callback; null writes warnings and errors to the error output. */
+VANTWIRE_API void QV_SetLogLine(LogLine line);
 
 /* Platform: the game's host names (UTF-8, deployment values): the two domain suffixes with their
  * leading dot (".arenagame.com", ".arenagame.ru" by default) and the forum host

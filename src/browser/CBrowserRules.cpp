@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "core/Log.h"
+
 namespace qv {
 
 std::string CBrowserRules::VersionText(const std::string& version) {
@@ -13,6 +15,7 @@ std::string CBrowserRules::VersionText(const std::string& version) {
         try {
             parts[i] = std::stoi(piece);
         } catch (...) {
+            Log(LogCategory::Browser, LogLevel::Debug, [&] { return "version part \"" + piece + "\" is no number"; });
             parts[i] = 0;
         }
         ++i;

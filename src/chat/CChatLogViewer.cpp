@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/Log.h"
 #include "model/ScriptText.h"
 
 namespace qv {
@@ -37,6 +38,7 @@ std::string CChatLogViewer::DayScript(const std::string& fileName) const {
         script += name.substr(6, 2) + "/" + name.substr(4, 2) + "/" + name.substr(0, 4);
     script += "';chatlog=new Array();";
     std::ifstream in(folder_ + "/" + name, std::ios::binary);
+    if (!in) LogWarning(LogCategory::Chat, "chat log not readable: " + folder_ + "/" + name);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/Deployment.h"
+#include "core/Log.h"
 
 namespace qv {
 
@@ -88,7 +89,10 @@ std::string CPluginScripts::FrameScript(const std::vector<CPluginList::Entry>& e
         const std::string path = RunnableFile(e, folder);
         if (path.empty()) continue;
         std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
+        if (!in) {
+            LogWarning(LogCategory::Data, "plug-in not readable: " + path);
+            continue;
+        }
         std::ostringstream text;
         text << in.rdbuf();
         const std::string name = fs::path(path).filename().string();

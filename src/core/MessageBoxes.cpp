@@ -30,6 +30,10 @@ void Deliver(const MessageBoxText& box) {
     for (size_t p; (p = t.find("\r\n")) != std::string::npos;) t.replace(p, 2, "\n");
     std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), t.c_str());
 }
+MessageBoxQuestionSink& QuestionSink() {
+    static MessageBoxQuestionSink sink;
+    return sink;
+}
 }  // namespace
 
 MessageBoxText ErrorBoxText(const std::string& message, const std::string& siteHost) {
@@ -46,6 +50,21 @@ MessageBoxText WarningBoxText(const std::string& message) {
     b.caption = kApplicationTitle;
     b.icon = MessageBoxText::Icon::Information;
     b.text = "ВНИМАНИЕ!!!\r\n" + message;
+    return b;
+}
+
+MessageBoxText NoticeBoxText(std::string caption, std::string text, MessageBoxText::Icon icon) {
+    MessageBoxText b;
+    b.caption = std::move(caption);
+    b.text = std::move(text);
+    b.icon = icon;
+    return b;
+}
+
+MessageBoxText QuestionBoxText(std::string caption, std::string text, MessageBoxText::Icon icon,
+                               MessageBoxText::Buttons buttons) {
+    MessageBoxText b = NoticeBoxText(std::move(caption), std::move(text), icon);
+    b.buttons = buttons;
     return b;
 }
 
@@ -72,5 +91,44 @@ MessageBoxCapture::MessageBoxCapture()
 }
 
 MessageBoxCapture::~MessageBoxCapture() { SetMessageBoxSink(std::move(previous_)); }
+
+MessageBoxQuestionSink SetMessageBoxQuestionSink(MessageBoxQuestionSink sink) {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    MessageBoxQuestionSink old = std::move(QuestionSink());
+    QuestionSink() = std::move(sink);
+    return old;
+}
+
+bool SetMessageBoxQuestionSinkIfNone(MessageBoxQuestionSink sink) {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    if (QuestionSink()) return false;
+    QuestionSink() = std::move(sink);
+    return true;
+}
+
+bool AskBox(const MessageBoxText& box, const MessageBoxPlace& place) {
+    MessageBoxQuestionSink sink;
+    {
+        std::lock_guard<std::mutex> lock(SinkMutex());
+        sink = QuestionSink();
+    }
+    if (sink) return sink(box, place);
+    std::string t = box.text;
+    for (size_t p; (p = t.find("\r\n")) != std::string::npos;) t.replace(p, 2, "\n");
+    std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), t.c_str());
+    return false;
+}
+
+MessageBoxAnswers::MessageBoxAnswers(std::vector<bool> answers) : state_(std::make_shared<State>()) {
+    state_->answers = std::move(answers);
+    auto state = state_;
+    previous_ = SetMessageBoxQuestionSink([state](const MessageBoxText& box, const MessageBoxPlace& place) {
+        const size_t n = state->asked.size();
+        state->asked.push_back({box, place});
+        return n < state->answers.size() && state->answers[n];
+    });
+}
+
+MessageBoxAnswers::~MessageBoxAnswers() { SetMessageBoxQuestionSink(std::move(previous_)); }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "core/AppFolders.h"
 #include "core/CLocalizer.h"
 #include "core/CResource.h"
+#include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -66,6 +67,7 @@ bool CoreSession::Shutdown() {
         data_.reset();
         settings_.reset();
     } catch (...) {
+        LogSwallowed(LogCategory::Data, "saving the data files at the end");
         ok = false;  // shutdown swallows every exception
     }
     return ok;

@@ -12,6 +12,7 @@
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
+#include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/TQV.h"
 
@@ -278,6 +279,7 @@ TMyRegistry::TMyRegistry(std::string folder, bool createFolders, bool publish) {
         aboutHost = Hosts().aboutHost;
         if (createFolders) CreateProgramFolders(programFolder);
     } catch (...) {
+        LogSwallowed(LogCategory::Data, "making the program folders");
         ShowError("Error while creating InfoObject.");
     }
     if (publish) SetMyRegistry(this);

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,12 +15,13 @@
 #include "browser/CBrowserProfile.h"
 #include "browser/CInterception.h"
 #include "core/AppFolders.h"
-#include "core/CMessageBoxQueue.h"
+#include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/Startup.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "qt/CKeychainPasswordStore.h"
+#include "qt/CMessageBoxes.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
@@ -45,45 +44,6 @@ void OnSignal(int) {
     errno = saved;
 }
 
-bool Headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
-
-// Boxes waiting on the main thread; touched only there.
-CMessageBoxQueue& BoxQueue() {
-    static CMessageBoxQueue queue;
-    return queue;
-}
-
-void ShowBoxNow(const MessageBoxText& box) {
-    QString text = QString::fromUtf8(box.text.c_str());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (Headless() || !QApplication::instance()) {
-        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), text.toUtf8().constData());
-        return;
-    }
-    QMessageBox mb(box.icon == MessageBoxText::Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                   QString::fromUtf8(box.caption.c_str()), text, QMessageBox::Ok);
-    mb.exec();
-}
-
-// The error and warning boxes: modal boxes on the main thread, one at a time (repeats dropped,
-// see CMessageBoxQueue). Without a screen to show them on, the text goes to the error output
-// instead of a box nobody can close.
-void ShowBox(const MessageBoxText& box) {
-    auto show = [box] {
-        if (!BoxQueue().Offer(box)) return;
-        std::optional<MessageBoxText> next = box;
-        while (next) {
-            ShowBoxNow(*next);
-            next = BoxQueue().Closed();
-        }
-    };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
-        CQtMainThreadPoster::Instance().Post(show);
-    else
-        show();
-}
-
 // Boxes at an exit nobody waits for (a signal, the end of the session) or after the start said
 // that nothing is saved: the text goes to the error output, never into a box waiting for a click.
 void PrintBox(const MessageBoxText& box) {
@@ -101,7 +61,7 @@ TMSplash* CProgram::Splash() const { return splash_.data(); }
 
 bool CProgram::Start() {
     try {
-        SetMessageBoxSink(&ShowBox);
+        SetMessageBoxSink(&CMessageBoxes::ShowQueued);
         // Steps 4 to 8: settings, command line, language texts, data module, settings load.
         CoreSession::Options options;
         options.args = args_;
@@ -164,6 +124,7 @@ bool CProgram::Start() {
     } catch (const std::exception& e) {
         ShowError(e.what());
     } catch (...) {
+        LogSwallowed(LogCategory::Frame, "starting");
         ShowError("");
     }
     return false;
@@ -177,6 +138,7 @@ int CProgram::Run() {
         } catch (const std::exception& e) {
             ShowError(e.what());
         } catch (...) {
+            LogSwallowed(LogCategory::Frame, "the message loop");
             ShowError("");
         }
     }
@@ -192,6 +154,7 @@ void CProgram::Shutdown() {
         // Windows write their lists back before the data files are saved.
         qv::Windows().RunShutdownSteps();
     } catch (...) {
+        LogSwallowed(LogCategory::Frame, "the windows' shutdown steps");
     }
     try {
         // The battle diary is written whole once, with its journal folded in.
@@ -200,11 +163,13 @@ void CProgram::Shutdown() {
             if (signalExit_) exitCode_ = 1;
         }
     } catch (...) {
+        LogSwallowed(LogCategory::Frame, "saving the battle diary");
     }
     try {
         // The data module saves settings, common.xml and users.xml; the settings go.
         if (core_ && !core_->Shutdown() && signalExit_) exitCode_ = 1;
     } catch (...) {
+        LogSwallowed(LogCategory::Frame, "saving the data files");
         if (signalExit_) exitCode_ = 1;
     }
     try {
@@ -219,11 +184,13 @@ void CProgram::Shutdown() {
         if (TMSplash* s = Splash()) delete s;
         CBrowserProfile::Shutdown();
     } catch (...) {
+        LogSwallowed(LogCategory::Frame, "closing the windows");
     }
     try {
         CSelfCastGuard::Uninstall();
         CInterception::Stop();
     } catch (...) {
+        LogSwallowed(LogCategory::Frame, "stopping the interception");
     }
     core_.reset();
     passwords_.reset();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -10,6 +9,8 @@
 
 #include <vantwire.h>
 
+#include "core/Log.h"
+#include "qt/CMessageBoxes.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "pages/TextUtils.h"
 
@@ -24,9 +25,9 @@ std::atomic<bool> g_installed{false};
 bool DefaultAsk() {
     // Without a screen nobody can answer: the cast does not go.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Quovant III"),
-                    QStringLiteral("Попытка каста на самого себя!\nПродолжить?"), QMessageBox::Ok | QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return CMessageBoxes::Ask(nullptr, QuestionBoxText("Quovant III", "Попытка каста на самого себя!\nПродолжить?",
+                                                       MessageBoxText::Icon::Information,
+                                                       MessageBoxText::Buttons::OkCancel));
 }
 
 unsigned char Check(const char* method, const char* address, const char* body, int32_t bodySize) {
@@ -44,6 +45,7 @@ unsigned char Check(const char* method, const char* address, const char* body, i
         try {
             go = CSelfCastGuard::Ask ? CSelfCastGuard::Ask() : false;
         } catch (...) {
+            LogSwallowed(LogCategory::Frame, "asking about a cast on oneself");
         }
         answer->set_value(go);
     });

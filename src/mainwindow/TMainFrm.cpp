@@ -8,7 +8,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QProgressBar>
 #include <QStyle>
@@ -29,6 +28,7 @@
 #include "chat/CFlashList.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
+#include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -760,11 +760,13 @@ void TMainFrm::SaveOnClose() {
         if (tabBar_) tabBar_->SaveLists();
     } catch (...) {
         // A failing save of the layout must not stop the close.
+        LogSwallowed(LogCategory::Frame, "saving the tool-bar layout");
     }
     try {
         flashRules_->Save(TQV::Section(data_.usersDocument, "flashlist"));
     } catch (...) {
         // A failing list must not stop the close.
+        LogSwallowed(LogCategory::Frame, "saving the alert rules");
     }
     notices_->hide();
 }

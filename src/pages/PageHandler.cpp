@@ -7,6 +7,7 @@
 
 #include <vantwire.h>
 
+#include "core/Log.h"
 #include "core/TMyRegistry.h"
 #include "protocol/HostName.h"
 #include "protocol/WideText.h"
@@ -25,6 +26,7 @@ std::string RewriteSafely(int kind, const char* text, size_t length, PageEffects
         const std::shared_ptr<const PageSnapshot> snapshot = CurrentPageSnapshot();
         RewritePage(page, kind, *snapshot, &effects);
     } catch (...) {
+        LogSwallowed(LogCategory::Pages, "rewriting a page of kind " + std::to_string(kind));
         effects = PageEffects();
         page.assign(text, length);
     }
@@ -36,6 +38,7 @@ void DeliverQuietly(PageEffects& effects) {
         DeliverPageEffects(std::move(effects));
     } catch (...) {
         // Losing one page's quick-use lists is better than failing the page.
+        LogSwallowed(LogCategory::Pages, "delivering a page's effects");
     }
 }
 
@@ -65,6 +68,7 @@ void HandlePage(int32_t kind, const char* text, char** result, int32_t* size) {
         }
         DeliverQuietly(effects);
     } catch (...) {
+        LogSwallowed(LogCategory::Pages, "the page handler");
         *size = 0;
     }
 }
@@ -95,6 +99,7 @@ unsigned char IsHostBlocked(const char16_t* host) {
     try {
         return IsHostBlockedUtf8(Utf16ToUtf8(host)) ? 1 : 0;
     } catch (...) {
+        LogSwallowed(LogCategory::Pages, "the blocked-host check");
         return 0;
     }
 }

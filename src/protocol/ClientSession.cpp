@@ -367,6 +367,7 @@ void ClientSession::Launch(tcp::socket socket, Library& library) {
                 co_await state->Serve();
             } catch (...) {
                 // Whatever went wrong ends this connection only.
+                state->library.LogSwallowed("a browser connection");
             }
             state->finished = true;
             state->watchdog.cancel();
@@ -474,6 +475,7 @@ bool ClientSession::State::HostBlocked(const std::string& normalizedHost) {
     try {
         return check(host.c_str()) != 0;
     } catch (...) {
+        library.LogSwallowed("the blocked-host check");
         return false;
     }
 }
@@ -485,6 +487,7 @@ bool ClientSession::State::Refused(const std::string& method, const std::string&
     try {
         return check(method.c_str(), address.c_str(), body.data(), static_cast<int32_t>(body.size())) != 0;
     } catch (...) {
+        library.LogSwallowed("the request check");
         return false;
     }
 }
@@ -757,6 +760,7 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
         try {
             handler(kind, page.CString(), &result, &size);
         } catch (...) {
+            library.LogSwallowed("the page handler");
             size = 0;
         }
         if (size > 0 && result) {

@@ -21,6 +21,7 @@ void Guard(F&& f) noexcept {
     try {
         f();
     } catch (...) {
+        Library::Instance().LogSwallowed("an export");
     }
 }
 
@@ -95,6 +96,8 @@ VANTWIRE_API void QV_ClearResolveOverrides(void) {
 }
 
 VANTWIRE_API void QV_SetRequestCheck(RequestCheck check) { Library::Instance().requestCheck.store(check); }
+
+VANTWIRE_API void QV_SetLogLine(LogLine line) { Library::Instance().logLine.store(line); }
 
 VANTWIRE_API void QV_SetGameHosts(const char* comSuffix, const char* ruSuffix, const char* forumHost) {
     Guard([&] { Library::Instance().SetHosts(comSuffix, ruSuffix, forumHost); });

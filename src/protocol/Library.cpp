@@ -2,6 +2,9 @@
 
 #include "protocol/ProxyServer.h"
 
+#include <cstdio>
+#include <exception>
+
 namespace qv::wire {
 
 Library& Library::Instance() {
@@ -11,6 +14,31 @@ Library& Library::Instance() {
 }
 
 Library::Library() = default;
+
+void Library::Log(int32_t level, const std::string& message) {
+    if (LogLine line = logLine.load()) {
+        line(level, message.c_str());
+        return;
+    }
+    if (level >= 2) std::fprintf(stderr, "vantwire: %s: %s\n", level >= 3 ? "error" : "warning", message.c_str());
+}
+
+void Library::LogSwallowed(const char* where) {
+    // Called from catch blocks that must not throw themselves.
+    try {
+        std::string text = std::string(where) + ": ";
+        try {
+            if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
+            text += "no exception";
+        } catch (const std::exception& e) {
+            text += e.what();
+        } catch (...) {
+            text += "unknown exception";
+        }
+        Log(2, text);
+    } catch (...) {
+    }
+}
 Library::~Library() = default;
 
 std::shared_ptr<const GameHosts> Library::Hosts() const {

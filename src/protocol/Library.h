@@ -30,6 +30,12 @@ public:
     std::atomic<BlockedHostCheck> blockedHostCheck{nullptr};
     std::atomic<RequestCheck> requestCheck{nullptr};
     std::atomic<int> listenPort{0};
+    std::atomic<LogLine> logLine{nullptr};
+
+    // One log line to the program's callback (without one, warnings and errors to stderr).
+    void Log(int32_t level, const std::string& message);
+    // Inside a catch block: a warning "<where>: <what the exception says>".
+    void LogSwallowed(const char* where);
 
     // A held game page is read whole into memory and unpacked there: both are bounded, and so
     // is the whole time one page may take to arrive. The largest real pages are a few hundred

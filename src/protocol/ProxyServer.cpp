@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "protocol/ClientSession.h"
+#include "protocol/Library.h"
 
 namespace qv::wire {
 
@@ -43,7 +44,7 @@ bool ProxyServer::Listen(int port) {
     port_ = acceptor_.local_endpoint(ec).port();
     asio::co_spawn(acceptor_.get_executor(), AcceptLoop(), asio::detached);
     for (auto& loop : loops_)
-        threads_.emplace_back([ioc = loop.get()] {
+        threads_.emplace_back([ioc = loop.get(), &library = library_] {
             // Keeps the loop running while it has no connection.
             auto work = asio::make_work_guard(*ioc);
             for (;;) {
@@ -52,6 +53,7 @@ bool ProxyServer::Listen(int port) {
                     return;
                 } catch (...) {
                     // A connection's failure must not take the loop down.
+                    library.LogSwallowed("the proxy loop");
                 }
             }
         });

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "protocol/ProxyFixture.h"
@@ -371,6 +374,32 @@ TEST_F(PageProxy, BlockedHostsAndRefusedRequestsNeverReachTheNetwork) {
     EXPECT_EQ(BodyOf(Exchange(Request("POST", Url(kGameHost, "/main.pl"), "", "cast=other"))), "page");
     EXPECT_EQ(origin->Requests().size(), 3u);
     QV_SetRequestCheck(nullptr);
+}
+
+std::mutex gLogMutex;
+std::vector<std::string> gLogLines;
+void RecordingLogLine(int32_t level, const char* message) {
+    std::lock_guard lock(gLogMutex);
+    gLogLines.push_back(std::to_string(level) + " " + message);
+}
+void ThrowingHandler(int32_t, const char*, char**, int32_t*) { throw std::runtime_error("handler broke"); }
+unsigned char ThrowingRequestCheck(const char*, const char*, const char*, int32_t) { throw 7; }
+
+TEST_F(PageProxy, ACallbackThatThrowsIsLoggedAndThePageStillGoes) {
+    // The callbacks are the program's: their failure costs the rewrite or the check, never the
+    // page, and the program's log says which callback failed.
+    origin->Route("/main.pl", CannedReply("HTTP/1.1 200 OK", {kHtmlType}, "<p>page</p>"));
+    QV_SetLogLine(&RecordingLogLine);
+    QV_SetHandler(&ThrowingHandler);
+    QV_SetRequestCheck(&ThrowingRequestCheck);
+    const std::string got = Exchange(Request("GET", Url(kGameHost, "/main.pl")));
+    QV_SetRequestCheck(nullptr);
+    QV_SetHandler(nullptr);
+    QV_SetLogLine(nullptr);
+    EXPECT_EQ(BodyOf(got), "<p>page</p>");
+    std::lock_guard lock(gLogMutex);
+    EXPECT_EQ(gLogLines, (std::vector<std::string>{"2 the request check: unknown exception",
+                                                   "2 the page handler: handler broke"}));
 }
 
 TEST_F(PageProxy, UpstreamProxyGetsAbsoluteAddresses) {

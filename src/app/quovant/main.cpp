@@ -4,6 +4,7 @@
 // demo game site first and points the client at it.
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
 #include "qt/CInstanceLock.h"
+#include "qt/CLogFile.h"
+#include "qt/CQtLogSink.h"
 
 namespace {
 
@@ -94,6 +97,10 @@ int main(int argc, char** argv) {
     case qv::CInstanceLock::Result::Unlocked:
         break;
     }
+    // One log for the core, the protocol library and the windows; its warnings (and whatever
+    // QT_LOGGING_RULES opens) also go to quovant.log in the data folder, for a player to send.
+    qv::CLogFile logFile(QDir(home).filePath(QStringLiteral("quovant.log")));
+    qv::CQtLogSink::Install();
     int code = 0;
     {
         qv::CProgram program(args);
@@ -103,6 +110,7 @@ int main(int argc, char** argv) {
         code = program.Run();
         instance.OnActivate = nullptr;
     }
+    qv::CQtLogSink::Remove();
     demo.Stop();
     return code;
 }

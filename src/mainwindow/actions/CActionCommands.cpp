@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,6 +26,7 @@
 #include "mainwindow/tabs/CTabBar.h"
 #include "model/ScriptText.h"
 #include "pages/TextUtils.h"
+#include "qt/CMessageBoxes.h"
 #include "windows/game/TToolBarCustomize.h"
 
 namespace qv {
@@ -45,11 +45,8 @@ CActionCommands::CActionCommands(TMainFrm& frame, TMyRegistry& settings, TQV& da
 
 void CActionCommands::Info(const QString& text) {
     // Not modal to the event loop: a message must not stall the frame (or a test) behind it.
-    auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kTitle), text, QMessageBox::Ok,
-                                &frame_);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("actionMessage"));
-    box->open();
+    CMessageBoxes::Open(&frame_, NoticeBoxText(kTitle, text.toStdString(), MessageBoxText::Icon::Information),
+                        "actionMessage");
     actions_.lastMessage = text;
 }
 

@@ -1,12 +1,12 @@
 #include "windows/battles/TLogAnalyzerFrm.h"
 
-#include <QMessageBox>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "battles/CLogAnalyzer.h"
 #include "browser/TWBrowser.h"
 #include "core/CResource.h"
+#include "qt/CMessageBoxes.h"
 #include "windows/battles/BattleAnalyzerCalls.h"
 
 namespace qv {
@@ -82,7 +82,7 @@ void TLogAnalyzerFrm::RunScript(const std::string& script) {
 }
 
 void TLogAnalyzerFrm::ShowMessage(const std::string& text) {
-    QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+    CMessageBoxes::Ask(this, NoticeBoxText(windowTitle().toStdString(), text, MessageBoxText::Icon::Information));
 }
 
 }  // namespace qv

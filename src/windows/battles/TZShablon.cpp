@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <algorithm>
 
 #include "core/TQV.h"
+#include "qt/CMessageBoxes.h"
 
 namespace qv {
 
@@ -183,8 +183,9 @@ bool TZShablon::ReadControls(BattleTemplate& t) {
     for (QLineEdit* e : {ownCount_, opponentCount_}) {
         int n = 0;
         if (!CBattleTemplates::ParseCount(e->text().toStdString(), n)) {
-            QMessageBox::warning(this, windowTitle(),
-                                 U("«%1» не является целым числом.").arg(e->text()));
+            CMessageBoxes::Ask(this, NoticeBoxText(windowTitle().toStdString(),
+                                                   U("«%1» не является целым числом.").arg(e->text()).toStdString(),
+                                                   MessageBoxText::Icon::Warning));
             e->setFocus();
             return false;
         }

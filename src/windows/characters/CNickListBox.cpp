@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/CLocalizer.h"
+#include "qt/CMessageBoxes.h"
 
 namespace qv {
 
@@ -90,8 +90,8 @@ void CNickListBox::Replace() {
 
 void CNickListBox::Clear(bool confirmed) {
     if (!confirmed &&
-        QMessageBox::warning(this, QString::fromUtf8("Предупреждение"), clearQuestion_,
-                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        !CMessageBoxes::Ask(this, QuestionBoxText("Предупреждение", clearQuestion_.toStdString(),
+                                                  MessageBoxText::Icon::Warning)))
         return;
     nicks_.Clear();
     Refill();

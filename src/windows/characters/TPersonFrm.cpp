@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -21,6 +20,7 @@
 #include "core/TQV.h"
 #include "core/TMyRegistry.h"
 #include "model/CTrackedRefresh.h"
+#include "qt/CMessageBoxes.h"
 #include "windows/CEmptyListHint.h"
 #include "windows/IFrame.h"
 #include "windows/characters/CUsersStack.h"
@@ -260,7 +260,9 @@ void TPersonFrm::AskRenameSection() {
 
 void TPersonFrm::AskDeleteSection() {
     if (section_ < 0) return;
-    if (QMessageBox::question(this, windowTitle(), L(288)) == QMessageBox::Yes) DeleteSection(section_);
+    if (CMessageBoxes::Ask(this, QuestionBoxText(windowTitle().toStdString(), L(288).toStdString(),
+                                                 MessageBoxText::Icon::Question)))
+        DeleteSection(section_);
 }
 
 void TPersonFrm::SectionMenu(const QPoint& at) {

@@ -5,6 +5,7 @@
 
 #include "chat/CQuickPhrases.h"
 #include "core/CProgramPassword.h"
+#include "core/Log.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "windows/IFrame.h"
@@ -29,6 +30,7 @@ int IntArg(const WindowArgs& args, const char* name, int fallback) {
     try {
         return std::stoi(it->second);
     } catch (...) {
+        Log(LogCategory::Frame, LogLevel::Debug, [&] { return std::string(name) + " is no number: " + it->second; });
         return fallback;
     }
 }

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -13,6 +12,7 @@
 #include "core/CLocalizer.h"
 #include "core/CProgramPassword.h"
 #include "core/CResource.h"
+#include "qt/CMessageBoxes.h"
 
 namespace qv {
 
@@ -78,9 +78,7 @@ TuPass::TuPass(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTo
     inner->addLayout(buttons);
     layout->addLayout(inner);
     showError = [](QWidget* parent, const QString& text) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Quovant"), text, QMessageBox::Ok, parent);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
+        CMessageBoxes::Ask(parent, NoticeBoxText("Quovant", text.toStdString(), MessageBoxText::Icon::Error));
     };
 }
 

@@ -5,13 +5,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include "qt/CMessageBoxes.h"
 
 namespace qv {
 
@@ -201,9 +202,10 @@ void TLinksFrm::RemoveCurrent() {
     const pugi::xml_node n = NodeOf(item);
     if (!n) return;
     if (item->childCount() > 0 &&
-        QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("Удалить папку «%1» со всем содержимым?").arg(item->text(0))) !=
-            QMessageBox::Yes)
+        !CMessageBoxes::Ask(
+            this, QuestionBoxText(windowTitle().toStdString(),
+                                  QStringLiteral("Удалить папку «%1» со всем содержимым?").arg(item->text(0)).toStdString(),
+                                  MessageBoxText::Icon::Question)))
         return;
     // The choice goes to the sibling below, else above, else the folder.
     QTreeWidgetItem* parent = item->parent();

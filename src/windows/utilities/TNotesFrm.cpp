@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -21,6 +20,7 @@
 #include "core/CDateTimeFormat.h"
 #include "core/CLocalizer.h"
 #include "core/MessageBoxes.h"
+#include "qt/CMessageBoxes.h"
 #include "windows/utilities/CFindReplaceDialog.h"
 #include "windows/utilities/TDateFrm.h"
 
@@ -238,12 +238,11 @@ void TNotesFrm::InsertDateTime(const std::string& pattern) {
 }
 
 bool TNotesFrm::Confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kApplicationTitle), text,
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    return box.exec() == QMessageBox::Yes;
+    MessageBoxText box = QuestionBoxText(kApplicationTitle, text.toStdString(), MessageBoxText::Icon::Information);
+    box.defaultNo = true;
+    box.yesText = "Да";
+    box.noText = "Нет";
+    return CMessageBoxes::Ask(this, box);
 }
 
 bool TNotesFrm::AskName(const QString& title, const QString& initial, QString& name) {

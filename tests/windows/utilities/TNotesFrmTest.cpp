@@ -18,6 +18,7 @@
 #include "core/CDateTimeFormat.h"
 #include "core/CLocalizer.h"
 #include "core/CResource.h"
+#include "core/MessageBoxes.h"
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -115,6 +116,38 @@ private slots:
         w->Command(QStringLiteral("Удалить запись ..."))->trigger();
         QCOMPARE(w->List()->topLevelItemCount(), 0);
         QCOMPARE(w->Memo()->toPlainText(), QString());
+    }
+
+    void theDeleteQuestionIsTheProgramsBoxAndATestCanAnswerIt() {
+        Program p;
+        TNotesFrm* w = p.Notes();
+        w->TitleEdit()->setText(QStringLiteral("Руны"));
+        w->Command(QStringLiteral("Добавить новую запись"))->trigger();
+        // The box over the window: its caption, buttons with their own words, No as default.
+        bool seen = false;
+        qv::test::WhenModal([w, &seen](QWidget& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            QVERIFY(box);
+            seen = true;
+            QCOMPARE(box->windowTitle(), QStringLiteral("Quovant III"));
+            QCOMPARE(box->icon(), QMessageBox::Information);
+            QCOMPARE(box->parentWidget(), static_cast<QWidget*>(w));
+            QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("Да"));
+            QCOMPARE(box->button(QMessageBox::No)->text(), QStringLiteral("Нет"));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            qv::test::SaveScreenshot(*box, QStringLiteral("notes_delete_question"));
+            Answer(d, QMessageBox::No);
+        });
+        w->Command(QStringLiteral("Удалить запись ..."))->trigger();
+        QVERIFY(seen);
+        QCOMPARE(w->List()->topLevelItemCount(), 1);
+        // The same question through the program's box sink, answered without a box.
+        qv::MessageBoxAnswers answers({true});
+        w->Command(QStringLiteral("Удалить запись ..."))->trigger();
+        QCOMPARE(w->List()->topLevelItemCount(), 0);
+        QCOMPARE(answers.Boxes().size(), size_t(1));
+        QVERIFY(answers.Boxes()[0].box.text.find("Удалить запись") != std::string::npos);
+        QCOMPARE(answers.Boxes()[0].place.owner, static_cast<void*>(static_cast<QWidget*>(w)));
     }
 
     void storedNoteShowsLocalTimeAndLineBreaks() {
