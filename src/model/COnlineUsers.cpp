@@ -6,7 +6,8 @@
 #include "core/TQV.h"
 #include "core/Utf8.h"
 #include "pages/PageRewriters.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
+#include "core/text/TextSearch.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,7 +56,7 @@ float ReadAlign(std::string_view s) {
         const auto r = std::from_chars(b, e, v);
         if (r.ec == std::errc() && r.ptr == e) return static_cast<float>(v);
     }
-    return static_cast<float>(TextUtils::ReadDecimal(s, 0));
+    return static_cast<float>(TextNumbers::ReadDecimal(s, 0));
 }
 
 // The text as the inside of a JavaScript string between apostrophes: quotes, backslashes,
@@ -519,14 +520,14 @@ bool COnlineUsers::PassesFilter(const ONLINEPERS& e, const OnlineFilter& f) {
 }
 
 void COnlineUsers::ReadFilterLevels(std::string_view text, int& low, int& high) {
-    const std::string t = TextUtils::Trim(text);
+    const std::string t = TextSearch::Trim(text);
     const std::size_t dash = t.find('-');
     const std::string left = dash == std::string::npos ? t : t.substr(0, dash);
     const std::string right = dash == std::string::npos ? std::string() : t.substr(dash + 1);
     int v = 0;
-    if (!TextUtils::StrictInt(left, v)) return;
+    if (!TextNumbers::StrictInt(left, v)) return;
     low = v;
-    if (!TextUtils::StrictInt(right, v)) return;
+    if (!TextNumbers::StrictInt(right, v)) return;
     high = v;
 }
 
