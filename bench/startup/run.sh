@@ -33,7 +33,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-client="$build/src/browser/quovant"
+client="$build/src/app/quovant"
 site="$build/demo/quovant-demo-site"
 if [ ! -x "$client" ] || [ ! -x "$site" ]; then
   cmake --build "$build" --target quovant quovant-demo-site >/dev/null

@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "core/Cp1251.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
+#include "core/text/TextSplit.h"
 
 namespace qv {
 
 namespace {
-
-using T = TextUtils;
 
 const std::string& TotalsMarker()
 {
@@ -41,7 +42,7 @@ std::string CallPrefix(const std::string& name) { return "<SCRIPT>drwfl(\"" + na
 // A decimal number that must be exactly one (blanks around it allowed).
 bool StrictNumber(std::string_view raw, float& value)
 {
-    const std::string s = T::Trim(raw);
+    const std::string s = TextSearch::Trim(raw);
     size_t i = 0;
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         ++i;
@@ -66,7 +67,7 @@ bool StrictNumber(std::string_view raw, float& value)
 // As StrictNumber, but an empty text is 0.
 bool StrictOrZero(std::string_view raw, float& value)
 {
-    if (T::Trim(raw).empty()) {
+    if (TextSearch::Trim(raw).empty()) {
         value = 0;
         return true;
     }
@@ -84,14 +85,14 @@ std::string AfterFirst(const std::string& text, char c)
 size_t GridAt(const std::string& page, size_t from, std::string& grid)
 {
     static constexpr std::string_view kPre = "<pre><b>";
-    const size_t pre = T::FindFrom(page, kPre, from);
+    const size_t pre = TextSearch::FindFrom(page, kPre, from);
     if (pre == 0)
         return 0;
     const size_t begin = pre + kPre.size();
-    const size_t end = T::FindFrom(page, "</TD>", begin - 1);
+    const size_t end = TextSearch::FindFrom(page, "</TD>", begin - 1);
     if (end == 0)
         return 0;
-    grid = T::Copy(page, static_cast<std::ptrdiff_t>(begin),
+    grid = TextSearch::Copy(page, static_cast<std::ptrdiff_t>(begin),
                    static_cast<std::ptrdiff_t>(end - begin));
     return end;
 }
@@ -114,15 +115,15 @@ void CBattleData::ReadGrid(const std::string& grid)
     }
     size_t longest = 0;
     for (std::string& line : GridLines) {
-        line = T::ReplaceAll(line, "<font color=#006600>X</font>", " ");
-        line = T::ReplaceAll(line, "<font color=red>&Xi;</font>", "1");
-        line = T::ReplaceAll(line, "<font color=red>X</font>", "1");
-        line = T::ReplaceAll(line, "&bull;", "1");
-        line = T::ReplaceAll(line, "X", "1");
-        line = T::ReplaceAll(line, "</font>", "");
-        line = T::ReplaceAll(line, "<font color=#AAAAEE>", "");
-        line = T::ReplaceAll(line, "<font color=#AAAAAA>", "");
-        line = T::ReplaceAll(line, "<BR>", "");
+        line = TextReplace::ReplaceAll(line, "<font color=#006600>X</font>", " ");
+        line = TextReplace::ReplaceAll(line, "<font color=red>&Xi;</font>", "1");
+        line = TextReplace::ReplaceAll(line, "<font color=red>X</font>", "1");
+        line = TextReplace::ReplaceAll(line, "&bull;", "1");
+        line = TextReplace::ReplaceAll(line, "X", "1");
+        line = TextReplace::ReplaceAll(line, "</font>", "");
+        line = TextReplace::ReplaceAll(line, "<font color=#AAAAEE>", "");
+        line = TextReplace::ReplaceAll(line, "<font color=#AAAAAA>", "");
+        line = TextReplace::ReplaceAll(line, "<BR>", "");
         longest = std::max(longest, line.size());
     }
     for (std::string& line : GridLines)
@@ -143,7 +144,7 @@ bool CBattleData::ParseLog(const std::string& login, const std::string& page)
     if (page.empty())
         return true;
 
-    RefArg = T::TextBetween(page, CallPrefix(login), ",");
+    RefArg = TextSearch::TextBetween(page, CallPrefix(login), ",");
     // Without the character on the page its reference argument is empty, and the walk below
     // would take the first fighter of the summary for it: the battle keeps zeros instead.
     if (RefArg.empty())
@@ -151,22 +152,22 @@ bool CBattleData::ParseLog(const std::string& login, const std::string& page)
 
     // The character's row of the summary table: the first call after "Суммарно" whose second
     // argument is the character's reference argument.
-    const size_t totals = T::FindFrom(page, TotalsMarker());
+    const size_t totals = TextSearch::FindFrom(page, TotalsMarker());
     if (totals == 0)
         return true;
     size_t found = 0;
     std::string name;
     size_t from = totals - 1;
     for (;;) {
-        const size_t call = T::FindFrom(page, kCall, from);
+        const size_t call = TextSearch::FindFrom(page, kCall, from);
         if (call == 0)
             break;
-        const size_t callEnd = T::FindFrom(page, kCallEnd, call);
+        const size_t callEnd = TextSearch::FindFrom(page, kCallEnd, call);
         if (callEnd == 0)
             break;
-        const std::string callText = T::Copy(page, static_cast<std::ptrdiff_t>(call),
+        const std::string callText = TextSearch::Copy(page, static_cast<std::ptrdiff_t>(call),
                                              static_cast<std::ptrdiff_t>(callEnd - call));
-        name = T::TextBetween(callText, "<SCRIPT>drwfl(\"", "\"," + RefArg);
+        name = TextSearch::TextBetween(callText, "<SCRIPT>drwfl(\"", "\"," + RefArg);
         if (!name.empty()) {
             found = call;
             break;
@@ -177,22 +178,22 @@ bool CBattleData::ParseLog(const std::string& login, const std::string& page)
         return true;
 
     Duration = static_cast<float>(
-        T::ReadDecimal(T::Trim(T::TextBetween(page, DurationStart(), DurationEnd())), 0));
+        TextNumbers::ReadDecimal(TextSearch::Trim(TextSearch::TextBetween(page, DurationStart(), DurationEnd())), 0));
     TotalsName = name;
 
     // The row is taken with its closing "</TD></TR>": the splitting drops the last character
     // of the text, which would otherwise cut the last digit off the row's last cell.
     static constexpr std::string_view kRowEnd = "</TD></TR>";
-    const size_t rowEnd = T::FindFrom(page, kRowEnd, found - 1);
+    const size_t rowEnd = TextSearch::FindFrom(page, kRowEnd, found - 1);
     const std::string row = rowEnd == 0
                                 ? page.substr(found - 1)
                                 : page.substr(found - 1, rowEnd - found + kRowEnd.size());
     std::vector<std::string> cells;
-    T::SplitKeep(row, "</TD>", cells, false);
+    TextSplit::SplitKeep(row, "</TD>", cells, false);
     auto cell = [&cells](size_t i) { return i < cells.size() ? cells[i] : std::string(); };
 
     // Cell 0: "[left/max]", the left value possibly in a font of its own.
-    const std::string hp = T::TextBetween(cell(0), "[", "]");
+    const std::string hp = TextSearch::TextBetween(cell(0), "[", "]");
     const bool font = hp.find("<font") != std::string::npos;
     const std::string separator = font ? ">/" : "/";
     const size_t sep = hp.find(separator);
@@ -200,42 +201,42 @@ bool CBattleData::ParseLog(const std::string& login, const std::string& page)
     const std::string right = sep == std::string::npos ? std::string()
                                                        : hp.substr(sep + separator.size());
     if (font)
-        left = T::TextBetween(left, ">", "</");
+        left = TextSearch::TextBetween(left, ">", "</");
     if (!StrictNumber(left, HpLeft) || !StrictNumber(right, HpMax))
         return false;
 
-    const size_t all = T::FindFrom(page, AllMarker(), found - 1);
+    const size_t all = TextSearch::FindFrom(page, AllMarker(), found - 1);
     if (all != 0) {
-        const std::string piece = T::Copy(page, static_cast<std::ptrdiff_t>(all), 24);
-        const double x = T::ReadDecimal(T::TextBetween(piece, AllMarker(), "/"), 0);
+        const std::string piece = TextSearch::Copy(page, static_cast<std::ptrdiff_t>(all), 24);
+        const double x = TextNumbers::ReadDecimal(TextSearch::TextBetween(piece, AllMarker(), "/"), 0);
         Win = (x > 0 || HpLeft > 0) ? 1 : 0;
     }
 
     float hits = 0, krit = 0;
-    if (!StrictOrZero(T::TextBetween(cell(3), ">", "("), hits) ||
-        !StrictOrZero(T::TextBetween(cell(3), "<FONT COLOR=red>", "</"), krit))
+    if (!StrictOrZero(TextSearch::TextBetween(cell(3), ">", "("), hits) ||
+        !StrictOrZero(TextSearch::TextBetween(cell(3), "<FONT COLOR=red>", "</"), krit))
         return false;
     if (hits > 0)
         KritRatio = krit / hits;
 
     std::vector<std::string> tokens;
-    T::SplitTokens(AfterFirst(cell(4), '>'), "/", tokens);
+    TextSplit::SplitTokens(AfterFirst(cell(4), '>'), "/", tokens);
     int h = 0, u = 0, b = 0;
-    if (tokens.size() < 3 || !T::StrictInt(tokens[0], h) || !T::StrictInt(tokens[1], u) ||
-        !T::StrictInt(tokens[2], b))
+    if (tokens.size() < 3 || !TextNumbers::StrictInt(tokens[0], h) || !TextNumbers::StrictInt(tokens[1], u) ||
+        !TextNumbers::StrictInt(tokens[2], b))
         return false;
     Cell4Total = h + u + b;
     if (Cell4Total > 0)
         UvertRatio = static_cast<float>(u) / static_cast<float>(Cell4Total);
 
-    if (!StrictOrZero(T::TextBetween(cell(5), ">", "/<"), Cell5Value) ||
+    if (!StrictOrZero(TextSearch::TextBetween(cell(5), ">", "/<"), Cell5Value) ||
         !StrictNumber(AfterFirst(cell(6), '>'), Cell6Value) ||
         !StrictOrZero(AfterFirst(cell(7), '>'), Cell7Value))
         return false;
 
     // The attack grid: the first detail section of the character after its summary name.
     const std::string prefix = CallPrefix(TotalsName);
-    const size_t detail = T::FindFrom(page, prefix);
+    const size_t detail = TextSearch::FindFrom(page, prefix);
     if (detail == 0)
         return true;
     std::string grid;
@@ -264,7 +265,7 @@ bool CBattleData::ParseLog(const std::string& login, const std::string& page)
     }
 
     // The block grid: the next section of the same fighter.
-    const size_t next = T::FindFrom(page, prefix, attackEnd);
+    const size_t next = TextSearch::FindFrom(page, prefix, attackEnd);
     if (next == 0)
         return true;
     if (GridAt(page, next - 1, grid) == 0)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
 
 namespace qv {
 
@@ -33,7 +33,7 @@ void CHitBox::TrackChanged(int zone, int position) {
 void CHitBox::EditChanged(int zone, const std::string& text) {
     if (zone < 0 || zone >= kZones) return;
     int value = 0;
-    if (!TextUtils::StrictInt(text, value)) value = 0;
+    if (!TextNumbers::StrictInt(text, value)) value = 0;
     value = std::clamp(value, 0, 100);
     Row& r = rows_[static_cast<std::size_t>(zone)];
     r.editText = std::to_string(value);

@@ -7,13 +7,13 @@
 #include "core/Cp1251.h"
 #include "core/TQV.h"
 #include "model/ScriptText.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
+#include "core/text/TextSplit.h"
 
 namespace qv {
 
 namespace {
-
-using T = TextUtils;
 
 std::string W(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
@@ -31,10 +31,10 @@ std::string HostKey(std::string text)
 std::vector<std::string> SideLogins(const std::string& side)
 {
     std::vector<std::string> items;
-    T::SplitAny(side, ",", items);
+    TextSplit::SplitAny(side, ",", items);
     std::vector<std::string> logins;
     for (size_t i = 0; i < items.size(); i += 5)
-        logins.push_back(T::ReplaceAll(items[i], "\"", ""));
+        logins.push_back(TextReplace::ReplaceAll(items[i], "\"", ""));
     return logins;
 }
 
@@ -195,24 +195,24 @@ std::vector<std::string> CLogAnalyzer::BattlesOfListPage(const std::string& page
     // The block starts at the first call itself, so the first battle is one of them.
     static constexpr std::string_view kOpen = "<SCRIPT>drwcom(";
     std::vector<std::string> battles;
-    const size_t open = T::FindFrom(page, kOpen);
+    const size_t open = TextSearch::FindFrom(page, kOpen);
     if (open == 0)
         return battles;
-    const size_t close = T::FindFrom(page, "</SCRIPT>", open - 1 + kOpen.size());
+    const size_t close = TextSearch::FindFrom(page, "</SCRIPT>", open - 1 + kOpen.size());
     if (close == 0)
         return battles;
     const std::string block = page.substr(open - 1 + 8, close - open - 8);
-    T::CollectBetween(block, "drwcom(", ");", battles, true);
+    TextSearch::CollectBetween(block, "drwcom(", ");", battles, true);
     return battles;
 }
 
 std::string CLogAnalyzer::NextPageAddress(const std::string& current, const std::string& page)
 {
-    const size_t link = T::FindFrom(page, "<TD align=right><A HREF=\"zayavka.pl");
+    const size_t link = TextSearch::FindFrom(page, "<TD align=right><A HREF=\"zayavka.pl");
     if (link == 0)
         return {};
     static const std::string end = "\">" + W("следующая страница »»") + "</A>&nbsp;</TD>";
-    const std::string value = T::TextBetween(page.substr(link - 1), "&from=", end);
+    const std::string value = TextSearch::TextBetween(page.substr(link - 1), "&from=", end);
     if (value.empty())
         return {};
     const size_t own = current.find("&from=");
@@ -222,11 +222,11 @@ std::string CLogAnalyzer::NextPageAddress(const std::string& current, const std:
 bool CLogAnalyzer::IsBotBattle(const std::string& battle, const std::string& login) const
 {
     std::vector<std::string> pieces;
-    T::SplitAny(battle, ",", pieces, 7);
+    TextSplit::SplitAny(battle, ",", pieces, 7);
     if (pieces.size() < 7)
         return false;
     std::vector<std::string> sides;
-    T::SplitAny(pieces[6], "|", sides, 2);
+    TextSplit::SplitAny(pieces[6], "|", sides, 2);
     if (sides.size() < 2)
         return false;
     const std::vector<std::string> a = SideLogins(sides[0]);
@@ -255,7 +255,7 @@ void CLogAnalyzer::ListPage(const std::string& text, int index)
         if (botFilter_ && IsBotBattle(battle, login_))
             continue;
         std::vector<std::string> pieces;
-        T::SplitAny(battle, ",", pieces, 7);
+        TextSplit::SplitAny(battle, ",", pieces, 7);
         const std::string id = pieces.size() > 1 ? pieces[1] : std::string();
         logPages_.push_back("http://" + host + "/logs.pl?log=" + id + "&analiz2=" +
                             W("Статистика") + "&pp=all");

@@ -6,7 +6,7 @@
 #include "core/TMyRegistry.h"
 #include "core/Timer.h"
 #include "model/INoticeSink.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
 
 namespace qv {
 
@@ -66,8 +66,8 @@ void CRecoveryTimer::Toggle() {
 
 void CRecoveryTimer::Start() {
     button_ = "Выключить";
-    maxHp = TextUtils::ReadDecimal(Edit1, 0);
-    startHp = TextUtils::ReadDecimal(Edit2, 0);
+    maxHp = TextNumbers::ReadDecimal(Edit1, 0);
+    startHp = TextNumbers::ReadDecimal(Edit2, 0);
     if (speed == 0) speed = 100;
     currentHp = startHp;
     notifiedPercent = notifiedHp = false;
@@ -96,14 +96,14 @@ void CRecoveryTimer::Tick() {
     fraction_ = maxHp > 0 ? currentHp / maxHp : 0;
 
     int threshold = 0;
-    if (Ch1 && !notifiedPercent && TextUtils::StrictInt(Edit3, threshold) &&
+    if (Ch1 && !notifiedPercent && TextNumbers::StrictInt(Edit3, threshold) &&
         Round(fraction_ * 100) == threshold) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "Жизнь восстановлена\r\nдо %d%%", threshold);
         ShowNotice(buf);
         notifiedPercent = true;
     }
-    if (Ch2 && !notifiedHp && TextUtils::StrictInt(Edit4, threshold) &&
+    if (Ch2 && !notifiedHp && TextNumbers::StrictInt(Edit4, threshold) &&
         Round(currentHp) == threshold) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "Жизнь восстановлена\r\nдо %d%s", threshold, " HP");

@@ -17,9 +17,9 @@
 #include "qt/CQtMainThreadPoster.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
-#include "pages/CCookieStore.h"
+#include "core/net/CCookieStore.h"
 #include "pages/Cache.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 #include "pages/PageEffectsApply.h"
 #include "pages/PageHandler.h"
 

@@ -11,13 +11,14 @@
 #include "model/CNickList.h"
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
+#include "pages/GameAddress.h"
 
 namespace qv {
 
 namespace {
-
-using T = TextUtils;
 
 
 // Cyrillic literals meet game text in Windows-1251; each is converted once.
@@ -59,20 +60,20 @@ bool CChatHandler::IsBlackListed(const std::string& sender) const {
 }
 
 void CChatHandler::BracketLists(std::string& line) const {
-    const std::size_t q = T::FindFrom(line, "private [");
+    const std::size_t q = TextSearch::FindFrom(line, "private [");
     if (q == 0) return;
-    std::size_t d = T::FindFrom(line, "]", q + 9);
+    std::size_t d = TextSearch::FindFrom(line, "]", q + 9);
     while (d != 0) {
-        const std::size_t i = T::FindFrom(line, "[", d);
+        const std::size_t i = TextSearch::FindFrom(line, "[", d);
         if (i == 0) break;
         const std::size_t b = i + 1;
-        const std::size_t f = T::FindFrom(line, "]", b);
+        const std::size_t f = TextSearch::FindFrom(line, "]", b);
         if (f == 0) break;
-        const std::string segment = T::Copy(line, static_cast<std::ptrdiff_t>(b),
+        const std::string segment = TextSearch::Copy(line, static_cast<std::ptrdiff_t>(b),
                                             static_cast<std::ptrdiff_t>(f - b));
         if (segment.find('[') != std::string::npos) break;
-        T::Delete(line, static_cast<std::ptrdiff_t>(b), static_cast<std::ptrdiff_t>(f - b));
-        const std::string trimmed = T::Trim(segment);
+        TextSearch::Delete(line, static_cast<std::ptrdiff_t>(b), static_cast<std::ptrdiff_t>(f - b));
+        const std::string trimmed = TextSearch::Trim(segment);
         const bool padded = trimmed.size() < segment.size();
 
         std::vector<std::string> items;
@@ -92,7 +93,7 @@ void CChatHandler::BracketLists(std::string& line) const {
             if (k + 1 < items.size()) wrapped += ", ";
         }
         if (padded) wrapped = " " + wrapped + " ";
-        T::Insert(line, static_cast<std::ptrdiff_t>(b), wrapped);
+        TextSearch::Insert(line, static_cast<std::ptrdiff_t>(b), wrapped);
         d = wrapped.size() + b + 1;
     }
 }
@@ -103,21 +104,21 @@ std::string CChatHandler::ChatParse(const std::string& input) {
 
     if (log_ && settings_.SaveChatLogs) log_->Append(line);
 
-    const std::string sender = T::TextBetween(line, "[<SPAN>", "</");
+    const std::string sender = TextSearch::TextBetween(line, "[<SPAN>", "</");
     const std::string& me = settings_.characterName;
 
     if (!me.empty() && !sender.empty() && IsBlackListed(sender)) return {};
 
-    line = T::CleanGameLinks(line);
+    line = GameAddress::CleanGameLinks(line);
 
     if (!me.empty()) {
-        std::string recipients = T::TextBetween(line, "private [", "]");
+        std::string recipients = TextSearch::TextBetween(line, "private [", "]");
         if (recipients.find(me) != std::string::npos) {
             std::string message;
             const std::string header = "private [" + recipients + "]";
             const std::size_t at = line.find(header);
             if (at != std::string::npos) {
-                message = T::StripTags(std::string_view(line).substr(at + header.size()));
+                message = TextReplace::StripTags(std::string_view(line).substr(at + header.size()));
                 if (settings_.newOnPrivate == 1) host_.RunScript(ChatTabsAdd(sender));
             }
             if (settings_.popup == 1 && !sender.empty()) {
@@ -127,7 +128,7 @@ std::string CChatHandler::ChatParse(const std::string& input) {
             }
         }
         if (sender == me && !recipients.empty()) {
-            recipients = T::Trim(recipients);
+            recipients = TextSearch::Trim(recipients);
             if (recipients.find(',') == std::string::npos && settings_.newOnPrivate == 1)
                 host_.RunScript(ChatTabsAdd(recipients));
         }
@@ -156,7 +157,7 @@ std::string CChatHandler::ChatParse(const std::string& input) {
 }
 
 void CChatHandler::RunRuleScript(const std::string& input) {
-    std::string text = T::Trim(input);
+    std::string text = TextSearch::Trim(input);
     if (text.size() <= 1) return;
     if (text.back() == ';') text.pop_back();
     std::string guard = "0";
@@ -168,8 +169,8 @@ void CChatHandler::RunRuleScript(const std::string& input) {
 void CChatHandler::AnswerSender(const std::string& senderAndText) {
     const std::size_t eq = senderAndText.find('=');
     if (eq == std::string::npos) return;
-    const std::string sender = T::Trim(senderAndText.substr(0, eq));
-    const std::string text = T::Trim(senderAndText.substr(eq + 1));
+    const std::string sender = TextSearch::Trim(senderAndText.substr(0, eq));
+    const std::string text = TextSearch::Trim(senderAndText.substr(eq + 1));
     if (sender.empty() || text.empty()) return;
     if (sender.find_first_of("[]<>\"\r\n") != std::string::npos) return;
     if (Cp1251::Lower(sender) == Cp1251::Lower(settings_.characterName)) return;
@@ -183,7 +184,7 @@ void CChatHandler::AnswerSender(const std::string& senderAndText) {
 void CChatHandler::SendChatMessage(const std::string& text, bool autoSender) {
     // The query value is escaped for the query, then for the quoted script string: an
     // apostrophe in a message must not break the script.
-    const std::string encoded = JsEscape(T::EscapeQueryValue(text));
+    const std::string encoded = JsEscape(TextEscape::EscapeQueryValue(text));
     std::string s;
     s += "var cform=top.frames['bottom'].document.F1;";
     s += "var qvquery='show='+cform.show.value;";
@@ -203,7 +204,7 @@ void CChatHandler::SendChatMessage(const std::string& text, bool autoSender) {
 
 void CChatHandler::AddEvent(const std::string& text, int flag) {
     host_.RunScript("top.QV.addSys(\"" + JsEscape(text) + "\");");
-    if (flag != 0) ShowNotice(Cp1251::ToUtf8(T::StripTags(text)));
+    if (flag != 0) ShowNotice(Cp1251::ToUtf8(TextReplace::StripTags(text)));
 }
 
 std::string CChatHandler::QVGetActiveContent() const {
@@ -251,7 +252,7 @@ bool CChatHandler::ShowMenuEx(const ChatMenuEvent& event) {
     if (event.innerHtml.find(BeastMark()) != std::string::npos ||
         event.innerHtml.find("klan") != std::string::npos || event.tagName != "SPAN")
         return true;
-    std::string name = T::TextBetween(event.innerHtml, "[", "]");
+    std::string name = TextSearch::TextBetween(event.innerHtml, "[", "]");
     if (name.empty()) name = event.innerHtml;
     menuTarget = name;
     menuChatText = event.chatText;
@@ -270,7 +271,7 @@ void CChatHandler::MenuCommand(int tag) {
         case 6: {
             std::string city = QV() ? QV()->RandomCityHost() : Hosts().capitalCityHost;
             // The new window is opened by a script with the address in double quotes.
-            host_.OpenAddress(T::ReplaceAll(T::EscapeUrl("http://" + city + "/inf.pl?login=" + name),
+            host_.OpenAddress(TextReplace::ReplaceAll(TextEscape::EscapeUrl("http://" + city + "/inf.pl?login=" + name),
                                             "\"", "%22"),
                               8);
             break;
@@ -298,7 +299,7 @@ void CChatHandler::SilenceCommand(bool forum, int tag) {
     }
     // The name is escaped as a form value so that it cannot add fields to the body.
     const std::string body = std::string(forum ? "fsilence" : "silence") + "=" +
-                             T::EscapeQueryValue(menuTarget) +
+                             TextEscape::EscapeQueryValue(menuTarget) +
                              "&time=" + std::to_string(kMinutes[tag - 100]) +
                              "&sd4=" + settings_.sd4;
     if (moderator.lightModerator)
@@ -362,7 +363,7 @@ void CChatHandler::FindRunes(const std::string& namesList) {
     if (namesList.empty()) return;
     const std::string& host = Hosts().runeSite;
     std::string answer =
-        host_.PostSync("http://" + host + "/?act=users&short=1", "userslist=" + T::EscapeUrl(namesList));
+        host_.PostSync("http://" + host + "/?act=users&short=1", "userslist=" + TextEscape::EscapeUrl(namesList));
     if (answer.empty()) return;
     std::string clean;
     clean.reserve(answer.size());

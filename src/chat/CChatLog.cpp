@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Cp1251.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextSearch.h"
 
 namespace qv {
 
@@ -51,8 +51,8 @@ CChatLog::CChatLog(std::string folder) : folder_(std::move(folder)) {
 std::string CChatLog::LineTime(std::string_view line) {
     std::string up = Cp1251::Upper(line);
     up.erase(std::remove(up.begin(), up.end(), '"'), up.end());
-    std::string t = TextUtils::Trim(TextUtils::TextBetween(up, "CLASS=DATE2>", "</FONT>"));
-    if (t.empty()) t = TextUtils::Trim(TextUtils::TextBetween(up, "CLASS=DATE>", "</FONT>"));
+    std::string t = TextSearch::Trim(TextSearch::TextBetween(up, "CLASS=DATE2>", "</FONT>"));
+    if (t.empty()) t = TextSearch::Trim(TextSearch::TextBetween(up, "CLASS=DATE>", "</FONT>"));
     return t;
 }
 

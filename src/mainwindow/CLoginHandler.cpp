@@ -18,12 +18,12 @@
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
 #include "pages/Cache.h"
-#include "pages/CCookieStore.h"
-#include "pages/HttpHelpers.h"
-#include "pages/HttpSession.h"
+#include "core/net/CCookieStore.h"
+#include "core/net/HttpHelpers.h"
+#include "core/net/HttpSession.h"
 #include "pages/PageEffectsApply.h"
 #include "pages/PageSnapshot.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "transfers/CIFileThread.h"
 #include "windows/WindowRegistry.h"
@@ -47,7 +47,7 @@ void CLoginHandler::StartPageContent() {
 
     // The order site's login, when asked for (the answer is not used).
     if (settings_.AutoEnter && !settings_.Login.empty() && !settings_.Password.empty()) {
-        const std::string body = TextUtils::EscapeUrl(Cp1251::FromUtf8("action=LOGIN&LOGIN=" + settings_.Login +
+        const std::string body = TextEscape::EscapeUrl(Cp1251::FromUtf8("action=LOGIN&LOGIN=" + settings_.Login +
                                                                        "&PWD=" + settings_.Password));
         const std::string site = Hosts().orderSite;
         HttpHelpers::HttpPost(site, "/login.php", body, "http://" + site + "/");
@@ -104,8 +104,8 @@ void CLoginHandler::LoginWithAccount(int index) {
         loginState_ = 0;
         const pugi::xml_node account = ChosenAccount();
         if (!account) return;
-        const std::string login = TextUtils::EscapeUrl(Cp1251::FromUtf8(account.attribute("login").value()));
-        const std::string password = TextUtils::EscapeAll(Cp1251::FromUtf8(account.attribute("password").value()));
+        const std::string login = TextEscape::EscapeUrl(Cp1251::FromUtf8(account.attribute("login").value()));
+        const std::string password = TextEscape::EscapeAll(Cp1251::FromUtf8(account.attribute("password").value()));
         if (password.empty()) {
             ShowWarning("Авто-вход невозможен: пароль персонажа не известен!");
             return;

@@ -14,7 +14,8 @@
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "model/ScriptText.h"
 #include "pages/PageSnapshot.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
+#include "pages/GameAddress.h"
 #include "transfers/TransferUtils.h"
 #include "windows/characters/CDungeonMapFollower.h"
 
@@ -29,7 +30,7 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
 // Game addresses by their host, at a label boundary (a look-alike host is not the game).
-bool IsGameAddress(const std::string& address) { return TextUtils::IsGameAddress(address); }
+bool IsGameAddress(const std::string& address) { return GameAddress::IsGameAddress(address); }
 
 }  // namespace
 
@@ -59,9 +60,9 @@ void CNavigationHandler::BeforeNavigate(BeforeNavigateArgs& args) {
     }
     if (parts.size() < 3) return;
     static const std::string phrase = Cp1251::FromUtf8("Принять участие в мясорубке");
-    const std::string body = "level=" + TextUtils::EscapeQueryValue(parts[2]) + "&my_id=" +
-                             TextUtils::EscapeQueryValue(parts[1]) + "&all=0&goconfirm=" +
-                             TextUtils::EscapeAll(phrase) + "&gocombat=" + TextUtils::EscapeQueryValue(parts[0]);
+    const std::string body = "level=" + TextEscape::EscapeQueryValue(parts[2]) + "&my_id=" +
+                             TextEscape::EscapeQueryValue(parts[1]) + "&all=0&goconfirm=" +
+                             TextEscape::EscapeAll(phrase) + "&gocombat=" + TextEscape::EscapeQueryValue(parts[0]);
     frame_.PostToGame("zayavka.pl", settings_.mainFrameName, "", body);
 }
 

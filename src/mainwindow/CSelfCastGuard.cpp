@@ -12,7 +12,7 @@
 #include "core/Log.h"
 #include "qt/CMessageBoxes.h"
 #include "qt/CQtMainThreadPoster.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 
 namespace qv {
 
@@ -98,7 +98,7 @@ bool CSelfCastGuard::IsSelfCast(const std::string& method, const std::string& ad
     if (address.find("/light.pl") == std::string::npos && address.find("/dark.pl") == std::string::npos) return false;
     const std::string text = body.substr(0, body.find('\0'));
     if (text.empty()) return false;
-    return text.find("=" + TextUtils::EscapeUrl(characterName)) != std::string::npos ||
+    return text.find("=" + TextEscape::EscapeUrl(characterName)) != std::string::npos ||
            text.find("=" + FormValue(characterName)) != std::string::npos;
 }
 

@@ -60,9 +60,9 @@
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/ScriptText.h"
-#include "pages/HttpHelpers.h"
+#include "core/net/HttpHelpers.h"
 #include "pages/PageRewriters.h"
-#include "pages/TextUtils.h"
+#include "pages/GameAddress.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "qt/CSoundPlayer.h"
 #include "transfers/TransferUtils.h"
@@ -224,7 +224,7 @@ void TMainFrm::RunScriptUtf8(const std::string& script) { mainBrowser_->ExecScri
 
 std::string TMainFrm::GameAddress(const std::string& address) const {
     const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
-    return TextUtils::CityAddress(address, city, Hosts().Domain1());
+    return GameAddress::CityAddress(address, city, Hosts().Domain1());
 }
 
 void TMainFrm::OpenAddress(const std::string& address, int mode) {

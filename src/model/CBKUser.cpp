@@ -10,8 +10,7 @@
 #include "core/MainThreadPoster.h"
 #include "core/TQV.h"
 #include "model/INoticeSink.h"
-#include "pages/HttpHelpers.h"
-#include "pages/TextUtils.h"
+#include "core/net/HttpHelpers.h"
 #include "transfers/CShortInfo.h"
 #include "model/ScriptText.h"
 

@@ -3,7 +3,9 @@
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/TQV.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
 
 #include <algorithm>
 
@@ -52,7 +54,7 @@ bool CNickList::Add(const std::string& text) {
         nicks_.push_back(text);
         return true;
     }
-    const std::string nick = TextUtils::Trim(text);
+    const std::string nick = TextSearch::Trim(text);
     if (nick.empty() || Contains(nick)) return false;
     nicks_.push_back(nick);
     return true;
@@ -75,17 +77,17 @@ bool CNickList::Contains(const std::string& nick) const {
 }
 
 std::string CNickList::PrivateNick(const std::string& nick) {
-    std::string s = TextUtils::ReplaceAll(nick, "%20", " ");
-    s = TextUtils::ReplaceAll(s, "%2B", "+");
-    s = TextUtils::ReplaceAll(s, "%23", "#");
-    s = TextUtils::ReplaceAll(s, "%3F", "?");
-    return TextUtils::ReplaceAll(s, "%25", "%");
+    std::string s = TextReplace::ReplaceAll(nick, "%20", " ");
+    s = TextReplace::ReplaceAll(s, "%2B", "+");
+    s = TextReplace::ReplaceAll(s, "%23", "#");
+    s = TextReplace::ReplaceAll(s, "%3F", "?");
+    return TextReplace::ReplaceAll(s, "%25", "%");
 }
 
 std::string CNickList::InfoAddress(const std::string& nick) {
     TQV* data = QV();
     const std::string host = data ? data->RandomCityHost() : Hosts().capitalCityHost;
-    return TextUtils::EscapeUrl("http://" + host + "/inf.pl?login=" + Cp1251::FromUtf8(nick));
+    return TextEscape::EscapeUrl("http://" + host + "/inf.pl?login=" + Cp1251::FromUtf8(nick));
 }
 
 bool CNickList::AddSavedFighter(pugi::xml_node qusers, const std::string& nick) {

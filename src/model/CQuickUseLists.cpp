@@ -5,7 +5,7 @@
 
 #include "core/Cp1251.h"
 #include "model/ScriptText.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 
 namespace qv {
 
@@ -154,9 +154,9 @@ std::string CQuickUseLists::UseCastScript(pugi::xml_node element, std::string_vi
                                           std::string_view param21251, bool withParam2) {
     std::string query = "use=" + To1251(element.attribute("img").as_string());
     if (*element.attribute("param1").as_string()) {
-        query += "&param=" + TextUtils::EscapeUrl(target1251);
+        query += "&param=" + TextEscape::EscapeUrl(target1251);
         if (withParam2 && *element.attribute("param2").as_string())
-            query += "&param2=" + TextUtils::EscapeUrl(param21251);
+            query += "&param2=" + TextEscape::EscapeUrl(param21251);
     }
     query += "&n=-1";
     return "top.QV.useCast(\"" + JsEscape(query) + "\");";

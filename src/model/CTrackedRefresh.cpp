@@ -7,7 +7,8 @@
 #include "model/CBKUser.h"
 #include "model/CBKUsers.h"
 #include "model/ITrackedView.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
+#include "core/text/TextSearch.h"
 
 namespace qv {
 
@@ -61,7 +62,7 @@ int CTrackedRefresh::ClampPeriod(long long ms)
 std::string CTrackedRefresh::SetPeriodText(const std::string& text)
 {
     int minutes = 0;
-    if (!TextUtils::StrictInt(TextUtils::Trim(text), minutes))
+    if (!TextNumbers::StrictInt(TextSearch::Trim(text), minutes))
         return {};
     periodMs_ = ClampPeriod(static_cast<long long>(minutes) * 60000);
     periodMinutes_ = periodMs_ / 60000;

@@ -1,6 +1,6 @@
 #include "model/ScriptText.h"
 
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 
 #include <cstdio>
 
@@ -37,7 +37,7 @@ std::string JsEscape(std::string_view text)
 
 std::string HtmlEscape(std::string_view text)
 {
-    return TextUtils::EscapeHtml(text);
+    return TextEscape::EscapeHtml(text);
 }
 
 }  // namespace qv

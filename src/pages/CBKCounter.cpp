@@ -1,16 +1,16 @@
 #include "pages/CBKCounter.h"
 
 #include "core/Deployment.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 
 namespace qv {
 
 std::vector<std::pair<std::string, std::string>> CBKCounter::Pairs(const Deployment& hosts,
                                                                    const std::string& characterName) {
     return {
-        {TextUtils::EscapeUrl("http://" + hosts.counterHost + "/cgi-bin/qvcounter?name=" + characterName), ""},
-        {TextUtils::EscapeUrl("http://" + hosts.ratingHost + "/c.pl?z=1"), "http://" + hosts.counterHost + "/"},
-        {TextUtils::EscapeUrl("http://" + hosts.forumHost + "/"), "http://" + hosts.mainHost + "/"},
+        {TextEscape::EscapeUrl("http://" + hosts.counterHost + "/cgi-bin/qvcounter?name=" + characterName), ""},
+        {TextEscape::EscapeUrl("http://" + hosts.ratingHost + "/c.pl?z=1"), "http://" + hosts.counterHost + "/"},
+        {TextEscape::EscapeUrl("http://" + hosts.forumHost + "/"), "http://" + hosts.mainHost + "/"},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "pages/CComplectSet.h"
 
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
+#include "core/text/TextSearch.h"
 
 namespace qv {
 
@@ -73,10 +74,10 @@ std::optional<CComplectSet> CComplectSet::FromNameAndItems(std::string_view name
 
 std::optional<CComplectSet> CComplectSet::FromSaveAddress(std::string_view address) {
     if (!StartsWithI(address, kSavePrefix)) return std::nullopt;
-    const std::string text = TextUtils::DecodeSpaces(address.substr(kSavePrefix.size()));
+    const std::string text = TextEscape::DecodeSpaces(address.substr(kSavePrefix.size()));
     const size_t mark = text.find(kItemsMark);
     if (mark == std::string::npos) return std::nullopt;
-    const std::string name = TextUtils::Trim(text.substr(0, mark));
+    const std::string name = TextSearch::Trim(text.substr(0, mark));
     return FromNameAndItems(name, std::string_view(text).substr(mark + kItemsMark.size()));
 }
 

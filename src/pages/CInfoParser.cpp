@@ -4,7 +4,7 @@ namespace qv {
 
 std::string CInfoParser::Range(std::size_t from, std::size_t to) const {
     if (to <= from) return {};
-    return TextUtils::Copy(text_, static_cast<std::ptrdiff_t>(from), static_cast<std::ptrdiff_t>(to - from));
+    return TextSearch::Copy(text_, static_cast<std::ptrdiff_t>(from), static_cast<std::ptrdiff_t>(to - from));
 }
 
 void CInfoParser::CutBefore(std::size_t pos) {
@@ -33,7 +33,7 @@ bool CInfoParser::InsertBefore(std::string_view marker, std::string_view what, s
 
 bool CInfoParser::ReplaceAll(std::string_view oldText, std::string_view newText) {
     if (oldText.empty() || text_.find(oldText) == std::string::npos) return false;
-    text_ = TextUtils::ReplaceAll(text_, oldText, newText);
+    text_ = TextReplace::ReplaceAll(text_, oldText, newText);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The text buffer that page and log parsing works on: one game text (Windows-1251 bytes) with
-// find, cut, insert and replace operations. Positions follow TextUtils: 1-based, 0 means
+// find, cut, insert and replace operations. Positions follow TextSearch: 1-based, 0 means
 // "not found"; a search offset o starts at 1-based position o + 1.
 
-#include "pages/TextUtils.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
 
 #include <cstddef>
 #include <string>
@@ -28,11 +29,11 @@ public:
 
     // ---- find ------------------------------------------------------------------------------
     std::size_t Find(std::string_view pattern, std::size_t offset = 0) const {
-        return TextUtils::FindFrom(text_, pattern, offset);
+        return TextSearch::FindFrom(text_, pattern, offset);
     }
-    std::size_t FindLast(std::string_view pattern) const { return TextUtils::FindLast(text_, pattern); }
+    std::size_t FindLast(std::string_view pattern) const { return TextSearch::FindLast(text_, pattern); }
     std::size_t FindAny(std::string_view set, std::size_t offset = 0) const {
-        return TextUtils::FindAnyFrom(text_, set, offset);
+        return TextSearch::FindAnyFrom(text_, set, offset);
     }
     bool Contains(std::string_view pattern) const { return Find(pattern) != 0; }
     // Find starting exactly at 1-based position pos (the character at pos included).
@@ -41,24 +42,24 @@ public:
     }
 
     // ---- read ------------------------------------------------------------------------------
-    std::string Copy(std::ptrdiff_t pos, std::ptrdiff_t count) const { return TextUtils::Copy(text_, pos, count); }
+    std::string Copy(std::ptrdiff_t pos, std::ptrdiff_t count) const { return TextSearch::Copy(text_, pos, count); }
     // Characters from 1-based from up to 1-based to (exclusive).
     std::string Range(std::size_t from, std::size_t to) const;
     std::string Between(std::string_view start, std::string_view end) const {
-        return TextUtils::TextBetween(text_, start, end);
+        return TextSearch::TextBetween(text_, start, end);
     }
     void CollectBetween(std::string_view start, std::string_view end, TextList& list, bool clear = true) const {
-        TextUtils::CollectBetween(text_, start, end, list, clear);
+        TextSearch::CollectBetween(text_, start, end, list, clear);
     }
 
     // ---- cut, insert, replace ----------------------------------------------------------------
     // Deletes count characters at 1-based pos (nothing when pos is outside the text).
-    void Cut(std::ptrdiff_t pos, std::ptrdiff_t count) { TextUtils::Delete(text_, pos, count); }
+    void Cut(std::ptrdiff_t pos, std::ptrdiff_t count) { TextSearch::Delete(text_, pos, count); }
     // Deletes everything before 1-based pos / from 1-based pos on.
     void CutBefore(std::size_t pos);
     void CutFrom(std::size_t pos);
     // Inserts so that what starts at 1-based pos (clamped to 1 ... length + 1).
-    void Insert(std::ptrdiff_t pos, std::string_view what) { TextUtils::Insert(text_, pos, what); }
+    void Insert(std::ptrdiff_t pos, std::string_view what) { TextSearch::Insert(text_, pos, what); }
     // Inserts just after the first occurrence of marker found from offset; false when none.
     bool InsertAfter(std::string_view marker, std::string_view what, std::size_t offset = 0);
     // Inserts just before the first occurrence of marker found from offset; false when none.
@@ -66,14 +67,14 @@ public:
     void Append(std::string_view what) { text_.append(what); }
     // Deletes count characters at pos, then inserts newText there.
     void Replace(std::ptrdiff_t pos, std::ptrdiff_t count, std::string_view newText) {
-        text_ = TextUtils::ReplaceRange(text_, pos, count, newText);
+        text_ = TextReplace::ReplaceRange(text_, pos, count, newText);
     }
     // Every occurrence, left to right, inserted text not rescanned. Returns true when any.
     bool ReplaceAll(std::string_view oldText, std::string_view newText);
     // The first occurrence found from offset; false when none.
     bool ReplaceFirst(std::string_view oldText, std::string_view newText, std::size_t offset = 0);
     void ReplaceSpan(std::string_view start, std::string_view end, std::string_view replacement) {
-        text_ = TextUtils::ReplaceSpan(text_, start, end, replacement);
+        text_ = TextReplace::ReplaceSpan(text_, start, end, replacement);
     }
 
 private:

@@ -4,7 +4,8 @@
 
 #include "core/Cp1251.h"
 #include "pages/PageEdit.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
 
 namespace qv {
 
@@ -50,8 +51,8 @@ void RewriteCharacterInfo(std::string& text, const PageSnapshot& snapshot) {
     // 2. The page's own lock calls draw the client's lock.
     ReplaceAll(text, "errtrap", "qvtrap");
 
-    const std::string name = TextUtils::TextBetween(text, "drwfl(\"", "\",");
-    const std::string linkName = TextUtils::TextBetween(text, "drwfl(\"", "\"");
+    const std::string name = TextSearch::TextBetween(text, "drwfl(\"", "\",");
+    const std::string linkName = TextSearch::TextBetween(text, "drwfl(\"", "\"");
 
     // 3. Buttons under the character.
     if (!name.empty()) {
@@ -89,14 +90,14 @@ void RewriteCharacterInfo(std::string& text, const PageSnapshot& snapshot) {
     }
 
     // 5. The questionnaire folds into a block and shows smileys.
-    std::string answers = TextUtils::TextBetween(text, kQuestionnaire, "</td>");
+    std::string answers = TextSearch::TextBetween(text, kQuestionnaire, "</td>");
     if (!answers.empty()) {
         for (const auto& s : snapshot.smiles)
             ReplaceAll(answers, ":" + s.img + ":",
                        "<img src='" + snapshot.imageHostBase + "/i/smile/" + s.img + ".gif'>");
         const std::string block = CollapsibleBlockHeader("ankDiv", kQuestionnaireCaption, false) +
                                   answers + "</div>\n</td></tr>";
-        text = TextUtils::ReplaceSpan(text, kQuestionnaire, "</tr>", block);
+        text = TextReplace::ReplaceSpan(text, kQuestionnaire, "</tr>", block);
     }
 
     // 6. The character's finished battles in its home city.

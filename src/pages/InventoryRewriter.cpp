@@ -2,7 +2,8 @@
 
 #include "core/Cp1251.h"
 #include "pages/PageEdit.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextSearch.h"
+#include "core/text/TextSplit.h"
 
 namespace qv {
 
@@ -116,7 +117,7 @@ void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
 }  // namespace
 
 std::vector<std::string> QuickUseParts(const std::string& argumentText) {
-    // The split of TextUtils::SplitKeep without keep and separator ",": a part follows each comma
+    // The split of TextSplit::SplitKeep without keep and separator ",": a part follows each comma
     // found from the character after the part's first one, parts of one character are dropped,
     // and the tail loses the text's last character. Done here without the helper's large
     // reservation, since a backpack page splits hundreds of calls.
@@ -127,7 +128,7 @@ std::vector<std::string> QuickUseParts(const std::string& argumentText) {
         s.reserve(count);
         for (size_t i = from; i < from + count; ++i)
             if (argumentText[i] != '\'') s += argumentText[i];
-        parts.push_back(TextUtils::Trim(s));
+        parts.push_back(TextSearch::Trim(s));
     };
     const size_t len = argumentText.size();
     size_t b = 0;  // 0-based start of the current part

@@ -9,7 +9,7 @@
 #include "core/Deployment.h"
 #include "core/TQV.h"
 #include "pages/PageEdit.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
 
 namespace qv {
 
@@ -58,7 +58,7 @@ void PlainLines(std::string& out, pugi::xml_node section, const std::vector<Line
 
 int IntOf(pugi::xml_attribute a) {
     int v = 0;
-    if (!TextUtils::LenientInt(a.value(), v)) v = 0;
+    if (!TextNumbers::LenientInt(a.value(), v)) v = 0;
     return v;
 }
 

@@ -7,7 +7,8 @@
 #include "pages/CharacterInfoRewriter.h"
 #include "pages/InventoryRewriter.h"
 #include "pages/PageEdit.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
+#include "core/text/TextSearch.h"
 
 namespace qv {
 
@@ -137,8 +138,8 @@ void RewriteFrameLoader(std::string& text, const PageSnapshot& snapshot) {
 
 void RewriteUserListFrame(std::string& text, PageEffects* effects) {
     if (Contains(text, "myalign=parseFloat")) {
-        const std::string v = TextUtils::TextBetween(text, "myalign=parseFloat('", "')");
-        const double align = TextUtils::ReadDecimal(v, -1);
+        const std::string v = TextSearch::TextBetween(text, "myalign=parseFloat('", "')");
+        const double align = TextNumbers::ReadDecimal(v, -1);
         if (effects) effects->alignValue = align;
     }
     ReplaceAll(text, "relation_name=name", "relation_name='<span>'+name+'</span>'");
@@ -200,14 +201,14 @@ void RewriteChatChannels(std::string& text, const PageSnapshot& snapshot) {
     static const std::string kHeader = Cp("<b>Доступные каналы чата:</b> ");
     const size_t anchor = Find(text, kAnchor);
     if (anchor == npos) return;
-    const std::string list = TextUtils::TextBetween(text, kChannels, ")");
+    const std::string list = TextSearch::TextBetween(text, kChannels, ")");
     if (list.empty() || list.size() >= 20) return;
     std::string links;
     size_t from = 0;
     for (;;) {
         const size_t comma = list.find(',', from);
         const std::string part =
-            TextUtils::Trim(std::string_view(list).substr(from, comma == npos ? npos : comma - from));
+            TextSearch::Trim(std::string_view(list).substr(from, comma == npos ? npos : comma - from));
         if (part.size() == 1) {
             links += "<a href=\"javascript:top.AddToPrivate('klan-" + part + "',true)\">[<IMG SRC=" +
                      snapshot.imageHostBase + "/i/lock.gif WIDTH=20 HEIGHT=15 ALT=\"" + kPrivate +
@@ -256,9 +257,9 @@ void RewriteBattleApplications(std::string& text, const PageSnapshot& snapshot) 
     if (q != npos) {
         const size_t a = Find(text, "</TD></TR><TR>", q + 1);
         if (a != npos) {
-            const std::string g = TextUtils::TextBetween(text, "name=gocombat value=\"", "\">");
-            const std::string l = TextUtils::TextBetween(text, "name=level value=", ">");
-            const std::string m = TextUtils::TextBetween(text, "name=my_id value=", ">");
+            const std::string g = TextSearch::TextBetween(text, "name=gocombat value=\"", "\">");
+            const std::string l = TextSearch::TextBetween(text, "name=level value=", ">");
+            const std::string m = TextSearch::TextBetween(text, "name=my_id value=", ">");
             const std::string h = "\"location.href='FRF:" + g + ";" + m + ";" + l + "'\"";
             Insert(text, a + 14,
                    "<TD align=center colspan=2><table border=0 width=100%><tr><td align=left><INPUT TYPE=submit name=confirm1 value=\"" +
@@ -361,7 +362,7 @@ void RewriteSellerList(std::string& text, const PageSnapshot& snapshot) {
     const size_t e = Find(text, "</SCRIPT>", s + 1);
     if (e == npos) return;
     TextList calls;
-    TextUtils::CollectBetween(std::string_view(text).substr(s, e - s), "w(", ");", calls, true);
+    TextSearch::CollectBetween(std::string_view(text).substr(s, e - s), "w(", ");", calls, true);
     std::string list;
     for (const auto& t : calls) {
         list += "w(" + t + ");";

@@ -1,7 +1,7 @@
 #include "transfers/CIFileThread.h"
 
 #include "core/Deployment.h"
-#include "pages/HttpHelpers.h"
+#include "core/net/HttpHelpers.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "transfers/CInetFileThread.h"
 
-#include "pages/HttpHelpers.h"
-#include "pages/TextUtils.h"
+#include "core/net/HttpHelpers.h"
+#include "core/text/TextEscape.h"
 #include "transfers/CIFileThread.h"
 
 #include <future>
@@ -23,7 +23,7 @@ void CInetFileThread::StartGet(const std::string& url) {
 void CInetFileThread::StartPost(const std::string& server, const std::string& object, const std::string& formData) {
     ServerName = server;
     ObjectName = object;
-    PostData = TextUtils::EscapeUrl(formData);
+    PostData = TextEscape::EscapeUrl(formData);
     Start();
 }
 

@@ -1,6 +1,6 @@
 #include "transfers/CLoadUrlList.h"
 
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 #include "transfers/CIFileThread.h"
 
 namespace qv {
@@ -42,7 +42,7 @@ void CLoadUrlList::FetchStep() {
     if (!list_ || list_->empty() || index_ < 0 || static_cast<std::size_t>(index_) >= list_->size()) return;
     if (!running_) return;
     CIFileThread* t = CIFileThread::New(poster_);
-    t->Url = TextUtils::EscapeUrl((*list_)[static_cast<std::size_t>(index_)]);
+    t->Url = TextEscape::EscapeUrl((*list_)[static_cast<std::size_t>(index_)]);
     std::weak_ptr<CLoadUrlList*> weak = self_;
     t->OnTerminate = [weak](CIFileThread& done) {
         auto alive = weak.lock();

@@ -2,12 +2,12 @@
 
 #include "core/Deployment.h"
 #include "core/TQV.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 
 namespace qv {
 
 std::string CShortInfo::ShortInfoUrl(const std::string& cityHost, const std::string& login) {
-    return "http://" + cityHost + "/inf.pl?login=" + TextUtils::EscapeUrl(login) + "&short=1";
+    return "http://" + cityHost + "/inf.pl?login=" + TextEscape::EscapeUrl(login) + "&short=1";
 }
 
 void CShortInfo::SetLogin(const std::string& login) {

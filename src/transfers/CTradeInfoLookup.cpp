@@ -2,7 +2,9 @@
 
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
+#include "core/text/TextNumbers.h"
+#include "core/text/TextSearch.h"
 #include "transfers/CIFileThread.h"
 #include "transfers/IScriptRunner.h"
 
@@ -10,12 +12,12 @@ namespace qv {
 
 namespace {
 
-std::string Html(std::string_view s) { return TextUtils::EscapeHtml(s); }
+std::string Html(std::string_view s) { return TextEscape::EscapeHtml(s); }
 
 }  // namespace
 
 std::string CTradeInfoLookup::ListUrl(const std::string& serviceHost, const std::string& nick) {
-    return "http://" + serviceHost + "/list.php?nick=" + TextUtils::EscapeAll(nick);
+    return "http://" + serviceHost + "/list.php?nick=" + TextEscape::EscapeAll(nick);
 }
 
 std::string CTradeInfoLookup::BuildLine(const std::string& nick, const std::string& answer,
@@ -26,10 +28,10 @@ std::string CTradeInfoLookup::BuildLine(const std::string& nick, const std::stri
     const std::string name = Html(serviceName);
     if (answer.empty()) return "<b>" + name + kFailed;
 
-    const std::string clan = TextUtils::TextBetween(answer, imageHost + "/i/klan/", ".gif");
-    const std::string bracket = TextUtils::TextBetween(answer, "<nobr>[", "]");
-    const std::string rating = TextUtils::TextBetween(answer, kRating, "</div>");
-    const std::string error = TextUtils::TextBetween(answer, "<div class='error'>", "</div>");
+    const std::string clan = TextSearch::TextBetween(answer, imageHost + "/i/klan/", ".gif");
+    const std::string bracket = TextSearch::TextBetween(answer, "<nobr>[", "]");
+    const std::string rating = TextSearch::TextBetween(answer, kRating, "</div>");
+    const std::string error = TextSearch::TextBetween(answer, "<div class='error'>", "</div>");
 
     std::string line = "<b>" + name + kAbout;
     if (!clan.empty())
@@ -37,12 +39,12 @@ std::string CTradeInfoLookup::BuildLine(const std::string& nick, const std::stri
     line += "<SPAN>" + Html(nick) + "</SPAN>";
     if (!bracket.empty()) line += " [" + Html(bracket) + "]";
     if (!rating.empty()) {
-        const double value = TextUtils::ReadDecimal(TextUtils::Trim(rating), 0);
+        const double value = TextNumbers::ReadDecimal(TextSearch::Trim(rating), 0);
         const char* colour = value > 0 ? "green" : value < 0 ? "red" : "black";
         line += std::string(" <font color='") + colour + "'>" + Html(rating) + "</font>";
     }
     if (!error.empty()) line += " <b>[<font color='red'>" + Html(error) + "</font>]</b>";
-    line += " <a href='http://" + serviceName + "/search.php?nick=" + TextUtils::EscapeAll(nick) +
+    line += " <a href='http://" + serviceName + "/search.php?nick=" + TextEscape::EscapeAll(nick) +
             "' target='_blank'> | </a>";
     return line;
 }

@@ -11,7 +11,7 @@
 #include "common/LoopbackHttpServer.h"
 #include "core/Cp1251.h"
 #include "core/ManualEventLoop.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 
 namespace qv {
 namespace {

@@ -29,8 +29,8 @@
 #include "mainwindow/CProgram.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMainFrm.h"
-#include "pages/CCookieStore.h"
-#include "pages/HttpSession.h"
+#include "core/net/CCookieStore.h"
+#include "core/net/HttpSession.h"
 #include "windows/battles/TLogAnalyzerFrm.h"
 #include "windows/chat/TChatView.h"
 

@@ -1,3 +1,6 @@
+#include "model/COnlineCalls.h"
+#include "model/COnlineFilter.h"
+#include "model/COnlineOrder.h"
 #include "model/COnlineUsers.h"
 
 #include "core/Cp1251.h"
@@ -12,6 +15,9 @@
 #include <string>
 #include <vector>
 
+using qv::COnlineCalls;
+using qv::COnlineFilter;
+using qv::COnlineOrder;
 using qv::COnlineUsers;
 using qv::OnlineFilter;
 using qv::OnlineSortRule;
@@ -138,16 +144,16 @@ TEST(OnlineUsers, CompareEntriesByRankedRules) {
     using K = OnlineSortRule::Kind;
     const ONLINEPERS a = Person("bob", 1, "Клан", 5), b = Person("Ann", 2, "клан", 9), c = Person("Cid", 2, "Z", 9);
     // Clan first: same clan (case-insensitive) decides "equal"; the level is not consulted.
-    EXPECT_EQ(COnlineUsers::CompareEntries(a, b, {Rule(K::Clan), Rule(K::Level)}), 0);
+    EXPECT_EQ(COnlineOrder::CompareEntries(a, b, {Rule(K::Clan), Rule(K::Level)}), 0);
     // Level then name.
     const std::vector<OnlineSortRule> levelName = {Rule(K::Level), Rule(K::Name)};
-    EXPECT_LT(COnlineUsers::CompareEntries(a, b, levelName), 0);
-    EXPECT_LT(COnlineUsers::CompareEntries(b, c, levelName), 0);  // 9 = 9, then "ann" < "cid"
-    EXPECT_GT(COnlineUsers::CompareEntries(b, c, {Rule(K::Level), Rule(K::Name, false)}), 0);
-    EXPECT_GT(COnlineUsers::CompareEntries(a, b, {Rule(K::Align, false)}), 0);  // descending
-    EXPECT_EQ(COnlineUsers::CompareEntries(b, c, {Rule(K::Align)}), 0);
-    EXPECT_EQ(COnlineUsers::CompareEntries(a, b, {}), 0);
-    EXPECT_LT(COnlineUsers::CompareEntries(Person("Боб", 0, "", 0), Person("вася", 0, "", 0), {Rule(K::Name)}), 0);
+    EXPECT_LT(COnlineOrder::CompareEntries(a, b, levelName), 0);
+    EXPECT_LT(COnlineOrder::CompareEntries(b, c, levelName), 0);  // 9 = 9, then "ann" < "cid"
+    EXPECT_GT(COnlineOrder::CompareEntries(b, c, {Rule(K::Level), Rule(K::Name, false)}), 0);
+    EXPECT_GT(COnlineOrder::CompareEntries(a, b, {Rule(K::Align, false)}), 0);  // descending
+    EXPECT_EQ(COnlineOrder::CompareEntries(b, c, {Rule(K::Align)}), 0);
+    EXPECT_EQ(COnlineOrder::CompareEntries(a, b, {}), 0);
+    EXPECT_LT(COnlineOrder::CompareEntries(Person("Боб", 0, "", 0), Person("вася", 0, "", 0), {Rule(K::Name)}), 0);
 }
 
 TEST(OnlineUsers, RulesFromTheSettingsNode) {
@@ -159,7 +165,7 @@ TEST(OnlineUsers, RulesFromTheSettingsNode) {
         "<item caption='По уровню' enabled='True' order='0' position='0'/>"
         "<item caption='По склонности' enabled='True' order='1'/>"  // no position: never used
         "</OnlineList>");
-    const auto rules = COnlineUsers::RulesFromNode(doc.child("OnlineList"));
+    const auto rules = COnlineOrder::RulesFromNode(doc.child("OnlineList"));
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(rules[0].kind, OnlineSortRule::Kind::Level);
     EXPECT_FALSE(rules[0].ascending);
@@ -169,7 +175,7 @@ TEST(OnlineUsers, RulesFromTheSettingsNode) {
     // Ranks are looked for only below the number of enabled children.
     doc.load_string("<OnlineList><item caption='По имени' enabled='True' order='1' position='3'/>"
                     "<item caption='Прочее' enabled='True' order='1' position='0'/></OnlineList>");
-    EXPECT_TRUE(COnlineUsers::RulesFromNode(doc.child("OnlineList")).empty());
+    EXPECT_TRUE(COnlineOrder::RulesFromNode(doc.child("OnlineList")).empty());
 }
 
 TEST(OnlineUsers, RenderSortsFiltersAndNamesEveryone) {
@@ -211,10 +217,10 @@ TEST(OnlineUsers, FilterCategoriesAndLevels) {
         f.FilterEnabled = true;
         f.FilterAlign = c.category;
         f.FilterMinLevel = f.FilterMaxLevel = -1;
-        EXPECT_EQ(COnlineUsers::PassesFilter(Person("x", c.align, "", 5), f), c.pass)
+        EXPECT_EQ(COnlineFilter::PassesFilter(Person("x", c.align, "", 5), f), c.pass)
             << "category " << c.category << " align " << c.align;
         f.FilterEnabled = false;
-        EXPECT_TRUE(COnlineUsers::PassesFilter(Person("x", c.align, "", 5), f));
+        EXPECT_TRUE(COnlineFilter::PassesFilter(Person("x", c.align, "", 5), f));
     }
 
     struct LevelCase { int min, max, level; bool pass; };
@@ -228,26 +234,26 @@ TEST(OnlineUsers, FilterCategoriesAndLevels) {
         f.FilterAlign = -1;
         f.FilterMinLevel = c.min;
         f.FilterMaxLevel = c.max;
-        EXPECT_EQ(COnlineUsers::PassesFilter(Person("x", 1, "", c.level), f), c.pass)
+        EXPECT_EQ(COnlineFilter::PassesFilter(Person("x", 1, "", c.level), f), c.pass)
             << c.min << "-" << c.max << " level " << c.level;
     }
     OnlineFilter f;
     f.FilterEnabled = true;
     f.FilterMinLevel = f.FilterMaxLevel = -1;
     f.FilterTravma = 1;
-    EXPECT_FALSE(COnlineUsers::PassesFilter(Person("x", 1, "", 1, 0), f));
-    EXPECT_TRUE(COnlineUsers::PassesFilter(Person("x", 1, "", 1, 3), f));
+    EXPECT_FALSE(COnlineFilter::PassesFilter(Person("x", 1, "", 1, 0), f));
+    EXPECT_TRUE(COnlineFilter::PassesFilter(Person("x", 1, "", 1, 3), f));
     f.FilterTravma = -1;
-    EXPECT_TRUE(COnlineUsers::PassesFilter(Person("x", 1, "", 1, 0), f));
+    EXPECT_TRUE(COnlineFilter::PassesFilter(Person("x", 1, "", 1, 0), f));
 }
 
 TEST(OnlineUsers, LastArgumentStartingWithZeroRendersAsZero) {
     ONLINEPERS e = Person("x", 1.25f, "", 1);
     e.Text17 = "0abc";
-    EXPECT_NE(COnlineUsers::RenderEntry(e).find("'',0);\n"), std::string::npos);
+    EXPECT_NE(COnlineCalls::RenderEntry(e).find("'',0);\n"), std::string::npos);
     e.Text17 = "abc";
-    EXPECT_NE(COnlineUsers::RenderEntry(e).find("'','abc');\n"), std::string::npos);
-    EXPECT_NE(COnlineUsers::RenderEntry(e).find("'1.25'"), std::string::npos);
+    EXPECT_NE(COnlineCalls::RenderEntry(e).find("'','abc');\n"), std::string::npos);
+    EXPECT_NE(COnlineCalls::RenderEntry(e).find("'1.25'"), std::string::npos);
 }
 
 TEST(OnlineUsers, FilterDialogLevelsAndOk) {
@@ -258,7 +264,7 @@ TEST(OnlineUsers, FilterDialogLevelsAndOk) {
     };
     for (const auto& c : cases) {
         int low = -6, high = -7;
-        COnlineUsers::ReadFilterLevels(c.text, low, high);
+        COnlineFilter::ReadFilterLevels(c.text, low, high);
         EXPECT_EQ(low, c.low) << c.text;
         EXPECT_EQ(high, c.high) << c.text;
     }
@@ -270,21 +276,21 @@ TEST(OnlineUsers, FilterDialogLevelsAndOk) {
     d.levelText = "3-9";
     d.category = true;
     d.categoryIndex = 2;
-    OnlineFilter f = COnlineUsers::FilterFromDialog(d, OnlineFilter{}, 0, 21);
+    OnlineFilter f = COnlineFilter::FilterFromDialog(d, OnlineFilter{}, 0, 21);
     EXPECT_TRUE(f.FilterEnabled);
     EXPECT_EQ(f.FilterAlign, 3);
     EXPECT_EQ(f.FilterTravma, 1);
     EXPECT_EQ(f.FilterMinLevel, 3);
     EXPECT_EQ(f.FilterMaxLevel, 9);
     d.levels = d.category = d.injury = false;
-    f = COnlineUsers::FilterFromDialog(d, f, 0, 21);
+    f = COnlineFilter::FilterFromDialog(d, f, 0, 21);
     EXPECT_EQ(f.FilterAlign, -1);
     EXPECT_EQ(f.FilterTravma, -1);
     EXPECT_EQ(f.FilterMinLevel, -1);
     EXPECT_EQ(f.FilterMaxLevel, -1);
     d.filterOn = false;
     d.category = true;
-    f = COnlineUsers::FilterFromDialog(d, f, 0, 21);
+    f = COnlineFilter::FilterFromDialog(d, f, 0, 21);
     EXPECT_FALSE(f.FilterEnabled);
     EXPECT_EQ(f.FilterAlign, -1);  // the rest stays
 }

@@ -13,7 +13,7 @@
 #include "model/INoticeSink.h"
 #include "model/RecordingNotices.h"
 #include "model/ITrackedView.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 
 namespace qv {
 namespace {

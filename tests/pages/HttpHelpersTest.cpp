@@ -1,9 +1,9 @@
-#include "pages/HttpHelpers.h"
+#include "core/net/HttpHelpers.h"
 
 #include "core/Cp1251.h"
 #include "pages/GzipTestData.h"
-#include "pages/HttpConnection.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpConnection.h"
+#include "core/net/HttpSession.h"
 #include "common/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pages/InventoryRewriter.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextSearch.h"
+#include "core/text/TextSplit.h"
 #include "RewriteTestSupport.h"
 
 namespace qv {
@@ -187,12 +188,12 @@ TEST(Inventory, QuickUsePartsSplitAsTheTextHelperDoes) {
                            "'only one')", "a,b)"};
     for (const char* c : cases) {
         TextList expected;
-        TextUtils::SplitKeep(c, ",", expected, false);
+        TextSplit::SplitKeep(c, ",", expected, false);
         for (auto& p : expected) {
             std::string s;
             for (char ch : p)
                 if (ch != '\'') s += ch;
-            p = TextUtils::Trim(s);
+            p = TextSearch::Trim(s);
         }
         EXPECT_EQ(QuickUseParts(c), expected) << c;
     }

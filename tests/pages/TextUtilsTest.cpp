@@ -1,4 +1,10 @@
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
+#include "core/text/TextNumbers.h"
+#include "core/text/TextReplace.h"
+#include "core/text/TextSearch.h"
+#include "core/text/TextSplit.h"
+#include "pages/GameAddress.h"
+#include "pages/KeyboardLayout.h"
 
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
@@ -9,7 +15,13 @@
 #include <string>
 
 using qv::TextList;
-using qv::TextUtils;
+using qv::GameAddress;
+using qv::KeyboardLayout;
+using qv::TextEscape;
+using qv::TextNumbers;
+using qv::TextReplace;
+using qv::TextSearch;
+using qv::TextSplit;
 
 namespace {
 
@@ -17,33 +29,33 @@ std::string W(const char* utf8) { return qv::Cp1251::FromUtf8(utf8); }
 
 }  // namespace
 
-TEST(TextUtilsBasic, CopyDeleteInsertClampLikeOneBasedStrings) {
-    EXPECT_EQ(TextUtils::Copy("abcdef", 2, 3), "bcd");
-    EXPECT_EQ(TextUtils::Copy("abcdef", 0, 2), "ab");    // pos below 1 counts as 1
-    EXPECT_EQ(TextUtils::Copy("abcdef", 5, 100), "ef");  // count clamped
-    EXPECT_EQ(TextUtils::Copy("abcdef", 7, 1), "");
-    EXPECT_EQ(TextUtils::Copy("abcdef", 2, -1), "");
+TEST(TextSearchBasic, CopyDeleteInsertClampLikeOneBasedStrings) {
+    EXPECT_EQ(TextSearch::Copy("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(TextSearch::Copy("abcdef", 0, 2), "ab");    // pos below 1 counts as 1
+    EXPECT_EQ(TextSearch::Copy("abcdef", 5, 100), "ef");  // count clamped
+    EXPECT_EQ(TextSearch::Copy("abcdef", 7, 1), "");
+    EXPECT_EQ(TextSearch::Copy("abcdef", 2, -1), "");
 
     std::string s = "abcdef";
-    TextUtils::Delete(s, 0, 2);  // outside: nothing
+    TextSearch::Delete(s, 0, 2);  // outside: nothing
     EXPECT_EQ(s, "abcdef");
-    TextUtils::Delete(s, 6, 5);
+    TextSearch::Delete(s, 6, 5);
     EXPECT_EQ(s, "abcde");
-    TextUtils::Delete(s, 2, 2);
+    TextSearch::Delete(s, 2, 2);
     EXPECT_EQ(s, "ade");
 
-    TextUtils::Insert(s, 2, "XY");  // the inserted text starts at position 2
+    TextSearch::Insert(s, 2, "XY");  // the inserted text starts at position 2
     EXPECT_EQ(s, "aXYde");
-    TextUtils::Insert(s, 99, "!");
+    TextSearch::Insert(s, 99, "!");
     EXPECT_EQ(s, "aXYde!");
-    TextUtils::Insert(s, -3, "<");
+    TextSearch::Insert(s, -3, "<");
     EXPECT_EQ(s, "<aXYde!");
 
-    EXPECT_EQ(TextUtils::Trim(std::string("\t\r\n x y \x01\0", 9)), "x y");
-    EXPECT_EQ(TextUtils::Trim(W("  ж  ")), W("ж"));  // Cyrillic bytes are not blanks
+    EXPECT_EQ(TextSearch::Trim(std::string("\t\r\n x y \x01\0", 9)), "x y");
+    EXPECT_EQ(TextSearch::Trim(W("  ж  ")), W("ж"));  // Cyrillic bytes are not blanks
 }
 
-TEST(TextUtilsFind, FindFromUsesZeroBasedOffsetAndOneBasedResult) {
+TEST(TextSearchFind, FindFromUsesZeroBasedOffsetAndOneBasedResult) {
     struct Case { const char* text; const char* pattern; std::size_t offset; std::size_t want; };
     const Case cases[] = {
         {"abcabc", "abc", 0, 1},
@@ -58,22 +70,22 @@ TEST(TextUtilsFind, FindFromUsesZeroBasedOffsetAndOneBasedResult) {
         {"abc", "abcd", 0, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextUtils::FindFrom(c.text, c.pattern, c.offset), c.want)
+        EXPECT_EQ(TextSearch::FindFrom(c.text, c.pattern, c.offset), c.want)
             << c.text << " / " << c.pattern << " @" << c.offset;
 }
 
-TEST(TextUtilsFind, FindLastAndFindAnyFrom) {
-    EXPECT_EQ(TextUtils::FindLast("a.b.c", "."), 4u);
-    EXPECT_EQ(TextUtils::FindLast("a.b.c", "x"), 0u);
-    EXPECT_EQ(TextUtils::FindLast("", "x"), 0u);
+TEST(TextSearchFind, FindLastAndFindAnyFrom) {
+    EXPECT_EQ(TextSearch::FindLast("a.b.c", "."), 4u);
+    EXPECT_EQ(TextSearch::FindLast("a.b.c", "x"), 0u);
+    EXPECT_EQ(TextSearch::FindLast("", "x"), 0u);
     // Set order wins over position: ";" is at 2, but "," (first in the set) at 4 is answered.
-    EXPECT_EQ(TextUtils::FindAnyFrom("a;b,c", ",;", 0), 4u);
-    EXPECT_EQ(TextUtils::FindAnyFrom("a;b,c", ";,", 0), 2u);
-    EXPECT_EQ(TextUtils::FindAnyFrom("a;b,c", ";", 2), 0u);
-    EXPECT_EQ(TextUtils::FindAnyFrom("abc", "xyz", 0), 0u);
+    EXPECT_EQ(TextSearch::FindAnyFrom("a;b,c", ",;", 0), 4u);
+    EXPECT_EQ(TextSearch::FindAnyFrom("a;b,c", ";,", 0), 2u);
+    EXPECT_EQ(TextSearch::FindAnyFrom("a;b,c", ";", 2), 0u);
+    EXPECT_EQ(TextSearch::FindAnyFrom("abc", "xyz", 0), 0u);
 }
 
-TEST(TextUtilsBetween, EndMarkerMayNotStartRightAfterStartMarker) {
+TEST(TextSearchBetween, EndMarkerMayNotStartRightAfterStartMarker) {
     struct Case { const char* text; const char* start; const char* end; const char* want; };
     const Case cases[] = {
         {"a=()", "(", ")", ""},
@@ -89,25 +101,25 @@ TEST(TextUtilsBetween, EndMarkerMayNotStartRightAfterStartMarker) {
         {"(x)", "(", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TextUtils::TextBetween(c.text, c.start, c.end), c.want) << c.text;
+        EXPECT_EQ(TextSearch::TextBetween(c.text, c.start, c.end), c.want) << c.text;
 }
 
-TEST(TextUtilsBetween, CollectBetweenTrimsSkipsEmptyAndHonoursClear) {
+TEST(TextSearchBetween, CollectBetweenTrimsSkipsEmptyAndHonoursClear) {
     TextList list{"old"};
-    TextUtils::CollectBetween("w( a );w();w(\tb);w( );w(c", "w(", ");", list, false);
+    TextSearch::CollectBetween("w( a );w();w(\tb);w( );w(c", "w(", ");", list, false);
     // "w();" : the end marker right after the start is not seen, so the part runs to the next ");"
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0], "old");
     EXPECT_EQ(list[1], "a");
     EXPECT_EQ(list[2], ");w(\tb");
     EXPECT_EQ(list[3], "");  // a blank-only part is not empty before trimming
-    TextUtils::CollectBetween("[1][2]", "[", "]", list, true);
+    TextSearch::CollectBetween("[1][2]", "[", "]", list, true);
     EXPECT_EQ(list, (TextList{"1", "2"}));
-    TextUtils::CollectBetween("[1]", "", "]", list, true);
+    TextSearch::CollectBetween("[1]", "", "]", list, true);
     EXPECT_TRUE(list.empty());
 }
 
-TEST(TextUtilsTest, CityAddress) {
+TEST(GameAddressTest, CityAddress) {
     const struct {
         const char* address;
         const char* expected;
@@ -118,27 +130,27 @@ TEST(TextUtilsTest, CityAddress) {
         {"HTTPS://x.example.org/", "HTTPS://x.example.org/"},
         {"main.pl?back=http://sun.arenagame.com/", "http://sun.arenagame.com/main.pl?back=http://sun.arenagame.com/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextUtils::CityAddress(c.address, "sun", "arenagame.com"), c.expected) << c.address;
+    for (const auto& c : cases) EXPECT_EQ(GameAddress::CityAddress(c.address, "sun", "arenagame.com"), c.expected) << c.address;
 }
 
-TEST(TextUtilsBetween, DropHttpPrefixAndGameAddress) {
-    EXPECT_EQ(TextUtils::DropHttpPrefix("http://host/x"), "host/x");
-    EXPECT_EQ(TextUtils::DropHttpPrefix("host/x"), "host/x");
+TEST(GameAddressTest, DropHttpPrefixAndGameAddress) {
+    EXPECT_EQ(GameAddress::DropHttpPrefix("http://host/x"), "host/x");
+    EXPECT_EQ(GameAddress::DropHttpPrefix("host/x"), "host/x");
     // Anywhere in the text, the first 7 characters go.
-    EXPECT_EQ(TextUtils::DropHttpPrefix("see: http://h"), "tp://h");
+    EXPECT_EQ(GameAddress::DropHttpPrefix("see: http://h"), "tp://h");
 
-    EXPECT_TRUE(TextUtils::IsGameAddress("http://capitalcity.arenagame.com/main.pl"));
-    EXPECT_TRUE(TextUtils::IsGameAddress("http://x.arenagame.ru/"));
-    EXPECT_TRUE(TextUtils::IsGameAddress("http://arenagame.com/"));  // the domain itself
-    EXPECT_TRUE(TextUtils::IsGameAddress("HTTP://x.ARENAGAME.com.:80/"));
+    EXPECT_TRUE(GameAddress::IsGameAddress("http://capitalcity.arenagame.com/main.pl"));
+    EXPECT_TRUE(GameAddress::IsGameAddress("http://x.arenagame.ru/"));
+    EXPECT_TRUE(GameAddress::IsGameAddress("http://arenagame.com/"));  // the domain itself
+    EXPECT_TRUE(GameAddress::IsGameAddress("HTTP://x.ARENAGAME.com.:80/"));
     // A foreign host that merely contains a game domain is not the game's.
-    EXPECT_FALSE(TextUtils::IsGameAddress("http://www.arenagame.com.evil.test/main.pl"));
-    EXPECT_FALSE(TextUtils::IsGameAddress("http://evilarenagame.com/"));
-    EXPECT_FALSE(TextUtils::IsGameAddress("http://evil.test/?http://x.arenagame.com/"));
-    EXPECT_TRUE(TextUtils::IsGameAddress("a.example.net", ".example.net", ".example.org"));
+    EXPECT_FALSE(GameAddress::IsGameAddress("http://www.arenagame.com.evil.test/main.pl"));
+    EXPECT_FALSE(GameAddress::IsGameAddress("http://evilarenagame.com/"));
+    EXPECT_FALSE(GameAddress::IsGameAddress("http://evil.test/?http://x.arenagame.com/"));
+    EXPECT_TRUE(GameAddress::IsGameAddress("a.example.net", ".example.net", ".example.org"));
 }
 
-TEST(TextUtilsSplit, SplitKeepOffByOneRules) {
+TEST(TextSplitTest, SplitKeepOffByOneRules) {
     struct Case { const char* text; const char* sep; bool keep; TextList want; };
     const Case cases[] = {
         {"10,20,30)", ",", false, {"10", "20", "30"}},  // last character dropped
@@ -154,12 +166,12 @@ TEST(TextUtilsSplit, SplitKeepOffByOneRules) {
     };
     for (const auto& c : cases) {
         TextList list{"stale"};
-        TextUtils::SplitKeep(c.text, c.sep, list, c.keep);
+        TextSplit::SplitKeep(c.text, c.sep, list, c.keep);
         EXPECT_EQ(list, c.want) << c.text << " keep=" << c.keep;
     }
 }
 
-TEST(TextUtilsSplit, SplitAllKeepsEveryPart) {
+TEST(TextSplitTest, SplitAllKeepsEveryPart) {
     struct Case { const char* text; TextList want; };
     const Case cases[] = {
         {"a,b,c)", {"a", "b", "c"}},
@@ -172,12 +184,12 @@ TEST(TextUtilsSplit, SplitAllKeepsEveryPart) {
     };
     for (const auto& c : cases) {
         TextList list{"stale"};
-        TextUtils::SplitAll(c.text, ",", list);
+        TextSplit::SplitAll(c.text, ",", list);
         EXPECT_EQ(list, c.want) << c.text;
     }
 }
 
-TEST(TextUtilsSplit, SplitAnyWithSetOrderAndMaximum) {
+TEST(TextSplitTest, SplitAnyWithSetOrderAndMaximum) {
     struct Case { const char* text; const char* set; std::size_t max; TextList want; };
     const Case cases[] = {
         {"a,b,c", ",", 0, {"a", "b", "c"}},
@@ -193,81 +205,81 @@ TEST(TextUtilsSplit, SplitAnyWithSetOrderAndMaximum) {
     };
     for (const auto& c : cases) {
         TextList list{"stale"};
-        TextUtils::SplitAny(c.text, c.set, list, c.max);
+        TextSplit::SplitAny(c.text, c.set, list, c.max);
         EXPECT_EQ(list, c.want) << c.text << " max=" << c.max;
     }
 }
 
-TEST(TextUtilsSplit, SplitTokensTrimsApostrophesAndBlanks) {
+TEST(TextSplitTest, SplitTokensTrimsApostrophesAndBlanks) {
     TextList list{"stale"};
-    TextUtils::SplitTokens("'a', 'b c' ,,;' d '", ",;", list);
+    TextSplit::SplitTokens("'a', 'b c' ,,;' d '", ",;", list);
     EXPECT_EQ(list, (TextList{"a", "b c", "d"}));
-    TextUtils::SplitTokens(",,,", ",", list);
+    TextSplit::SplitTokens(",,,", ",", list);
     EXPECT_TRUE(list.empty());
-    TextUtils::SplitTokens(std::string("a,b\0,c", 6), ",", list);  // stops at NUL
+    TextSplit::SplitTokens(std::string("a,b\0,c", 6), ",", list);  // stops at NUL
     EXPECT_EQ(list, (TextList{"a", "b"}));
-    TextUtils::SplitTokens("x,' ',y", ",", list);
+    TextSplit::SplitTokens("x,' ',y", ",", list);
     EXPECT_EQ(list, (TextList{"x", "", "y"}));
 }
 
-TEST(TextUtilsReplace, ReplaceAllDoesNotRescan) {
-    EXPECT_EQ(TextUtils::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
-    EXPECT_EQ(TextUtils::ReplaceAll("abab", "ab", "b"), "bb");
-    EXPECT_EQ(TextUtils::ReplaceAll("aAa", "a", "x"), "xAx");
-    EXPECT_EQ(TextUtils::ReplaceAll("abc", "", "x"), "abc");
-    EXPECT_EQ(TextUtils::ReplaceAll("", "a", "x"), "");
+TEST(TextReplaceTest, ReplaceAllDoesNotRescan) {
+    EXPECT_EQ(TextReplace::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+    EXPECT_EQ(TextReplace::ReplaceAll("abab", "ab", "b"), "bb");
+    EXPECT_EQ(TextReplace::ReplaceAll("aAa", "a", "x"), "xAx");
+    EXPECT_EQ(TextReplace::ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(TextReplace::ReplaceAll("", "a", "x"), "");
 }
 
-TEST(TextUtilsReplace, ReplaceSpanReplacesEveryCopyOfTheFirstSpan) {
-    EXPECT_EQ(TextUtils::ReplaceSpan("x<b>1</b>y<b>1</b><b>2</b>", "<b>", "</b>", "#"), "x#y#<b>2</b>");
-    EXPECT_EQ(TextUtils::ReplaceSpan("no start", "<b>", "</b>", "#"), "no start");
-    EXPECT_EQ(TextUtils::ReplaceSpan("<b> no end", "<b>", "</b>", "#"), "<b> no end");
+TEST(TextReplaceTest, ReplaceSpanReplacesEveryCopyOfTheFirstSpan) {
+    EXPECT_EQ(TextReplace::ReplaceSpan("x<b>1</b>y<b>1</b><b>2</b>", "<b>", "</b>", "#"), "x#y#<b>2</b>");
+    EXPECT_EQ(TextReplace::ReplaceSpan("no start", "<b>", "</b>", "#"), "no start");
+    EXPECT_EQ(TextReplace::ReplaceSpan("<b> no end", "<b>", "</b>", "#"), "<b> no end");
     // The end marker right after the start marker is not seen.
-    EXPECT_EQ(TextUtils::ReplaceSpan("()x)", "(", ")", "#"), "#");
+    EXPECT_EQ(TextReplace::ReplaceSpan("()x)", "(", ")", "#"), "#");
 }
 
-TEST(TextUtilsReplace, ReplaceRangeStripTagsStripNulTrimSet) {
-    EXPECT_EQ(TextUtils::ReplaceRange("abcdef", 2, 3, "XY"), "aXYef");
-    EXPECT_EQ(TextUtils::ReplaceRange("abc", 4, 1, "Z"), "abcZ");
+TEST(TextReplaceTest, ReplaceRangeStripTagsStripNulTrimSet) {
+    EXPECT_EQ(TextReplace::ReplaceRange("abcdef", 2, 3, "XY"), "aXYef");
+    EXPECT_EQ(TextReplace::ReplaceRange("abc", 4, 1, "Z"), "abcZ");
 
-    EXPECT_EQ(TextUtils::StripTags("<b>bold</b> <i>x</i>"), "bold x");
-    EXPECT_EQ(TextUtils::StripTags("a > b <c"), "a > b <c");  // ">" before "<": nothing deleted
-    EXPECT_EQ(TextUtils::StripTags("a <b"), "a <b");
+    EXPECT_EQ(TextReplace::StripTags("<b>bold</b> <i>x</i>"), "bold x");
+    EXPECT_EQ(TextReplace::StripTags("a > b <c"), "a > b <c");  // ">" before "<": nothing deleted
+    EXPECT_EQ(TextReplace::StripTags("a <b"), "a <b");
     // The ">" is searched from the start, so an earlier ">" blocks later tags.
-    EXPECT_EQ(TextUtils::StripTags("1>2<x>"), "1>2<x>");
+    EXPECT_EQ(TextReplace::StripTags("1>2<x>"), "1>2<x>");
 
-    EXPECT_EQ(TextUtils::StripNul(std::string("a\0b\0", 4)), "ab");
+    EXPECT_EQ(TextReplace::StripNul(std::string("a\0b\0", 4)), "ab");
 
-    EXPECT_EQ(TextUtils::TrimSet("' 'a b' '", "' "), "a b");
-    EXPECT_EQ(TextUtils::TrimSet("''''", "'"), "");
-    EXPECT_EQ(TextUtils::TrimSet(std::string("'a'\0'b'", 7), "'"), "a");  // NUL-terminated
+    EXPECT_EQ(TextReplace::TrimSet("' 'a b' '", "' "), "a b");
+    EXPECT_EQ(TextReplace::TrimSet("''''", "'"), "");
+    EXPECT_EQ(TextReplace::TrimSet(std::string("'a'\0'b'", 7), "'"), "a");  // NUL-terminated
 }
 
-TEST(TextUtilsEscape, EscapeUrlByteClasses) {
-    EXPECT_EQ(TextUtils::EscapeUrl(" "), "%20");
-    EXPECT_EQ(TextUtils::EscapeUrl(W("ж")), "%E6");
-    EXPECT_EQ(TextUtils::EscapeUrl("http://a/b:c?d=e&f"), "http://a/b:c?d=e&f");
-    EXPECT_EQ(TextUtils::EscapeUrl("[\\]^_"), "%5B%5C%5D%5E_");
-    EXPECT_EQ(TextUtils::EscapeUrl("#%';<>`"), "%23%25%27%3B%3C%3E%60");
-    EXPECT_EQ(TextUtils::EscapeUrl("z{|}~\x7f"), "z%7B%7C%7D%7E%7F");
-    EXPECT_EQ(TextUtils::EscapeUrl(std::string("\x01\0\t", 3)), std::string("%01\0%09", 7));  // NUL copied
-    EXPECT_EQ(TextUtils::EscapeUrl("!\"$()*+,-./09=@AZ"), "!\"$()*+,-./09=@AZ");
+TEST(TextEscapeTest, EscapeUrlByteClasses) {
+    EXPECT_EQ(TextEscape::EscapeUrl(" "), "%20");
+    EXPECT_EQ(TextEscape::EscapeUrl(W("ж")), "%E6");
+    EXPECT_EQ(TextEscape::EscapeUrl("http://a/b:c?d=e&f"), "http://a/b:c?d=e&f");
+    EXPECT_EQ(TextEscape::EscapeUrl("[\\]^_"), "%5B%5C%5D%5E_");
+    EXPECT_EQ(TextEscape::EscapeUrl("#%';<>`"), "%23%25%27%3B%3C%3E%60");
+    EXPECT_EQ(TextEscape::EscapeUrl("z{|}~\x7f"), "z%7B%7C%7D%7E%7F");
+    EXPECT_EQ(TextEscape::EscapeUrl(std::string("\x01\0\t", 3)), std::string("%01\0%09", 7));  // NUL copied
+    EXPECT_EQ(TextEscape::EscapeUrl("!\"$()*+,-./09=@AZ"), "!\"$()*+,-./09=@AZ");
 }
 
-TEST(TextUtilsEscape, EscapeAllQueryValueAndSpaces) {
-    EXPECT_EQ(TextUtils::EscapeAll(W("aZ9 -ж")), "aZ9%20%2D%E6");
-    EXPECT_EQ(TextUtils::EscapeAll(std::string("a\0", 2)), std::string("a\0", 2));
+TEST(TextEscapeTest, EscapeAllQueryValueAndSpaces) {
+    EXPECT_EQ(TextEscape::EscapeAll(W("aZ9 -ж")), "aZ9%20%2D%E6");
+    EXPECT_EQ(TextEscape::EscapeAll(std::string("a\0", 2)), std::string("a\0", 2));
 
-    EXPECT_EQ(TextUtils::EscapeQueryValue("a&b#c+d/e f?g%h=i"), "a%26b%23c%2Bd%2Fe%20f%3Fg%25h=i");
+    EXPECT_EQ(TextEscape::EscapeQueryValue("a&b#c+d/e f?g%h=i"), "a%26b%23c%2Bd%2Fe%20f%3Fg%25h=i");
 
-    EXPECT_EQ(TextUtils::EncodeSpaces("5% of 10%+x#?"), "5%25%20of%2010%%2Bx%23%3F");  // only the first %
-    EXPECT_EQ(TextUtils::DecodeSpaces("a%20b%2Bc%23d%3Fe%25f%2520"), "a b+c#d?e%f%20");
+    EXPECT_EQ(TextEscape::EncodeSpaces("5% of 10%+x#?"), "5%25%20of%2010%%2Bx%23%3F");  // only the first %
+    EXPECT_EQ(TextEscape::DecodeSpaces("a%20b%2Bc%23d%3Fe%25f%2520"), "a b+c#d?e%f%20");
     // Round trip of a name with one percent sign.
     const std::string name = "set 50% +1 #2?";
-    EXPECT_EQ(TextUtils::DecodeSpaces(TextUtils::EncodeSpaces(name)), name);
+    EXPECT_EQ(TextEscape::DecodeSpaces(TextEscape::EncodeSpaces(name)), name);
 }
 
-TEST(TextUtilsNumbers, ReadDecimalIsLenientAndLocaleIndependent) {
+TEST(TextNumbersTest, ReadDecimalIsLenientAndLocaleIndependent) {
     struct Case { const char* text; double want; };
     const Case cases[] = {
         {"2,5", 2.5}, {"2.5", 2.5}, {" 3.75abc", 3.75}, {"-1,25", -1.25}, {"+4", 4},
@@ -277,30 +289,30 @@ TEST(TextUtilsNumbers, ReadDecimalIsLenientAndLocaleIndependent) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal(c.text, -1), c.want) << c.text;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TextNumbers::ReadDecimal(c.text, -1), c.want) << c.text;
     std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("2,5", 0), 2.5);
-    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("abc", 0), 0);
+    EXPECT_DOUBLE_EQ(TextNumbers::ReadDecimal("2,5", 0), 2.5);
+    EXPECT_DOUBLE_EQ(TextNumbers::ReadDecimal("abc", 0), 0);
 }
 
-TEST(TextUtilsNumbers, ReadDecimalOverflowShowsWarningAndGivesDefault) {
+TEST(TextNumbersTest, ReadDecimalOverflowShowsWarningAndGivesDefault) {
     qv::MessageBoxCapture capture;
-    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("1e999", 7), 7);
+    EXPECT_DOUBLE_EQ(TextNumbers::ReadDecimal("1e999", 7), 7);
     ASSERT_EQ(capture.Boxes().size(), 1u);
     EXPECT_NE(capture.Boxes()[0].text.find("Cannot convert to float: 1e999"), std::string::npos);
-    EXPECT_DOUBLE_EQ(TextUtils::ReadDecimal("1,5", 7), 1.5);
+    EXPECT_DOUBLE_EQ(TextNumbers::ReadDecimal("1,5", 7), 1.5);
     EXPECT_EQ(capture.Boxes().size(), 1u);
 }
 
-TEST(TextUtilsNumbers, StrictAndSlashNumbers) {
+TEST(TextNumbersTest, StrictAndSlashNumbers) {
     int v = 0;
-    EXPECT_TRUE(TextUtils::StrictInt(" -12", v));
+    EXPECT_TRUE(TextNumbers::StrictInt(" -12", v));
     EXPECT_EQ(v, -12);
-    EXPECT_FALSE(TextUtils::StrictInt("12 ", v));
-    EXPECT_FALSE(TextUtils::StrictInt("1x", v));
-    EXPECT_FALSE(TextUtils::StrictInt("", v));
-    EXPECT_FALSE(TextUtils::StrictInt("-", v));
-    EXPECT_FALSE(TextUtils::StrictInt("99999999999", v));
+    EXPECT_FALSE(TextNumbers::StrictInt("12 ", v));
+    EXPECT_FALSE(TextNumbers::StrictInt("1x", v));
+    EXPECT_FALSE(TextNumbers::StrictInt("", v));
+    EXPECT_FALSE(TextNumbers::StrictInt("-", v));
+    EXPECT_FALSE(TextNumbers::StrictInt("99999999999", v));
 
     struct Case { const char* text; int before; int after; };
     const Case cases[] = {
@@ -314,12 +326,12 @@ TEST(TextUtilsNumbers, StrictAndSlashNumbers) {
         {"/", 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextUtils::NumberBeforeSlash(c.text), c.before) << c.text;
-        EXPECT_EQ(TextUtils::NumberAfterSlash(c.text), c.after) << c.text;
+        EXPECT_EQ(TextNumbers::NumberBeforeSlash(c.text), c.before) << c.text;
+        EXPECT_EQ(TextNumbers::NumberAfterSlash(c.text), c.after) << c.text;
     }
 }
 
-TEST(TextUtilsNumbers, ReadRangeRules) {
+TEST(TextNumbersTest, ReadRangeRules) {
     struct Case { const char* text; int low; int high; };
     const Case cases[] = {
         {"", 0, 21}, {"   ", 0, 21},
@@ -331,32 +343,32 @@ TEST(TextUtilsNumbers, ReadRangeRules) {
     };
     for (const auto& c : cases) {
         int low = -5, high = -5;
-        TextUtils::ReadRange(c.text, low, high);
+        TextNumbers::ReadRange(c.text, low, high);
         EXPECT_EQ(low, c.low) << c.text;
         EXPECT_EQ(high, c.high) << c.text;
     }
 }
 
-TEST(TextUtilsNumbers, RandomAndLetterText) {
-    const std::string r = TextUtils::RandomText();
+TEST(TextNumbersTest, RandomAndLetterText) {
+    const std::string r = TextNumbers::RandomText();
     ASSERT_EQ(r.size(), 12u);
     EXPECT_EQ(r.substr(0, 2), "0.");
-    EXPECT_EQ(TextUtils::LetterText('A'), "A");
-    EXPECT_EQ(TextUtils::LetterText('\0'), std::string(1, '\0'));
+    EXPECT_EQ(TextNumbers::LetterText('A'), "A");
+    EXPECT_EQ(TextNumbers::LetterText('\0'), std::string(1, '\0'));
 }
 
-TEST(TextUtilsChat, KeyboardTablesMatchKeyByKey) {
-    ASSERT_EQ(TextUtils::LatinKeys().size(), 94u);
-    ASSERT_EQ(TextUtils::RussianKeys().size(), 94u);
-    const std::string& lat = TextUtils::LatinKeys();
-    const std::string& rus = TextUtils::RussianKeys();
+TEST(KeyboardLayoutTest, KeyboardTablesMatchKeyByKey) {
+    ASSERT_EQ(KeyboardLayout::LatinKeys().size(), 94u);
+    ASSERT_EQ(KeyboardLayout::RussianKeys().size(), 94u);
+    const std::string& lat = KeyboardLayout::LatinKeys();
+    const std::string& rus = KeyboardLayout::RussianKeys();
     EXPECT_EQ(rus[lat.find('q')], W("й")[0]);
     EXPECT_EQ(rus[lat.find('\\')], '\\');
     EXPECT_EQ(rus[lat.find('?')], ',');
     EXPECT_EQ(rus[lat.find('~')], W("Ё")[0]);
 }
 
-TEST(TextUtilsChat, FixKeyboardLayout) {
+TEST(KeyboardLayoutTest, FixKeyboardLayout) {
     struct Case { const char* in; const char* want; };
     const Case cases[] = {
         {"private [Bob] ghbdtn", "private [Bob] привет"},
@@ -371,10 +383,10 @@ TEST(TextUtilsChat, FixKeyboardLayout) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qv::Cp1251::ToUtf8(TextUtils::FixKeyboardLayout(W(c.in))), c.want) << c.in;
+        EXPECT_EQ(qv::Cp1251::ToUtf8(KeyboardLayout::FixKeyboardLayout(W(c.in))), c.want) << c.in;
 }
 
-TEST(TextUtilsChat, CleanGameLinks) {
+TEST(GameAddressTest, CleanGameLinks) {
     struct Case { const char* in; const char* want; };
     const Case cases[] = {
         {"arenagame .com", "arenagame.com"},
@@ -392,6 +404,6 @@ TEST(TextUtilsChat, CleanGameLinks) {
         {"www. a. b", "www.a.b"},
         {"plain text. yes", "plain text. yes"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextUtils::CleanGameLinks(c.in, "arenagame"), c.want) << c.in;
-    EXPECT_EQ(TextUtils::CleanGameLinks("arenagame .com"), "arenagame.com");  // deployment default
+    for (const auto& c : cases) EXPECT_EQ(GameAddress::CleanGameLinks(c.in, "arenagame"), c.want) << c.in;
+    EXPECT_EQ(GameAddress::CleanGameLinks("arenagame .com"), "arenagame.com");  // deployment default
 }

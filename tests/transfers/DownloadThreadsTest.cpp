@@ -5,7 +5,7 @@
 
 #include "core/Cp1251.h"
 #include "core/ManualEventLoop.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 #include "common/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>

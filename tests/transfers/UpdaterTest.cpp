@@ -12,7 +12,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/ManualEventLoop.h"
 #include "core/TMyRegistry.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>

@@ -25,7 +25,7 @@
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "model/ScriptText.h"
-#include "pages/TextUtils.h"
+#include "pages/KeyboardLayout.h"
 #include "qt/CMessageBoxes.h"
 #include "windows/game/TToolBarCustomize.h"
 
@@ -250,7 +250,7 @@ void CActionCommands::FixLayout() {
             const std::string line = To1251(value.toString());
             if (!frame || line.empty()) return;
             frame->RunScript("top.frames[\"bottom\"].document.F1.text.value='" +
-                             JsEscape(TextUtils::FixKeyboardLayout(line)) + "';");
+                             JsEscape(KeyboardLayout::FixKeyboardLayout(line)) + "';");
         });
 }
 

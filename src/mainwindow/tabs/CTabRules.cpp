@@ -4,7 +4,7 @@
 #include "core/Cp1251.h"
 #include "core/Utf8.h"
 #include "core/Deployment.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextEscape.h"
 
 namespace qv {
 
@@ -50,7 +50,7 @@ std::string CTabRules::EncyclopediaAddress(const std::string& itemName, int brow
 std::string CTabRules::InfScript(int showinf, const std::string& login) {
     if (showinf != 1 || login.empty()) return {};
     return "<script type=\"text/javascript\" src=\"http://" + Hosts().runeSite +
-           "/extjs/user.js?user=" + TextUtils::EscapeAll(login) + "\"></script>";
+           "/extjs/user.js?user=" + TextEscape::EscapeAll(login) + "\"></script>";
 }
 
 bool CTabRules::IsInfoAddress(const std::string& address) {
@@ -87,7 +87,7 @@ std::vector<std::string> CTabRules::DresserScripts() {
 }
 
 std::string CTabRules::CharacterAddress(const std::string& cityHost, const std::string& name) {
-    return TextUtils::EscapeUrl("http://" + cityHost + "/inf.pl?login=" + name);
+    return TextEscape::EscapeUrl("http://" + cityHost + "/inf.pl?login=" + name);
 }
 
 std::string CTabRules::DisplayAddress(const std::string& address) {

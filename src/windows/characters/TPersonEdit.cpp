@@ -20,7 +20,7 @@
 
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
 
 namespace qv {
 
@@ -171,9 +171,9 @@ void TPersonEdit::WriteBack() {
     for (int i = 0; i < notify_->count() && i < 5; ++i)
         record_.Notify[static_cast<size_t>(i)] = notify_->item(i)->checkState() == Qt::Checked ? 1 : 0;
     record_.CreditKind = lentToMe_->isChecked() ? 0 : lentByMe_->isChecked() ? 1 : -1;
-    record_.CreditSum = TextUtils::ReadDecimal(creditSum_->text().toStdString(), 0);
+    record_.CreditSum = TextNumbers::ReadDecimal(creditSum_->text().toStdString(), 0);
     record_.CreditDate = DaysOf(creditDate_->date());
-    record_.RepaySum = TextUtils::ReadDecimal(repaySum_->text().toStdString(), 0);
+    record_.RepaySum = TextNumbers::ReadDecimal(repaySum_->text().toStdString(), 0);
     record_.RepayDate = DaysOf(repayDate_->date());
     record_.CreditRepaid = repaid_->isChecked() ? 1 : 0;
     record_.Notes = notes_->toPlainText().toStdString();

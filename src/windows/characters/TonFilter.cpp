@@ -77,7 +77,7 @@ void TonFilter::LoadFilter() {
     LevelsEdited();
 }
 
-void TonFilter::LevelsEdited() { COnlineUsers::ReadFilterLevels(levelEdit_->text().toStdString(), low_, high_); }
+void TonFilter::LevelsEdited() { COnlineFilter::ReadFilterLevels(levelEdit_->text().toStdString(), low_, high_); }
 
 void TonFilter::Apply() {
     LevelsEdited();
@@ -88,7 +88,7 @@ void TonFilter::Apply() {
     d.levelText = levelEdit_->text().toStdString();
     d.category = category_->isChecked();
     d.categoryIndex = categories_->currentIndex();
-    if (online_) online_->SetFilter(COnlineUsers::FilterFromDialog(d, online_->Filter(), low_, high_));
+    if (online_) online_->SetFilter(COnlineFilter::FilterFromDialog(d, online_->Filter(), low_, high_));
 }
 
 }  // namespace qv

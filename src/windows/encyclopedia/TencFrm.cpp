@@ -18,7 +18,7 @@
 #include "model/ScriptText.h"
 #include "pages/CComplectSet.h"
 #include "pages/ItemEncyclopedia.h"
-#include "pages/TextUtils.h"
+#include "core/text/TextNumbers.h"
 #include "windows/IFrame.h"
 #include "windows/encyclopedia/CComplectPanel.h"
 #include "windows/encyclopedia/CEncTopics.h"
@@ -165,7 +165,7 @@ void TencFrm::showEvent(QShowEvent* event) {
 }
 
 void TencFrm::ApplyLevels() {
-    TextUtils::ReadRange(levels_->text().toStdString(), levelLow_, levelHigh_);
+    TextNumbers::ReadRange(levels_->text().toStdString(), levelLow_, levelHigh_);
     Navigate(QString::fromStdString(itemsPageAddress_));
 }
 

@@ -1,7 +1,7 @@
 #include "windows/settings/CFrameSettingsHost.h"
 
 #include "core/TMyRegistry.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 #include "pages/PageHandler.h"
 #include "vantwire.h"
 #include "windows/IFrame.h"

@@ -15,7 +15,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"

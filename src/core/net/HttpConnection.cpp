@@ -1,6 +1,6 @@
-#include "pages/HttpConnection.h"
+#include "core/net/HttpConnection.h"
 
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 
 #include <curl/curl.h>
 

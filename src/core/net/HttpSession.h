@@ -3,7 +3,7 @@
 // runs through it, on any thread. It holds the libcurl share with the connection pool, the
 // DNS cache and the cookie store, the agent name, and the upstream proxy setting.
 
-#include "pages/CCookieStore.h"
+#include "core/net/CCookieStore.h"
 
 #include <atomic>
 #include <functional>

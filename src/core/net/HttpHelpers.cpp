@@ -1,8 +1,8 @@
-#include "pages/HttpHelpers.h"
+#include "core/net/HttpHelpers.h"
 
 #include "core/Cp1251.h"
-#include "pages/HttpConnection.h"
-#include "pages/HttpSession.h"
+#include "core/net/HttpConnection.h"
+#include "core/net/HttpSession.h"
 
 #include <curl/curl.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "pages/CCookieStore.h"
+#include "core/net/CCookieStore.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "pages/HttpSession.h"
+#include "core/net/HttpSession.h"
 
 #include "core/TMyRegistry.h"
 
