@@ -37,7 +37,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -442,6 +442,6 @@ private slots:
     }
 };
 
-QV_BROWSER_TEST_MAIN(ClientEndToEndTest)
+QV_TEST_CLASS(ClientEndToEndTest)
 
 #include "ClientEndToEndTest.moc"

@@ -30,6 +30,7 @@
 #include "windows/utilities/ModalHelper.h"
 #include "windows/utilities/TDateFrm.h"
 #include "windows/utilities/TNotesFrm.h"
+#include "common/TestRegistry.h"
 
 using qv::CNotesBook;
 using qv::TNotesFrm;
@@ -262,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TNotesFrmTest)
+QV_TEST_CLASS(TNotesFrmTest)
 #include "TNotesFrmTest.moc"

@@ -1,0 +1,75 @@
+# Test programs. Every one gets its warnings, include paths, definitions and ctest environment
+# from qv_test_defaults; a folder of tests/ makes its program with one of the two functions below
+# in its own CMakeLists.txt. All test programs land in <build>/tests.
+
+include(GoogleTest)
+
+# What every test process runs with: the offscreen platform and the engine without its sandbox
+# and GPU (test machines have neither).
+set(QV_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+
+function(qv_test_defaults target)
+  target_compile_options(${target} PRIVATE ${QV_WARNINGS})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE
+      QV_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+      QV_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
+      QV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# qv_gtest_program(<target> SOURCES <files> LIBS <libraries> LABELS <labels> [TIMEOUT <s>]):
+# a GoogleTest program; each case is a ctest entry of its own.
+function(qv_gtest_program target)
+  cmake_parse_arguments(GP "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT GP_TIMEOUT)
+    set(GP_TIMEOUT 300)
+  endif()
+  add_executable(${target} ${GP_SOURCES})
+  qv_test_defaults(${target})
+  target_link_libraries(${target} PRIVATE ${GP_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "${GP_LABELS}" TIMEOUT ${GP_TIMEOUT} ENVIRONMENT "${QV_TEST_ENVIRONMENT}")
+endfunction()
+
+# qv_qtest_program(<target> SOURCES <files> LIBS <libraries> PREFIX <ctest name prefix>
+#                  LABELS <labels> [TIMEOUT <s>] [ENVIRONMENT <VAR=value>...]):
+# one program for the tests of an area, with the shared main (tests/common/QtTestMain.cpp).
+# A QtTest file registers the class named like the file (QV_TEST_CLASS); each class is a ctest
+# entry <prefix><Class> that runs the program with the class's name, in a process of its own.
+# A file that includes <gtest/gtest.h> holds GoogleTest cases instead: each is discovered as a
+# ctest entry of its own.
+function(qv_qtest_program target)
+  cmake_parse_arguments(QP "" "PREFIX;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT QP_TIMEOUT)
+    set(QP_TIMEOUT 300)
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  add_executable(${target} ${QP_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/QtTestMain.cpp)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  qv_test_defaults(${target})
+  # Window tests save a screenshot of every window they show there.
+  target_compile_definitions(${target} PRIVATE QV_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  target_link_libraries(${target} PRIVATE ${QP_LIBS} Qt6::Test)
+  set(environment ${QV_TEST_ENVIRONMENT} ${QP_ENVIRONMENT})
+  set(with_gtest FALSE)
+  foreach(src IN LISTS QP_SOURCES)
+    file(STRINGS ${src} gtest REGEX "^#include <gtest/gtest.h>" LIMIT_COUNT 1)
+    if(gtest)
+      set(with_gtest TRUE)
+      continue()
+    endif()
+    get_filename_component(class ${src} NAME_WE)
+    add_test(NAME ${QP_PREFIX}${class} COMMAND ${target} ${class})
+    set_tests_properties(${QP_PREFIX}${class} PROPERTIES LABELS "${QP_LABELS}" TIMEOUT ${QP_TIMEOUT}
+                         ENVIRONMENT "${environment}")
+  endforeach()
+  if(with_gtest)
+    target_compile_definitions(${target} PRIVATE QV_TEST_MAIN_WITH_GTEST=1)
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS "${QP_LABELS}" TIMEOUT ${QP_TIMEOUT} ENVIRONMENT "${environment}")
+  endif()
+endfunction()
