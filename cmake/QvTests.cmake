@@ -36,7 +36,8 @@ endfunction()
 
 # qv_qtest_program(<target> SOURCES <files> LIBS <libraries> PREFIX <ctest name prefix>
 #                  LABELS <labels> [TIMEOUT <s>] [ENVIRONMENT <VAR=value>...]):
-# one program for the tests of an area, with the shared main (tests/common/QtTestMain.cpp).
+# one program for the tests of an area, with the shared main (tests/common/QtTestMain.cpp, the
+# library qv_qtest_main of tests/common).
 # A QtTest file registers the class named like the file (QV_TEST_CLASS); each class is a ctest
 # entry <prefix><Class> that runs the program with the class's name, in a process of its own.
 # A file that includes <gtest/gtest.h> holds GoogleTest cases instead: each is discovered as a
@@ -47,7 +48,7 @@ function(qv_qtest_program target)
     set(QP_TIMEOUT 300)
   endif()
   find_package(Qt6 REQUIRED COMPONENTS Test)
-  add_executable(${target} ${QP_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/QtTestMain.cpp)
+  add_executable(${target} ${QP_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   qv_test_defaults(${target})
   # Window tests save a screenshot of every window they show there.
@@ -67,9 +68,13 @@ function(qv_qtest_program target)
                          ENVIRONMENT "${environment}")
   endforeach()
   if(with_gtest)
+    # The shared main, built here with the door to GoogleTest.
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/QtTestMain.cpp)
     target_compile_definitions(${target} PRIVATE QV_TEST_MAIN_WITH_GTEST=1)
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS "${QP_LABELS}" TIMEOUT ${QP_TIMEOUT} ENVIRONMENT "${environment}")
+  else()
+    target_link_libraries(${target} PRIVATE qv_qtest_main)
   endif()
 endfunction()
