@@ -134,6 +134,7 @@ public:
     ~ClientFixture() { Stop(); }
 
     QTemporaryDir& Home() { return home_; }
+    const QTemporaryDir& Home() const { return home_; }
     DemoSite& Demo() { return demo_; }
     CProgram& Program() { return *program_; }
     TMainFrm* Main() const { return program_->MainWindow(); }
