@@ -20,6 +20,15 @@ function(qv_test_defaults target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
+# Each GoogleTest case of target as a ctest entry, with the first of labels and the timeout.
+# Only single values: the discovery script splits a list given here into further property names
+# and values. The cases need no environment of their own.
+function(qv_gtest_discover target labels timeout)
+  list(GET labels 0 label)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+endfunction()
+
 # qv_gtest_program(<target> SOURCES <files> LIBS <libraries> LABELS <labels> [TIMEOUT <s>]):
 # a GoogleTest program; each case is a ctest entry of its own.
 function(qv_gtest_program target)
@@ -30,8 +39,7 @@ function(qv_gtest_program target)
   add_executable(${target} ${GP_SOURCES})
   qv_test_defaults(${target})
   target_link_libraries(${target} PRIVATE ${GP_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${GP_LABELS}" TIMEOUT ${GP_TIMEOUT} ENVIRONMENT "${QV_TEST_ENVIRONMENT}")
+  qv_gtest_discover(${target} "${GP_LABELS}" ${GP_TIMEOUT})
 endfunction()
 
 # qv_qtest_program(<target> SOURCES <files> LIBS <libraries> PREFIX <ctest name prefix>
@@ -72,8 +80,7 @@ function(qv_qtest_program target)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common/QtTestMain.cpp)
     target_compile_definitions(${target} PRIVATE QV_TEST_MAIN_WITH_GTEST=1)
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${QP_LABELS}" TIMEOUT ${QP_TIMEOUT} ENVIRONMENT "${environment}")
+    qv_gtest_discover(${target} "${QP_LABELS}" ${QP_TIMEOUT})
   else()
     target_link_libraries(${target} PRIVATE qv_qtest_main)
   endif()
