@@ -1,6 +1,7 @@
-# Test programs. Every one gets its warnings, include paths, definitions and ctest environment
-# from qv_test_defaults; a folder of tests/ makes its program with one of the two functions below
-# in its own CMakeLists.txt. All test programs land in <build>/tests.
+# Test programs. qv_test_defaults gives every one its warnings, include paths and definitions;
+# qv_gtest_program and qv_qtest_program make a program of a tests/ folder (each folder calls one
+# of them in its own CMakeLists.txt) and register its ctest entries with the test environment.
+# All test programs land in <build>/tests.
 
 include(GoogleTest)
 
