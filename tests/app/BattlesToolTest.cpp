@@ -12,11 +12,11 @@
 
 #include "battles/CStatsAnalyzer.h"
 #include "core/Cp1251.h"
+#include "common/ToolRunner.h"
 
 namespace qv {
 namespace {
 
-std::string Tool() { return std::string(QV_BINARY_DIR) + "/src/app/qvtool"; }
 std::string Fixture(const std::string& name) {
     return std::string(QV_FIXTURES_DIR) + "/battles/" + name;
 }
@@ -28,23 +28,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-struct ToolRun {
-    int rc = -1;
-    std::string out;
-};
-
-ToolRun RunBattles(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = "'" + Tool() + "' battles " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+test::ToolRun RunBattles(const std::string& args) { return test::RunTool("battles " + args); }
 
 // The login is given in UTF-8 on the command line and must reach the pages as Windows-1251.
 const char* kLogin = "Странник";
@@ -61,7 +45,7 @@ TEST(BattlesTool, PrintsTheAnalyzersSummaryAndSkipsUnreadablePages) {
     }
     ASSERT_EQ(expected.Battles().size(), 2u) << "the broken page must not count";
 
-    const ToolRun run = RunBattles(args);
+    const test::ToolRun run = RunBattles(args);
     EXPECT_EQ(run.rc, 0);
     EXPECT_EQ(run.out, Cp1251::ToUtf8(expected.SummaryText()) + "\n");
     EXPECT_NE(run.out.find("Total: 2,"), std::string::npos) << run.out;

@@ -7,30 +7,20 @@
 #include <string>
 
 #include "core/CoreTestUtil.h"
+#include "common/ToolRunner.h"
 
 namespace qv {
 namespace {
-
-std::string RewriteTool() { return std::string(QV_BINARY_DIR) + "/src/app/qvtool"; }
 
 // The tool's standard output for a page given on its standard input.
 std::string Rewrite(const std::string& home, int kind, const std::string& page) {
     test::TempDir io;
     test::WriteFile(io / "page.html", page);
-    const std::string cmd = "'" + RewriteTool() + "' rewrite --home '" + home + "' --kind " + std::to_string(kind) +
-                            " < '" + io.path() + "page.html' 2>/dev/null";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
+    return test::RunTool("rewrite --home '" + home + "' --kind " + std::to_string(kind) + " < '" + io.path() + "page.html'").out;
 }
 
 TEST(RewriteTool, TheChatPagesOnlineCallsGoThroughTheProgramsOnlineList) {
-    if (!test::FileExists(RewriteTool())) GTEST_FAIL() << "qvtool not built at " << RewriteTool();
+    if (!test::FileExists(test::ToolPath())) GTEST_FAIL() << "qvtool not built at " << test::ToolPath();
     test::TempDir home;
     const std::string page =
         "<SCRIPT>\ntop.frames['activeusers'].wu(1,'a\\',1);alert(1);//',7,'1','K','5','0','','1','',0,0,'',0,'',0,'',0);\n"

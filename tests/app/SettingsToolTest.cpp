@@ -11,31 +11,15 @@
 #include "core/Cp1251.h"
 #include "core/TQV.h"
 #include "core/CoreTestUtil.h"
+#include "common/ToolRunner.h"
 
 namespace qv {
 namespace {
 
 using test::TempDir;
 
-std::string Tool() { return std::string(QV_BINARY_DIR) + "/src/app/qvtool"; }
-
-struct ToolRun {
-    int rc = -1;
-    std::string out;
-};
-
-ToolRun RunTool(const std::string& args, const std::string& env = {}) {
-    ToolRun r;
-    const std::string cmd = env + " '" + Tool() + "' " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::RunTool;
+using test::ToolRun;
 
 std::map<std::string, std::string> Lines(const std::string& out) {
     std::map<std::string, std::string> m;
@@ -54,7 +38,7 @@ std::map<std::string, std::string> Lines(const std::string& out) {
 class SettingsTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::FileExists(Tool())) GTEST_FAIL() << "qvtool not built at " << Tool();
+        if (!test::FileExists(test::ToolPath())) GTEST_FAIL() << "qvtool not built at " << test::ToolPath();
     }
 };
 

@@ -10,27 +10,12 @@
 #include "core/CXMLWraper.h"
 #include "core/CoreTestUtil.h"
 #include "transfers/CUpdateVerifier.h"
+#include "common/ToolRunner.h"
 
 namespace qv {
 namespace {
 
-struct ToolRun {
-    int rc = -1;
-    std::string out;
-};
-
-ToolRun RunSign(const std::string& args) {
-    ToolRun r;
-    const std::string cmd = "'" + std::string(QV_BINARY_DIR) + "/src/app/qvtool' sign-update " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+test::ToolRun RunSign(const std::string& args) { return test::RunTool("sign-update " + args); }
 
 TEST(SignUpdateTool, WritesASignatureTheUpdaterAccepts) {
     ASSERT_GE(sodium_init(), 0);
@@ -43,7 +28,7 @@ TEST(SignUpdateTool, WritesASignatureTheUpdaterAccepts) {
     test::WriteFile(dir / "key", std::string(secretHex) + "\n");
     test::WriteFile(dir / "program", "#!/bin/sh\necho new\n");
 
-    const ToolRun run = RunSign("'" + (dir / "key") + "' '" + (dir / "program") + "'");
+    const test::ToolRun run = RunSign("'" + (dir / "key") + "' '" + (dir / "program") + "'");
     EXPECT_EQ(run.rc, 0);
     EXPECT_NE(run.out.find(std::string("public key ") + pubHex), std::string::npos);
     const std::string sig = test::ReadFile(dir / "program.sig");

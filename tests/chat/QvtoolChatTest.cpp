@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ChatTestSupport.h"
+#include "common/ToolRunner.h"
 
 namespace qv {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(QvtoolChatTest, PrintsLinesScriptsAndNotices) {
-    const fs::path tool = fs::path(QV_BINARY_DIR) / "src/app/qvtool";
-    if (!fs::exists(tool)) GTEST_SKIP() << "qvtool is not built";
+    if (!fs::exists(test::ToolPath())) GTEST_SKIP() << "qvtool is not built";
     const fs::path home = fs::path(QV_BINARY_DIR) / "qvtool-chat-test";
     fs::remove_all(home);
     fs::create_directories(home / "inf");
@@ -32,14 +32,9 @@ TEST(QvtoolChatTest, PrintsLinesScriptsAndNotices) {
         std::ofstream in(input, std::ios::binary);
         in << test::Cp("[<SPAN>Боб</SPAN>] private [Я] нужен врач\r\n[<SPAN>Злодей</SPAN>] x\n");
     }
-    const std::string command = tool.string() + " chat --home " + home.string() +
-                                " --character " + "\xD0\xAF" + " < " + input.string();
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
-    EXPECT_EQ(::pclose(pipe), 0);
+    const test::ToolRun run = test::RunTool("chat --home " + home.string() + " --character " + "\xD0\xAF" + " < " + input.string());
+    EXPECT_EQ(run.rc, 0);
+    const std::string& output = run.out;
     EXPECT_EQ(test::Utf(output),
               "line: [<SPAN>Боб</SPAN>] private [Я] нужен [врач]\n"
               "script: top.QV.ChatTabs.Add(\"Боб\")\n"

@@ -36,7 +36,7 @@ using namespace qv;
 
 #include "e2e/E2eSupport.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -53,12 +53,10 @@ QString ParseCheck(const QString& script) {
 class ActionsEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-actions-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_{"e2e-actions"};
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
-    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    TMainFrm* Main() const { return client_.Main(); }
+    QWebEnginePage* MainPage() const { return client_.MainPage(); }
     QString MainFrameAddress() const {
         return Eval(MainPage(), QStringLiteral("(function(){try{return top.frames['main'].location.href;}catch(e){return '';}})()"))
             .toString();
@@ -80,33 +78,23 @@ class ActionsEndToEndTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
-                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
-                                 "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
-                                 " windowHeight=\"700\" directEnter=\"1\"/></settings>"
-                                 "<battleShablons><item caption=\"Вечерняя группа\" type=\"2\" startTime=\"1\" TimeOut=\"2\""
-                                 " myTeamLevel=\"1\" myTeamCount=\"3\" TeamLevel=\"0\" TeamCount=\"4\" comment=\"До первой крови\""
-                                 " Kulak=\"true\" Travma=\"false\" Death-Damage=\"false\" Invisible=\"false\" nLogin=\"0\"/>"
-                                 "</battleShablons></base>")
-                      .arg(kLogin)
-                      .toUtf8());
         // The demo city's places as the navigator knows them (the site's exits and their values).
-        WriteFile(home_.filePath(QStringLiteral("inf/navigation.xml")),
+        WriteFile(client_.Home().filePath(QStringLiteral("inf/navigation.xml")),
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><item city=\"capitalcity\">"
                                  "<item name=\"Зал воинов\">"
                                  "<item name=\"Центральная площадь\" path=\"1.100\" back=\"2.100\">"
                                  "<item name=\"Магазин\" path=\"1.120\" back=\"2.120\"/><item name=\"Банк\" path=\"1.130\" back=\"2.130\"/>"
                                  "</item><item name=\"Бойцовский клуб\" path=\"1.200\" back=\"2.200\"/></item></item></base>")
                       .toUtf8());
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() && Main()->MainActions());
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
+        const QString sections = QStringLiteral(
+            "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
+            " windowHeight=\"700\" directEnter=\"1\"/></settings>"
+            "<battleShablons><item caption=\"Вечерняя группа\" type=\"2\" startTime=\"1\" TimeOut=\"2\""
+            " myTeamLevel=\"1\" myTeamCount=\"3\" TeamLevel=\"0\" TeamCount=\"4\" comment=\"До первой крови\""
+            " Kulak=\"true\" Travma=\"false\" Death-Damage=\"false\" Invisible=\"false\" nLogin=\"0\"/>"
+            "</battleShablons>");
+        QVERIFY2(client_.Start(OneAccountUsersFile(kLogin, sections)), client_.Problem());
+        QVERIFY(Main()->MainActions());
     }
 
     void loginFromTheMenu() {
@@ -272,12 +260,9 @@ private slots:
         navigator->hide();
     }
 
-    void cleanupTestCase() {
-        if (program_) program_->Shutdown();
-        demo_.Stop();
-    }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(ActionsEndToEndTest)
+QV_TEST_CLASS(ActionsEndToEndTest)
 
 #include "ActionsEndToEndTest.moc"

@@ -28,18 +28,16 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
 class CharactersEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_;
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
+    TMainFrm* Main() const { return client_.Main(); }
 
     bool NoticeShown(const QString& part) const {
         for (const std::string& n : Main()->Notices().Shown())
@@ -62,22 +60,14 @@ class CharactersEndToEndTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
         // The restless "Странник" is tracked, with notices for entering and changing rooms.
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><users active=\"-1\" Encoded=\"False\"/>"
-                                 "<persones><section title=\"Знакомые\"><pers Login=\"Странник\" SID=\"\" Room=\"\" "
-                                 "Battle=\"\" Timer=\"1\" Sty0=\"0\" Sty1=\"1\" Sty2=\"1\" Sty3=\"1\" Sty4=\"0\"/>"
-                                 "</section></persones></base>")
-                      .toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() != nullptr);
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
-        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        QVERIFY2(client_.Start(
+                     QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><users active=\"-1\" Encoded=\"False\"/>"
+                                    "<persones><section title=\"Знакомые\"><pers Login=\"Странник\" SID=\"\" Room=\"\" "
+                                    "Battle=\"\" Timer=\"1\" Sty0=\"0\" Sty1=\"1\" Sty2=\"1\" Sty3=\"1\" Sty4=\"0\"/>"
+                                    "</section></persones></base>")
+                         .toUtf8()),
+                 client_.Problem());
     }
 
     void trackedCharacterEntersTheGame() {
@@ -206,11 +196,8 @@ private slots:
         map->hide();
     }
 
-    void cleanupTestCase() {
-        if (program_) program_->Shutdown();
-        program_.reset();
-    }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(CharactersEndToEndTest)
+QV_TEST_CLASS(CharactersEndToEndTest)
 #include "CharactersEndToEndTest.moc"

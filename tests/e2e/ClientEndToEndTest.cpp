@@ -37,7 +37,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -52,36 +52,16 @@ class ClientEndToEndTest : public QObject {
 
 private:
     QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
-    QProcess demo_;
-    int demoPort_ = 0;
+    DemoSite demo_;
     std::unique_ptr<CProgram> program_;
 
     TMainFrm* Main() const { return program_->MainWindow(); }
     QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
 
-    bool StartDemo() {
-        demo_.setProgram(QStringLiteral(QV_DEMO_SITE_BIN));
-        demo_.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-        demo_.setProcessChannelMode(QProcess::SeparateChannels);
-        // The site goes with this test process, also when the test dies.
-        demo_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        demo_.start();
-        if (!demo_.waitForStarted(10000)) return false;
-        QByteArray out;
-        (void)QTest::qWaitFor([&] {
-            out += demo_.readAllStandardOutput();
-            return out.contains('\n');
-        }, kPageWait);
-        const auto m = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(out));
-        if (!m.hasMatch()) return false;
-        demoPort_ = m.captured(1).toInt();
-        return demoPort_ > 0;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
-        QVERIFY2(StartDemo(), "the demo site did not start");
+        QVERIFY2(demo_.Start(), "the demo site did not start");
         // Two accounts, a blocked host and a window that is not maximised.
         WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
@@ -93,7 +73,7 @@ private slots:
                       .arg(kLogin)
                       .toUtf8());
         qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        qputenv("QUOVANT_PROXY", QByteArray("127.0.0.1:") + QByteArray::number(demoPort_));
+        demo_.PointClientHere();
         program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
         QVERIFY(program_->Start());
         QVERIFY(Main() != nullptr);
@@ -363,8 +343,8 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(cached); }, kPageWait), qPrintable(cached));
 
         // With the game site gone, the cached picture still shows and an uncached one does not.
-        demo_.kill();
-        QVERIFY(demo_.waitForFinished(10000));
+        demo_.Process().kill();
+        QVERIFY(demo_.Process().waitForFinished(10000));
         TWBrowser again(nullptr, true);
         again.Navigate(image);
         QVERIFY(WaitLoaded(again));
@@ -435,13 +415,10 @@ private slots:
 
     void cleanupTestCase() {
         if (program_) program_->Shutdown();
-        if (demo_.state() != QProcess::NotRunning) {
-            demo_.kill();
-            demo_.waitForFinished(5000);
-        }
+        demo_.Stop();
     }
 };
 
-QV_BROWSER_TEST_MAIN(ClientEndToEndTest)
+QV_TEST_CLASS(ClientEndToEndTest)
 
 #include "ClientEndToEndTest.moc"

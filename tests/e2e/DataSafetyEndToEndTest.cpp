@@ -30,7 +30,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 namespace {
 
@@ -337,6 +337,6 @@ private slots:
     }
 };
 
-QV_BROWSER_TEST_MAIN(DataSafetyEndToEndTest)
+QV_TEST_CLASS(DataSafetyEndToEndTest)
 
 #include "DataSafetyEndToEndTest.moc"

@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the end-to-end tests: the demo game site as a child process, a program
-// folder with accounts, and waits on the real browser engine. Each end-to-end test file is a
-// program of its own that starts the real client (CProgram) against the site.
+// Shared pieces of the end-to-end tests: the demo game site as a child process, the client
+// started on a program folder of its own and logged in (ClientFixture), and waits on the real
+// browser engine. Each end-to-end test class runs in a process of its own (see
+// common/TestRegistry.h) and starts the real client (CProgram) against the site.
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,14 +11,20 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <csignal>
 #include <memory>
+#include <string>
 #include <sys/prctl.h>
 #include <utility>
+#include <vector>
 
 #include "browser/TWBrowser.h"
+#include "common/BrowserEval.h"
+#include "mainwindow/CProgram.h"
+#include "mainwindow/TMainFrm.h"
 
 namespace qv::e2e {
 
@@ -25,18 +32,10 @@ namespace qv::e2e {
 // condition holds.
 constexpr int kPageWait = 60000;
 
-// Runs script in a page and waits for its value. A result asked for while the page changes
-// renderer (the first navigation from the empty page) never comes, so a wait is short and
+// Scripts run in a page through the shared helper (common/BrowserEval.h). A result asked for
+// while the page changes renderer (the first navigation from the empty page) never comes, so
 // callers that poll ask again.
-inline QVariant Eval(QWebEnginePage* page, const QString& script, int timeoutMs = 8000) {
-    auto state = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
-    page->runJavaScript(script, [state](const QVariant& v) {
-        state->first = true;
-        state->second = v;
-    });
-    (void)QTest::qWaitFor([&] { return state->first; }, timeoutMs);
-    return state->second;
-}
+using qv::test::Eval;
 
 // Waits until the client's first page (the start page the start-up timer opens) has loaded.
 // Scripts run in the page before then can lose their answers when the engine moves the page to
@@ -112,6 +111,89 @@ public:
 private:
     QProcess process_;
     int port_ = 0;
+};
+
+// inf/users.xml with one account (password "secret1") and the given further sections
+// (<settings>, lists) after it.
+inline QByteArray OneAccountUsersFile(const QString& login, const QString& sections = {}) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
+                          "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>%2"
+                          "</base>")
+        .arg(login, sections)
+        .toUtf8();
+}
+
+// The real client against the demo site on a program folder of its own (below the build
+// folder, named <prefix>-XXXXXX): the start-up and log-in every end-to-end class shares.
+// Start and LogIn return false with Problem() saying what did not happen:
+//     QVERIFY2(client_.Start(usersFile), client_.Problem());
+class ClientFixture {
+public:
+    explicit ClientFixture(const char* prefix = "e2e-home")
+        : home_(QStringLiteral(QV_BINARY_DIR "/") + QLatin1String(prefix) + QStringLiteral("-XXXXXX")) {}
+    ~ClientFixture() { Stop(); }
+
+    QTemporaryDir& Home() { return home_; }
+    const QTemporaryDir& Home() const { return home_; }
+    DemoSite& Demo() { return demo_; }
+    CProgram& Program() { return *program_; }
+    TMainFrm* Main() const { return program_->MainWindow(); }
+    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    const char* Problem() const { return problem_.constData(); }
+
+    // Starts the site and the client (usersFile, when given, as inf/users.xml; other files of
+    // the folder are written before) and waits until the start page has loaded and the window
+    // is shown.
+    bool Start(const QByteArray& usersFile = {}) {
+        if (!home_.isValid()) return Fail("no program folder");
+        if (!demo_.Start()) return Fail("the demo site did not start");
+        if (!usersFile.isEmpty() && !WriteFile(home_.filePath(QStringLiteral("inf/users.xml")), usersFile))
+            return Fail("inf/users.xml was not written");
+        qputenv("QUOVANT_HOME", home_.path().toUtf8());
+        demo_.PointClientHere();
+        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
+        if (!program_->Start() || !Main()) return Fail("the client did not start");
+        if (!WaitFirstPage(*Main()->MainBrowser())) return Fail("the start page did not load");
+        if (!QTest::qWaitForWindowExposed(Main())) return Fail("the main window was not shown");
+        return true;
+    }
+
+    // Logs in with the start page's first account link and waits for the game's frames.
+    bool LogIn() {
+        if (!QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("!!document.querySelector('#qvApers a')")).toBool(); },
+                             kPageWait))
+            return Fail("no account link on the start page at " + Main()->MainBrowser()->LocationAddress().toUtf8());
+        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
+        if (!QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait))
+            return Fail("the game's frames did not come after the login");
+        return true;
+    }
+
+    // Closes the client the way the program does at exit (its data files saved); the program
+    // object stays for the test to look at.
+    void Shutdown() {
+        if (program_ && !shutDown_) program_->Shutdown();
+        shutDown_ = true;
+    }
+
+    // Shuts the client down, ends it and stops the site.
+    void Stop() {
+        Shutdown();
+        program_.reset();
+        demo_.Stop();
+    }
+
+private:
+    bool Fail(const QByteArray& what) {
+        problem_ = what;
+        return false;
+    }
+
+    QTemporaryDir home_;
+    DemoSite demo_;
+    std::unique_ptr<CProgram> program_;
+    bool shutDown_ = false;
+    QByteArray problem_;
 };
 
 }  // namespace qv::e2e

@@ -21,30 +21,20 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
 class EncyclopediaEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_;
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
+    TMainFrm* Main() const { return client_.Main(); }
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() != nullptr);
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
-        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        QVERIFY2(client_.Start(), client_.Problem());
     }
 
     void altF1OpensTheEncyclopedia() {
@@ -108,11 +98,8 @@ private slots:
         Main()->grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/e2e_item_card.png"));
     }
 
-    void cleanupTestCase() {
-        if (program_) program_->Shutdown();
-        program_.reset();
-    }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(EncyclopediaEndToEndTest)
+QV_TEST_CLASS(EncyclopediaEndToEndTest)
 #include "EncyclopediaEndToEndTest.moc"

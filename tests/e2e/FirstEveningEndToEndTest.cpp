@@ -30,7 +30,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -56,12 +56,10 @@ const bool kScreen = [] {
 class FirstEveningEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-evening-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_{"e2e-evening"};
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
-    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    TMainFrm* Main() const { return client_.Main(); }
+    QWebEnginePage* MainPage() const { return client_.MainPage(); }
     QStringList MenuTexts(const QString& caption) const {
         QStringList out;
         if (QMenu* m = Main()->MainActions()->Menu(caption))
@@ -78,27 +76,9 @@ private slots:
     void initTestCase() {
         QVERIFY(kScreen);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
         // One account and nothing else: every layout setting is the default.
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
-                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
-                                 "</base>")
-                      .arg(kLogin)
-                      .toUtf8());
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() != nullptr);
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
-        QVERIFY(QTest::qWaitForWindowExposed(Main()));
-        QVERIFY2(QTest::qWaitFor([&] {
-            return Eval(MainPage(), QStringLiteral("!!document.querySelector('#qvApers a')")).toBool();
-        }, kPageWait), qPrintable(Main()->MainBrowser()->LocationAddress()));
-        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
-        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait));
+        QVERIFY2(client_.Start(OneAccountUsersFile(kLogin)), client_.Problem());
+        QVERIFY2(client_.LogIn(), client_.Problem());
         QVERIFY(QTest::qWaitFor([&] {
             return Eval(MainPage(), FrameScript(QStringLiteral("main"), QStringLiteral("return d.readyState;"))).toString() ==
                    QStringLiteral("complete");
@@ -197,12 +177,9 @@ private slots:
         notice.hide();
     }
 
-    void cleanupTestCase() {
-        if (program_) program_->Shutdown();
-        program_.reset();
-    }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(FirstEveningEndToEndTest)
+QV_TEST_CLASS(FirstEveningEndToEndTest)
 
 #include "FirstEveningEndToEndTest.moc"

@@ -23,7 +23,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -34,13 +34,11 @@ const QString kLogin = QStringLiteral("Рамка");
 class FrameEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_;
     bool closed_ = false;
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
-    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    TMainFrm* Main() const { return client_.Main(); }
+    QWebEnginePage* MainPage() const { return client_.MainPage(); }
 
     // Opens a character's information page from the online list; its tab index.
     int OpenInfoFromOnlineList() {
@@ -56,30 +54,13 @@ class FrameEndToEndTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
-                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
-                                 "<settings><main close=\"0\" showtry=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\""
-                                 " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\" TabActivate=\"1\"/>"
-                                 "</settings></base>")
-                      .arg(kLogin)
-                      .toUtf8());
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() != nullptr);
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
-        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        QVERIFY2(client_.Start(OneAccountUsersFile(
+                     kLogin, QStringLiteral("<settings><main close=\"0\" showtry=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\""
+                                            " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\" TabActivate=\"1\"/>"
+                                            "</settings>"))),
+                 client_.Problem());
         Main()->OnClosed = [this] { closed_ = true; };
-        // Log in: the start page's account link.
-        QVERIFY2(QTest::qWaitFor([&] {
-            return Eval(MainPage(), QStringLiteral("!!document.querySelector('#qvApers a')")).toBool();
-        }, kPageWait), qPrintable(Main()->MainBrowser()->LocationAddress()));
-        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
-        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait));
+        QVERIFY2(client_.LogIn(), client_.Problem());
     }
 
     void infoTabFromTheOnlineListShowsNoStrayName() {
@@ -131,17 +112,17 @@ private slots:
         QVERIFY(exit);
         exit->trigger();
         QVERIFY(QTest::qWaitFor([&] { return closed_; }, 5000));
-        program_->Shutdown();
+        client_.Shutdown();
         const QString users = QString::fromUtf8(
-            Cp1251::ToUtf8(ReadFile(home_.filePath(QStringLiteral("inf/users.xml"))).toStdString()).c_str());
+            Cp1251::ToUtf8(ReadFile(client_.Home().filePath(QStringLiteral("inf/users.xml"))).toStdString()).c_str());
         QVERIFY2(users.contains(QStringLiteral("<Rebar>")), qPrintable(users.left(800)));
         QVERIFY(users.contains(QStringLiteral("<ToolBar")));
         QVERIFY(users.contains(kLogin));
     }
 
-    void cleanupTestCase() { program_.reset(); }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(FrameEndToEndTest)
+QV_TEST_CLASS(FrameEndToEndTest)
 
 #include "FrameEndToEndTest.moc"

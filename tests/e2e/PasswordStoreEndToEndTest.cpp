@@ -29,6 +29,7 @@
 #include "core/TQV.h"
 #include "qt/CKeychainPasswordStore.h"
 #include "windows/settings/CSettingsMainPage.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -245,7 +246,10 @@ int RunAgain(char** argv, const char* mode, bool privateSession) {
         } else {
             ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quovant-test-bus", 1);
         }
-        for (char** a = argv; *a; ++a) args.push_back(*a);
+        // This program again with this class (the program holds the other classes too).
+        args.push_back(argv[0]);
+        args.push_back(const_cast<char*>("PasswordStoreEndToEndTest"));
+        for (char** a = argv + 1; *a; ++a) args.push_back(*a);
         args.push_back(nullptr);
         ::execvp(args[0], args.data());
         ::_exit(127);
@@ -258,7 +262,8 @@ int RunAgain(char** argv, const char* mode, bool privateSession) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Without a mode: the class again in a private keyring session and in one without a store.
+int RunPasswordStoreTests(int argc, char** argv) {
     if (Mode().isEmpty()) {
         const int service = RunAgain(argv, "service", true);
         const int bare = RunAgain(argv, "bare", false);
@@ -268,5 +273,7 @@ int main(int argc, char** argv) {
     PasswordStoreEndToEndTest test;
     return QTest::qExec(&test, argc, argv);
 }
+
+QV_TEST_CLASS_WITH_RUN(PasswordStoreEndToEndTest, RunPasswordStoreTests)
 
 #include "PasswordStoreEndToEndTest.moc"

@@ -29,7 +29,7 @@ using namespace qv;
 
 #include "e2e/E2eSupport.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -57,41 +57,29 @@ const char* const kFrameMarks =
 class PluginsEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-plugins-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_{"e2e-plugins"};
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
-    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    TMainFrm* Main() const { return client_.Main(); }
+    QWebEnginePage* MainPage() const { return client_.MainPage(); }
     QStringList Marks() const { return Eval(MainPage(), QString::fromLatin1(kFrameMarks)).toStringList(); }
-    QString Plugin(const char* name) const { return home_.filePath(QStringLiteral("plugins/") + QLatin1String(name)); }
+    QString Plugin(const char* name) const { return client_.Home().filePath(QStringLiteral("plugins/") + QLatin1String(name)); }
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
         WriteFile(Plugin("mark.js"), kMarkPlugin);
         WriteFile(Plugin("off.js"), kOffPlugin);
         WriteFile(Plugin("broken.js"), kBrokenPlugin);
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
-                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
-                                 "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
-                                 " windowHeight=\"700\" directEnter=\"1\"/></settings>"
-                                 "<plugins><item fid=\"0\" file=\"%2\" Name=\"Метка\" state=\"1\"/>"
-                                 "<item fid=\"1\" file=\"%3\" Name=\"Выключен\" state=\"0\"/>"
-                                 "<item fid=\"2\" file=\"%4\" Name=\"Сломан\" state=\"1\"/></plugins>"
-                                 "<flashlist><item Enabled=\"1\" Name=\"Приветствие\" Type=\"1\" PluginAllow=\"1\""
-                                 " PluginFunc=\"qvTestHeard('\\1')\" Result=\"\\0\">(\\S+) приветствует</item></flashlist>"
-                                 "</base>")
-                      .arg(kLogin, Plugin("mark.js"), Plugin("off.js"), Plugin("broken.js"))
-                      .toUtf8());
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() && Main()->MainActions());
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
+        const QString sections = QStringLiteral(
+            "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
+            " windowHeight=\"700\" directEnter=\"1\"/></settings>"
+            "<plugins><item fid=\"0\" file=\"%1\" Name=\"Метка\" state=\"1\"/>"
+            "<item fid=\"1\" file=\"%2\" Name=\"Выключен\" state=\"0\"/>"
+            "<item fid=\"2\" file=\"%3\" Name=\"Сломан\" state=\"1\"/></plugins>"
+            "<flashlist><item Enabled=\"1\" Name=\"Приветствие\" Type=\"1\" PluginAllow=\"1\""
+            " PluginFunc=\"qvTestHeard('\\1')\" Result=\"\\0\">(\\S+) приветствует</item></flashlist>")
+            .arg(Plugin("mark.js"), Plugin("off.js"), Plugin("broken.js"));
+        QVERIFY2(client_.Start(OneAccountUsersFile(kLogin, sections)), client_.Problem());
+        QVERIFY(Main()->MainActions());
     }
 
     void pluginsRunInEveryFrameOfTheGameOnly() {
@@ -193,12 +181,9 @@ private slots:
         }, kPageWait), qPrintable(state));
     }
 
-    void cleanupTestCase() {
-        if (program_) program_->Shutdown();
-        demo_.Stop();
-    }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(PluginsEndToEndTest)
+QV_TEST_CLASS(PluginsEndToEndTest)
 
 #include "PluginsEndToEndTest.moc"

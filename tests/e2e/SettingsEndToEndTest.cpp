@@ -30,7 +30,7 @@ using namespace qv;
 
 #include "e2e/E2eSupport.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -41,30 +41,20 @@ const QString kLogin = QStringLiteral("Новичок");
 class SettingsEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-settings-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_{"e2e-settings"};
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
-    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    TMainFrm* Main() const { return client_.Main(); }
+    QWebEnginePage* MainPage() const { return client_.MainPage(); }
     QString Accounts() const {
         return Eval(MainPage(), QStringLiteral("var e=document.getElementById('qvApers');e?e.innerHTML:''")).toString();
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><users active=\"0\" Encoded=\"False\"><user login=\"Old\" password=\"x\"/></users>"
+        QVERIFY2(client_.Start(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base><users active=\"0\" Encoded=\"False\"><user login=\"Old\" password=\"x\"/></users>"
                              "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\" windowWidth=\"1000\""
-                             " windowHeight=\"700\" directEnter=\"1\"/></settings></base>"));
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main());
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
+                             " windowHeight=\"700\" directEnter=\"1\"/></settings></base>")),
+                 client_.Problem());
     }
 
     void accountAddedInTheDialogAppearsOnTheStartPageAndLogsIn() {
@@ -118,9 +108,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
     }
 
-    void cleanupTestCase() { program_.reset(); }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(SettingsEndToEndTest)
+QV_TEST_CLASS(SettingsEndToEndTest)
 
 #include "SettingsEndToEndTest.moc"

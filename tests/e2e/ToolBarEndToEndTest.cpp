@@ -28,7 +28,7 @@ using namespace qv;
 
 #include "e2e/E2eSupport.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -187,6 +187,6 @@ private slots:
     }
 };
 
-QV_BROWSER_TEST_MAIN(ToolBarEndToEndTest)
+QV_TEST_CLASS(ToolBarEndToEndTest)
 
 #include "ToolBarEndToEndTest.moc"

@@ -28,7 +28,7 @@
 
 using namespace qv;
 
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 #include "common/LoopbackHttpServer.h"
 #include "e2e/E2eSupport.h"
 
@@ -296,6 +296,6 @@ private slots:
     }
 };
 
-QV_BROWSER_TEST_MAIN(TrustBoundaryEndToEndTest)
+QV_TEST_CLASS(TrustBoundaryEndToEndTest)
 
 #include "TrustBoundaryEndToEndTest.moc"

@@ -22,7 +22,7 @@
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 using namespace qv::e2e;
 
@@ -33,40 +33,21 @@ const QString kLogin = QStringLiteral("Окно");
 class ZWindowEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home_{QStringLiteral(QV_BINARY_DIR "/e2e-home-XXXXXX")};
-    DemoSite demo_;
-    std::unique_ptr<CProgram> program_;
+    ClientFixture client_;
 
-    TMainFrm* Main() const { return program_->MainWindow(); }
-    QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
+    TMainFrm* Main() const { return client_.Main(); }
+    QWebEnginePage* MainPage() const { return client_.MainPage(); }
 
 private slots:
     void initTestCase() {
-        QVERIFY(home_.isValid());
-        QVERIFY2(demo_.Start(), "the demo site did not start");
-        WriteFile(home_.filePath(QStringLiteral("inf/users.xml")),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<base>"
-                                 "<users active=\"0\" Encoded=\"False\"><user login=\"%1\" password=\"secret1\"/></users>"
-                                 "<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\""
-                                 " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\" TabActivate=\"1\"/>"
-                                 "<zw enabled=\"1\" new=\"1\" top=\"1\" alpha=\"100\" close=\"0\"/>"
-                                 "</settings></base>")
-                      .arg(kLogin)
-                      .toUtf8());
-        qputenv("QUOVANT_HOME", home_.path().toUtf8());
-        demo_.PointClientHere();
-        program_ = std::make_unique<CProgram>(std::vector<std::string>{"quovant"});
-        QVERIFY(program_->Start());
-        QVERIFY(Main() != nullptr);
+        QVERIFY2(client_.Start(OneAccountUsersFile(
+                     kLogin, QStringLiteral("<settings><main close=\"1\" open=\"0\" windowX=\"10\" windowY=\"10\""
+                                            " windowWidth=\"1000\" windowHeight=\"700\" directEnter=\"1\" TabActivate=\"1\"/>"
+                                            "<zw enabled=\"1\" new=\"1\" top=\"1\" alpha=\"100\" close=\"0\"/></settings>"))),
+                 client_.Problem());
         QVERIFY(Main()->Tabs() == nullptr);
         QVERIFY(Main()->ZWindow() != nullptr);
-        QVERIFY2(WaitFirstPage(*Main()->MainBrowser()), "the start page did not load");
-        QVERIFY(QTest::qWaitForWindowExposed(Main()));
-        QVERIFY2(QTest::qWaitFor([&] {
-            return Eval(MainPage(), QStringLiteral("!!document.querySelector('#qvApers a')")).toBool();
-        }, kPageWait), qPrintable(Main()->MainBrowser()->LocationAddress()));
-        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
-        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait));
+        QVERIFY2(client_.LogIn(), client_.Problem());
     }
 
     void aWindowThePageOpensLandsAsAZWindowTab() {
@@ -112,12 +93,9 @@ private slots:
         QCOMPARE(z.Tabs()->Count(), 1);
     }
 
-    void cleanupTestCase() {
-        if (program_) program_->Shutdown();
-        program_.reset();
-    }
+    void cleanupTestCase() { client_.Stop(); }
 };
 
-QV_BROWSER_TEST_MAIN(ZWindowEndToEndTest)
+QV_TEST_CLASS(ZWindowEndToEndTest)
 
 #include "ZWindowEndToEndTest.moc"

@@ -16,6 +16,7 @@
 
 #include "protocol/BrowserClient.h"
 #include "protocol/OriginServer.h"
+#include "common/ToolRunner.h"
 
 extern char** environ;
 
@@ -69,7 +70,7 @@ private:
 };
 
 TEST(ToolProxy, RunsWithTheHomeSettingsAndStopsOnSignals) {
-    const std::string tool = std::string(QV_BINARY_DIR) + "/src/app/qvtool";
+    const std::string tool = test::ToolPath();
     if (!fs::exists(tool)) GTEST_SKIP() << "qvtool is not built in " << QV_BINARY_DIR;
     const fs::path home = fs::temp_directory_path() / ("qv_toolproxy_" + std::to_string(::getpid()));
     fs::remove_all(home);
@@ -100,7 +101,7 @@ TEST(ToolProxy, RunsWithTheHomeSettingsAndStopsOnSignals) {
 }
 
 TEST(ToolProxy, RewriteModeUsesTheProgramsHandlerAndBlockedHosts) {
-    const std::string tool = std::string(QV_BINARY_DIR) + "/src/app/qvtool";
+    const std::string tool = test::ToolPath();
     if (!fs::exists(tool)) GTEST_SKIP() << "qvtool is not built in " << QV_BINARY_DIR;
     const fs::path home = fs::temp_directory_path() / ("qv_toolproxy_rw_" + std::to_string(::getpid()));
     fs::remove_all(home);
@@ -132,7 +133,7 @@ TEST(ToolProxy, RewriteModeUsesTheProgramsHandlerAndBlockedHosts) {
 }
 
 TEST(ToolProxy, RefusesBadArguments) {
-    const std::string tool = std::string(QV_BINARY_DIR) + "/src/app/qvtool";
+    const std::string tool = test::ToolPath();
     if (!fs::exists(tool)) GTEST_SKIP() << "qvtool is not built in " << QV_BINARY_DIR;
     for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
              {"--resolve", "hostonly"}, {"--resolve", "h:99999:127.0.0.1"}, {"--port", "x"}, {"--handler", "other"}}) {

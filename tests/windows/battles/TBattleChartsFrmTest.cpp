@@ -21,6 +21,7 @@
 #include "windows/battles/TbattleForm.h"
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -136,6 +137,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TBattleChartsFrmTest)
+QV_TEST_CLASS(TBattleChartsFrmTest)
 
 #include "TBattleChartsFrmTest.moc"

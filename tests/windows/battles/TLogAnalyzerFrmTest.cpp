@@ -15,21 +15,14 @@
 #include "model/CBKUser.h"
 #include "windows/battles/TLogAnalyzerFrm.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
+#include "common/BrowserEval.h"
 
 using namespace qv;
 
 namespace {
 
-QVariant Eval(TWBrowser& browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser.Page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
-    return result;
-}
+using qv::test::Eval;
 
 }  // namespace
 
@@ -82,10 +75,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QApplication app(argc, argv);
-    TLogAnalyzerFrmTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(TLogAnalyzerFrmTest)
 #include "TLogAnalyzerFrmTest.moc"

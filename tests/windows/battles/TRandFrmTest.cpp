@@ -14,6 +14,7 @@
 #include "windows/battles/TRandFrm.h"
 #include "windows/common/WindowTestUtil.h"
 #include "windows/settings/CZoneWeightBox.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TRandFrmTest)
+QV_TEST_CLASS(TRandFrmTest)
 #include "TRandFrmTest.moc"

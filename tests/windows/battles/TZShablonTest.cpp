@@ -19,6 +19,7 @@
 #include "core/TQV.h"
 #include "windows/battles/TZShablon.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TZShablonTest)
+QV_TEST_CLASS(TZShablonTest)
 #include "TZShablonTest.moc"

@@ -17,6 +17,7 @@
 #include "windows/battles/TbattleForm.h"
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TbattleFormTest)
+QV_TEST_CLASS(TbattleFormTest)
 #include "TbattleFormTest.moc"

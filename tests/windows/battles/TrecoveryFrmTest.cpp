@@ -14,6 +14,7 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/battles/TrecoveryFrm.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TrecoveryFrmTest)
+QV_TEST_CLASS(TrecoveryFrmTest)
 #include "TrecoveryFrmTest.moc"

@@ -13,6 +13,8 @@
 #include "core/ManualEventLoop.h"
 #include "model/CBKUser.h"
 #include "windows/characters/COtherNicknames.h"
+#include "common/TestRegistry.h"
+#include "common/BrowserEval.h"
 
 using namespace qv;
 
@@ -20,16 +22,7 @@ namespace {
 
 std::string W(const char* utf8) { return Cp1251::FromUtf8(utf8); }
 
-QVariant Eval(TWBrowser& browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser.Page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
-    return result;
-}
+using qv::test::Eval;
 
 QString Div(TWBrowser& b) { return Eval(b, "document.getElementById('divMults').innerText").toString(); }
 
@@ -85,10 +78,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QApplication app(argc, argv);
-    COtherNicknamesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(COtherNicknamesTest)
 #include "COtherNicknamesTest.moc"

@@ -21,6 +21,7 @@
 #include "windows/characters/TListForm.h"
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NickListWindowsTest)
+QV_TEST_CLASS(NickListWindowsTest)
 #include "NickListWindowsTest.moc"

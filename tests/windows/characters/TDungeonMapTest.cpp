@@ -19,21 +19,14 @@
 #include "windows/characters/CDungeonMapFollower.h"
 #include "windows/characters/TDungeonMap.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
+#include "common/BrowserEval.h"
 
 using namespace qv;
 
 namespace {
 
-QVariant Eval(TWBrowser& browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser.Page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
-    return result;
-}
+using qv::test::Eval;
 
 const char* kDungeons =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><base>"
@@ -172,10 +165,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QApplication app(argc, argv);
-    TDungeonMapTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(TDungeonMapTest)
 #include "TDungeonMapTest.moc"

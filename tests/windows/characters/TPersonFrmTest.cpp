@@ -30,6 +30,8 @@
 #include "windows/characters/TPersonFrm.h"
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
+#include "common/BrowserEval.h"
 
 using namespace qv;
 
@@ -315,16 +317,7 @@ private slots:
         QVERIFY(panel->HasBrowser());
         QVERIFY(QTest::qWaitFor([&] { return panel->PageReady(); }, 15000));
         downloads.Finish(Info("Сова", "Зал воинов"));
-        auto eval = [&](const QString& script) {
-            QVariant result;
-            bool done = false;
-            panel->Browser().Page()->runJavaScript(script, [&](const QVariant& v) {
-                result = v;
-                done = true;
-            });
-            if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
-            return result;
-        };
+        auto eval = [&](const QString& script) { return test::Eval(panel->Browser(), script); };
         QVERIFY(QTest::qWaitFor([&] { return eval("document.querySelectorAll('tr.user').length").toInt() == 3; }, 10000));
         QVERIFY(eval("document.body.innerText").toString().contains(QStringLiteral("Зал воинов")));
         // A click on a character starts a private message; the refresh button refreshes it.
@@ -339,10 +332,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    CBrowserProfile::RegisterSchemes();
-    QApplication app(argc, argv);
-    TPersonFrmTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(TPersonFrmTest)
 #include "TPersonFrmTest.moc"

@@ -14,6 +14,7 @@
 #include "model/COnlineUsers.h"
 #include "windows/characters/TonFilter.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TonFilterTest)
+QV_TEST_CLASS(TonFilterTest)
 #include "TonFilterTest.moc"

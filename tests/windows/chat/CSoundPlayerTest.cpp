@@ -15,6 +15,7 @@
 #include "core/Cp1251.h"
 #include "qt/CMediaElementProbe.h"
 #include "qt/CSoundPlayer.h"
+#include "common/TestRegistry.h"
 
 using qv::CSoundPlayer;
 
@@ -156,10 +157,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("QV_SOUND_WITHOUT_ELEMENTS")) return RunWithoutElements();
-    QApplication app(argc, argv);
-    CSoundPlayerTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CHILD_MODE("QV_SOUND_WITHOUT_ELEMENTS", RunWithoutElements)
+QV_TEST_CLASS(CSoundPlayerTest)
 #include "CSoundPlayerTest.moc"

@@ -7,6 +7,7 @@
 #include "core/Cp1251.h"
 #include "windows/chat/TBufFrm.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using qv::TBufFrm;
 
@@ -48,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TBufFrmTest)
+QV_TEST_CLASS(TBufFrmTest)
 #include "TBufFrmTest.moc"

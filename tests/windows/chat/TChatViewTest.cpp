@@ -15,21 +15,14 @@
 #include "core/Cp1251.h"
 #include "windows/chat/TChatView.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
+#include "common/BrowserEval.h"
 
 using qv::TChatView;
 
 namespace {
 
-QVariant Eval(qv::TWBrowser& browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser.Page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
-    return result;
-}
+using qv::test::Eval;
 
 void WriteCp1251(const QString& path, const QStringList& lines) {
     std::ofstream out(path.toStdString(), std::ios::binary);
@@ -146,10 +139,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QApplication app(argc, argv);
-    TChatViewTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(TChatViewTest)
 #include "TChatViewTest.moc"

@@ -19,6 +19,7 @@
 #include "windows/chat/CFormattingBar.h"
 #include "windows/chat/TFlashListForm.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 using qv::CFlashList;
 using qv::FLASHITEM;
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TFlashListFormTest)
+QV_TEST_CLASS(TFlashListFormTest)
 #include "TFlashListFormTest.moc"

@@ -30,6 +30,8 @@
 #include "windows/encyclopedia/CComplectPanel.h"
 #include "windows/encyclopedia/CEncTopics.h"
 #include "windows/encyclopedia/TencFrm.h"
+#include "common/TestRegistry.h"
+#include "common/BrowserEval.h"
 
 using qv::CEncTopics;
 using qv::TencFrm;
@@ -38,16 +40,7 @@ namespace {
 
 QString U(const std::string& cp1251) { return QString::fromStdString(qv::Cp1251::ToUtf8(cp1251)); }
 
-QVariant Eval(qv::TWBrowser& browser, const QString& script) {
-    QVariant result;
-    bool done = false;
-    browser.Page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) return QVariant();
-    return result;
-}
+using qv::test::Eval;
 
 // Every category a tree node can choose, in tree order.
 std::vector<std::string> TreeCategories() {
@@ -367,10 +360,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    qv::CBrowserProfile::RegisterSchemes();
-    QApplication app(argc, argv);
-    TencFrmTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(TencFrmTest)
 #include "TencFrmTest.moc"

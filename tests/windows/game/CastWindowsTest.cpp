@@ -9,6 +9,7 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/game/TMagLogin.h"
 #include "windows/game/TprodComplect.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -96,5 +97,5 @@ private slots:
 
 }  // namespace qv
 
-QTEST_MAIN(qv::CastWindowsTest)
+QV_TEST_CLASS(qv::CastWindowsTest)
 #include "CastWindowsTest.moc"

@@ -34,6 +34,7 @@
 #include "windows/game/TStatistics.h"
 #include "windows/game/TToolBarCustomize.h"
 #include "windows/game/TnavFrm.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -281,5 +282,5 @@ private slots:
 
 }  // namespace qv
 
-QTEST_MAIN(qv::GameWindowsTest)
+QV_TEST_CLASS(qv::GameWindowsTest)
 #include "GameWindowsTest.moc"

@@ -6,6 +6,7 @@
 
 #include "windows/common/WindowTestUtil.h"
 #include "windows/settings/CZoneWeightBox.h"
+#include "common/TestRegistry.h"
 
 using qv::CZoneWeightBox;
 
@@ -65,5 +66,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CZoneWeightBoxTest)
+QV_TEST_CLASS(CZoneWeightBoxTest)
 #include "CZoneWeightBoxTest.moc"

@@ -29,6 +29,7 @@
 #include "windows/settings/SettingsTestEnv.h"
 #include "windows/settings/TMainSettings.h"
 #include "windows/settings/TuPasswC.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 using test::FindByText;
@@ -349,5 +350,5 @@ private:
     static const CheckRow& row(size_t i) { return kChecks[i]; }
 };
 
-QTEST_MAIN(TMainSettingsTest)
+QV_TEST_CLASS(TMainSettingsTest)
 #include "TMainSettingsTest.moc"

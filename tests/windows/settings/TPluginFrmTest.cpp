@@ -13,6 +13,7 @@
 #include "windows/settings/SettingsTestEnv.h"
 #include "windows/settings/TPluginAddFrm.h"
 #include "windows/settings/TPluginFrm.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -169,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TPluginFrmTest)
+QV_TEST_CLASS(TPluginFrmTest)
 #include "TPluginFrmTest.moc"

@@ -11,6 +11,7 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/settings/SettingsTestEnv.h"
 #include "windows/settings/TquickwFrm.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TquickwFrmTest)
+QV_TEST_CLASS(TquickwFrmTest)
 #include "TquickwFrmTest.moc"

@@ -8,6 +8,7 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/settings/SettingsTestEnv.h"
 #include "windows/settings/TspBrowser.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -47,5 +48,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TspBrowserTest)
+QV_TEST_CLASS(TspBrowserTest)
 #include "TspBrowserTest.moc"

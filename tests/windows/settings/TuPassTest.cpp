@@ -15,6 +15,7 @@
 #include "windows/settings/SettingsTestEnv.h"
 #include "windows/settings/TuPass.h"
 #include "windows/settings/TuPasswC.h"
+#include "common/TestRegistry.h"
 
 using namespace qv;
 
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TuPassTest)
+QV_TEST_CLASS(TuPassTest)
 #include "TuPassTest.moc"

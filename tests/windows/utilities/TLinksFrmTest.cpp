@@ -20,6 +20,7 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/utilities/ModalHelper.h"
 #include "windows/utilities/TLinksFrm.h"
+#include "common/TestRegistry.h"
 
 using qv::CLinkTree;
 using qv::TLinksFrm;
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TLinksFrmTest)
+QV_TEST_CLASS(TLinksFrmTest)
 #include "TLinksFrmTest.moc"

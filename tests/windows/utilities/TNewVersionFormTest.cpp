@@ -23,6 +23,7 @@
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
 #include "windows/utilities/TNewVersionForm.h"
+#include "common/TestRegistry.h"
 
 using qv::TNewVersionForm;
 using qv::UpdateResult;
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TNewVersionFormTest)
+QV_TEST_CLASS(TNewVersionFormTest)
 #include "TNewVersionFormTest.moc"

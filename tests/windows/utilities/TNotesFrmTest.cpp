@@ -31,6 +31,7 @@
 #include "windows/utilities/ModalHelper.h"
 #include "windows/utilities/TDateFrm.h"
 #include "windows/utilities/TNotesFrm.h"
+#include "common/TestRegistry.h"
 
 using qv::CNotesBook;
 using qv::TNotesFrm;
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TNotesFrmTest)
+QV_TEST_CLASS(TNotesFrmTest)
 #include "TNotesFrmTest.moc"

@@ -7,6 +7,7 @@
 
 #include "windows/common/WindowTestUtil.h"
 #include "windows/utilities/TPasswordGenerator.h"
+#include "common/TestRegistry.h"
 
 using qv::CPasswordGenerator;
 using qv::TPasswordGenerator;
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TPasswordGeneratorTest)
+QV_TEST_CLASS(TPasswordGeneratorTest)
 #include "TPasswordGeneratorTest.moc"

@@ -21,6 +21,7 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/utilities/ModalHelper.h"
 #include "windows/utilities/TscrFrm.h"
+#include "common/TestRegistry.h"
 
 using qv::TscrFrm;
 
@@ -210,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TscrFrmTest)
+QV_TEST_CLASS(TscrFrmTest)
 #include "TscrFrmTest.moc"

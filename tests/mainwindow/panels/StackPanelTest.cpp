@@ -26,7 +26,7 @@
 #include "mainwindow/panels/CStackPanel.h"
 #include "mainwindow/tabs/CTabContainer.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -289,6 +289,6 @@ private slots:
 
 }  // namespace qv
 
-QV_BROWSER_TEST_MAIN(qv::StackPanelTest)
+QV_TEST_CLASS(qv::StackPanelTest)
 
 #include "StackPanelTest.moc"

@@ -10,6 +10,7 @@
 #include "core/ManualEventLoop.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "windows/common/WindowTestUtil.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -134,10 +135,6 @@ private slots:
 
 }  // namespace qv
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    qv::TreminderFrmTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QV_TEST_CLASS(qv::TreminderFrmTest)
 
 #include "TreminderFrmTest.moc"

@@ -40,7 +40,8 @@
 #include "pages/PageEffectsApply.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/BrowserEval.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -143,16 +144,7 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QVariant Eval(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    (void)QTest::qWaitFor([&] { return done; }, 10000);
-    return result;
-}
+using test::Eval;
 
 // [[name, value], ...] as the recorded form had them.
 QList<QStringList> Fields(const QVariant& post) {
@@ -805,6 +797,6 @@ private slots:
 
 }  // namespace qv
 
-QV_BROWSER_TEST_MAIN(qv::ActionsTest)
+QV_TEST_CLASS(qv::ActionsTest)
 
 #include "ActionsTest.moc"

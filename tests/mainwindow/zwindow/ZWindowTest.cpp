@@ -29,7 +29,7 @@
 #include "model/CNickList.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -330,5 +330,5 @@ private slots:
 
 }  // namespace qv
 
-QV_BROWSER_TEST_MAIN(qv::ZWindowTest)
+QV_TEST_CLASS(qv::ZWindowTest)
 #include "ZWindowTest.moc"

@@ -14,7 +14,7 @@
 #include "core/TQV.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/tabs/CTabBar.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -175,6 +175,6 @@ private slots:
 
 }  // namespace qv
 
-QV_BROWSER_TEST_MAIN_WITHOUT_TEARDOWN(qv::TabStripAccessibilityTest)
+QV_TEST_CLASS_WITHOUT_TEARDOWN(qv::TabStripAccessibilityTest)
 
 #include "TabStripAccessibilityTest.moc"

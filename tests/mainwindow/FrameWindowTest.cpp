@@ -34,7 +34,7 @@
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
-#include "common/BrowserTestMain.h"
+#include "common/TestRegistry.h"
 
 namespace qv {
 
@@ -502,6 +502,6 @@ private slots:
 
 }  // namespace qv
 
-QV_BROWSER_TEST_MAIN(qv::FrameWindowTest)
+QV_TEST_CLASS(qv::FrameWindowTest)
 
 #include "FrameWindowTest.moc"
