@@ -1,7 +1,7 @@
 #include "core/net/HttpHelpers.h"
 
 #include "core/Cp1251.h"
-#include "pages/GzipTestData.h"
+#include "core/net/GzipTestData.h"
 #include "core/net/HttpConnection.h"
 #include "core/net/HttpSession.h"
 #include "common/LoopbackHttpServer.h"

@@ -3,8 +3,6 @@
 #include "core/text/TextReplace.h"
 #include "core/text/TextSearch.h"
 #include "core/text/TextSplit.h"
-#include "pages/GameAddress.h"
-#include "pages/KeyboardLayout.h"
 
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
@@ -15,8 +13,6 @@
 #include <string>
 
 using qv::TextList;
-using qv::GameAddress;
-using qv::KeyboardLayout;
 using qv::TextEscape;
 using qv::TextNumbers;
 using qv::TextReplace;
@@ -117,37 +113,6 @@ TEST(TextSearchBetween, CollectBetweenTrimsSkipsEmptyAndHonoursClear) {
     EXPECT_EQ(list, (TextList{"1", "2"}));
     TextSearch::CollectBetween("[1]", "", "]", list, true);
     EXPECT_TRUE(list.empty());
-}
-
-TEST(GameAddressTest, CityAddress) {
-    const struct {
-        const char* address;
-        const char* expected;
-    } cases[] = {
-        {"main.pl?edit=1", "http://sun.arenagame.com/main.pl?edit=1"},
-        {"/light.pl?qvpost=1", "http://sun.arenagame.com/light.pl?qvpost=1"},  // no double slash
-        {"http://forum.arenagame.com/forum.pl", "http://forum.arenagame.com/forum.pl"},
-        {"HTTPS://x.example.org/", "HTTPS://x.example.org/"},
-        {"main.pl?back=http://sun.arenagame.com/", "http://sun.arenagame.com/main.pl?back=http://sun.arenagame.com/"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(GameAddress::CityAddress(c.address, "sun", "arenagame.com"), c.expected) << c.address;
-}
-
-TEST(GameAddressTest, DropHttpPrefixAndGameAddress) {
-    EXPECT_EQ(GameAddress::DropHttpPrefix("http://host/x"), "host/x");
-    EXPECT_EQ(GameAddress::DropHttpPrefix("host/x"), "host/x");
-    // Anywhere in the text, the first 7 characters go.
-    EXPECT_EQ(GameAddress::DropHttpPrefix("see: http://h"), "tp://h");
-
-    EXPECT_TRUE(GameAddress::IsGameAddress("http://capitalcity.arenagame.com/main.pl"));
-    EXPECT_TRUE(GameAddress::IsGameAddress("http://x.arenagame.ru/"));
-    EXPECT_TRUE(GameAddress::IsGameAddress("http://arenagame.com/"));  // the domain itself
-    EXPECT_TRUE(GameAddress::IsGameAddress("HTTP://x.ARENAGAME.com.:80/"));
-    // A foreign host that merely contains a game domain is not the game's.
-    EXPECT_FALSE(GameAddress::IsGameAddress("http://www.arenagame.com.evil.test/main.pl"));
-    EXPECT_FALSE(GameAddress::IsGameAddress("http://evilarenagame.com/"));
-    EXPECT_FALSE(GameAddress::IsGameAddress("http://evil.test/?http://x.arenagame.com/"));
-    EXPECT_TRUE(GameAddress::IsGameAddress("a.example.net", ".example.net", ".example.org"));
 }
 
 TEST(TextSplitTest, SplitKeepOffByOneRules) {
@@ -355,55 +320,4 @@ TEST(TextNumbersTest, RandomAndLetterText) {
     EXPECT_EQ(r.substr(0, 2), "0.");
     EXPECT_EQ(TextNumbers::LetterText('A'), "A");
     EXPECT_EQ(TextNumbers::LetterText('\0'), std::string(1, '\0'));
-}
-
-TEST(KeyboardLayoutTest, KeyboardTablesMatchKeyByKey) {
-    ASSERT_EQ(KeyboardLayout::LatinKeys().size(), 94u);
-    ASSERT_EQ(KeyboardLayout::RussianKeys().size(), 94u);
-    const std::string& lat = KeyboardLayout::LatinKeys();
-    const std::string& rus = KeyboardLayout::RussianKeys();
-    EXPECT_EQ(rus[lat.find('q')], W("й")[0]);
-    EXPECT_EQ(rus[lat.find('\\')], '\\');
-    EXPECT_EQ(rus[lat.find('?')], ',');
-    EXPECT_EQ(rus[lat.find('~')], W("Ё")[0]);
-}
-
-TEST(KeyboardLayoutTest, FixKeyboardLayout) {
-    struct Case { const char* in; const char* want; };
-    const Case cases[] = {
-        {"private [Bob] ghbdtn", "private [Bob] привет"},
-        {"private [Bob] привет", "private [Bob] ghbdtn"},
-        {"ghbdtn", "привет"},
-        {"to [Bob] ghbdtn", "to [Bob] привет"},
-        {"private [Bob] to [Ann] ghbdtn", "private [Bob] to [Ann] привет"},
-        // Apostrophes: Latin "'" becomes "э"; the Russian "э" becomes "'" and is escaped.
-        {"'", "э"},
-        {"private [O'Neil] э", "private [O\\'Neil] \\'"},
-        {"Ghbdtn? rfr ltkf", "Привет, как дела"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qv::Cp1251::ToUtf8(KeyboardLayout::FixKeyboardLayout(W(c.in))), c.want) << c.in;
-}
-
-TEST(GameAddressTest, CleanGameLinks) {
-    struct Case { const char* in; const char* want; };
-    const Case cases[] = {
-        {"arenagame .com", "arenagame.com"},
-        {"arenagame. com", "arenagame.com"},
-        {"arenagame .com /x", "arenagame.com/x"},
-        {"log s. pl", "logs.pl"},
-        {"inf . pl and in f. pl", "inf.pl and inf.pl"},
-        // The blank two characters after "arenagame.com/" is deleted, not the one right after.
-        {"go arenagame.com/i nf.pl", "go arenagame.com/inf.pl"},
-        {"go arenagame.com/ inf.pl", "go arenagame.com/ inf.pl"},
-        {"x.arenagame.ru/a b", "x.arenagame.ru/ab"},
-        // From "http://", blanks after up to 7 dots; stops at a dot without a blank.
-        {"http://capitalcity. arenagame. com/inf. pl", "http://capitalcity.arenagame.com/inf. pl"},
-        {"http://a. b.c. d", "http://a.b.c. d"},
-        {"www. a. b", "www.a.b"},
-        {"plain text. yes", "plain text. yes"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(GameAddress::CleanGameLinks(c.in, "arenagame"), c.want) << c.in;
-    EXPECT_EQ(GameAddress::CleanGameLinks("arenagame .com"), "arenagame.com");  // deployment default
 }
