@@ -81,7 +81,7 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         const bool cityChanged = city != settings_.cityName;
         settings_.cityName = city;
         settings_.cityNumber = data_.CityNumberOfHost(host);
-        frame_.statusTexts[0] = settings_.cityName;
+        frame_.SetStatusText(0, U(Cp1251::ToUtf8(settings_.cityName)));
         if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
         frame_.setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
                        U(data_.CaptionOfCity(settings_.cityNumber)));

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
-#include "chat/IChatHost.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/IFrame.h"
 
@@ -26,6 +24,10 @@ class QToolBar;
 namespace qv {
 
 class CClientFrameScripts;
+class CFrameChatHost;
+class CFrameStatus;
+class CMainBrowserCalls;
+class CProgramObjects;
 
 class CBattleDiary;
 class CChatHandler;
@@ -47,18 +49,19 @@ class TZW;
 class TMyRegistry;
 class TQV;
 
-class TMainFrm : public QMainWindow, public IChatHost, public IExternalHost, public IFrame {
+class TMainFrm : public QMainWindow, public IFrame {
     Q_OBJECT
 public:
-    TMainFrm(TMyRegistry& settings, TQV& data);
+    TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects);
     ~TMainFrm() override;
 
     TWBrowser* MainBrowser() const { return mainBrowser_; }
     TWBrowser* ActiveBrowser() const;
     // The tab strip (a tab list: count(), setCurrentIndex() and the tab operations).
     CTabBar* Tabs() const { return tabBar_; }
-    CStatusBar* StatusBarPanels() const { return statusBar_; }
-    TMyTrayIcon* TrayIcon() const { return trayIcon_; }
+    CStatusBar* StatusBarPanels() const;
+    TMyTrayIcon* TrayIcon() const;
+    CFrameStatus& Status() const { return *status_; }
     CBrowserToolBar* BrowserToolBar() const { return browserBar_; }
     // The Z-window (Z-window layout only, else nullptr).
     TZW* ZWindow() const;
@@ -66,7 +69,7 @@ public:
     TPanelEx* LinksPanel() const { return linksPanel_; }
     TPanelEx* ForumsPanel() const { return forumsPanel_; }
     TreminderFrm& Notices() { return *notices_; }
-    CChatHandler* Chat() const { return chat_.get(); }
+    CChatHandler* Chat() const;
 
     // ---- operations ----
     // Runs script (Windows-1251 / UTF-8 text) in the main browser's top window.
@@ -91,24 +94,8 @@ public:
     void SetStatusText(int panel, const QString& text) override;
     void SettingsChanged() override;
 
-    // The core objects the secondary windows are given.
-    CFlashList* FlashRules() const { return flashRules_.get(); }
-    CChatLog* ChatLog() const { return chatLog_.get(); }
-    std::shared_ptr<COnlineUsers> Online() const { return online_; }
-    CBattleDiary* Diary() const { return diary_.get(); }
-
-    // ---- chat host ----
-    void AddTo(const std::string& name) override;
+    // ---- chat ----
     void AddToPrivate(const std::string& name) override;
-    void SetTransferTarget(const std::string& name) override;
-    void CopyToClipboard(const std::string& utf8Text) override;
-    void ShowBattleAnalyzer(const std::string& name) override;
-    void StartTradeLookup(const std::string& name) override;
-    bool OfficePostingReady() override { return false; }
-    void OfficePost(const std::string&, const std::string&) override {}
-    void PopupCharacterMenu(const CharacterMenu& menu, int screenX, int screenY) override;
-    std::string PostSync(const std::string& url, const std::string& body) override;
-    void PlaySound(const std::string& file) override;
 
     // ---- login and the start page (CLoginHandler) ----
     void StartPageLists();
@@ -153,16 +140,6 @@ public:
     void RefreshStatus();
     // The status bar texts, for the status bar and tests.
     QString StatusText(int panel) const;
-    // The seven status texts; entry 0 is shown in panel 1.
-    std::array<std::string, 7> statusTexts;
-
-    // ---- external host ----
-    int OnlineCount() override;
-    bool OnlineEntry(int index, OnlineEntryValues& out) override;
-    std::string CharInfo(const std::string& name, int form) override;
-    std::string CityLogSnippet() override;
-    // FindMults of a character page: the lookup writes into the active browser's page.
-    void QueueMults(const std::vector<std::string>& names) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -171,54 +148,32 @@ protected:
 
 private:
     void AttachHandlers(TWBrowser& browser);
-    void UpdateCharacterStatus();
     std::string GameAddress(const std::string& address) const;
-    void SetAutoAttacks(int attacks, int blocks);
     void StartUpTimerFired();
     void SaveOnClose();
-    void GetShortInfo(const std::string& login, const std::string& function);
-    void UpdateBattle(std::vector<std::string> texts);
     void BuildFrame();
     void BuildTabbedArea();
     void BuildZWindowArea();
     void ShowZWindow();
-    void BrowserStatusText(const QString& text);
-    void DownloadBegin();
-    void DownloadComplete();
-    // The application's title and the tray hint from progName.
-    void ApplyProgramName();
-    // The chosen program icon for the windows and the tray icon (at start and after the settings).
-    void ApplyProgramIcon();
     void ApplyDisplayChecks();
-    void StatusButton(int button);
     TPanelEx* NewSidePanel(const QString& caption);
 
     TMyRegistry& settings_;
     TQV& data_;
+    CProgramObjects& objects_;
     CTabBar* tabBar_ = nullptr;
     CTabContainer* tabContainer_ = nullptr;
     CBrowserToolBar* browserBar_ = nullptr;
     // A window of its own; the registry may free it first at shutdown.
     QPointer<TZW> zw_;
-    CStatusBar* statusBar_ = nullptr;
-    TMyTrayIcon* trayIcon_ = nullptr;
-    QIcon installedIcon_;  // the application's icon before a chosen one replaced it
-    QProgressBar* progress_ = nullptr;
     TPanelEx* linksPanel_ = nullptr;
     TPanelEx* forumsPanel_ = nullptr;
     CStackPanel* stackPanel_ = nullptr;
     std::unique_ptr<CBandBar> bands_;
-    std::string chatLineCopy_;
     bool restoring_ = false;
     TWBrowser* mainBrowser_ = nullptr;
     QTimer* startUpTimer_ = nullptr;
     std::unique_ptr<TreminderFrm> notices_;
-    std::unique_ptr<CFlashList> flashRules_;
-    std::unique_ptr<CChatLog> chatLog_;
-    std::unique_ptr<CChatHandler> chat_;
-    // Shared with the page handler's online block parser, which runs on the proxy's threads.
-    std::shared_ptr<COnlineUsers> online_;
-    std::unique_ptr<CBattleDiary> diary_;
     // The help page's generated parts and the plug-ins, added to the frames they belong in.
     std::unique_ptr<CClientFrameScripts> frameScripts_;
     CMainActions* actions_ = nullptr;
@@ -228,6 +183,9 @@ private:
 
     std::unique_ptr<CLoginHandler> login_;
     std::unique_ptr<CNavigationHandler> navigation_;
+    std::unique_ptr<CFrameChatHost> chatHost_;
+    std::unique_ptr<CFrameStatus> status_;
+    std::unique_ptr<CMainBrowserCalls> calls_;
     bool shownOnce_ = false;
     bool exitFlag_ = false;
     bool closed_ = false;

@@ -408,16 +408,7 @@ void CMainActions::RebuildTemplateItems() {
 }
 
 void CMainActions::OpenNavigator() {
-    // The game's page says through QVMoveAllow when the character may move on; the navigator
-    // follows its route on it. Heard on the main browser, where the game's frames are.
-    if (TWBrowser* browser = frame_.MainBrowser(); browser && browser != moveAllowHeardOn_) {
-        browser->External().SetHandler("QVMoveAllow", [](ExtCall&) {
-            if (!Windows().Existing("TnavFrm")) return;  // never opened: no route to follow
-            WindowArgs args{{"move", "1"}};
-            Windows().Open("TnavFrm", args);
-        });
-        moveAllowHeardOn_ = browser;
-    }
+    // The main browser's QVMoveAllow (the page calls) leads an opened navigator on.
     commands_->OpenWindow("TnavFrm");
 }
 

@@ -77,7 +77,7 @@ public:
     void RebuildTemplateItems();
     // The check mark of the zoom menu follows the zoom in use (none for a custom zoom).
     void ShowZoom(int percent);
-    // "Навигатор": the navigator window, and the main browser's QVMoveAllow led to it.
+    // "Навигатор": the navigator window.
     void OpenNavigator();
     // Caption and visibility rule of the action tool bar: buttons with an image show only the
     // image; the bar shows only when it has a button.
@@ -109,7 +109,6 @@ private:
     QMenu* trayMenu_ = nullptr;
     QMenu* chatMenu_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
-    TWBrowser* moveAllowHeardOn_ = nullptr;  // where QVMoveAllow reaches the navigator
     CActionCommands* commands_ = nullptr;
     std::unique_ptr<CLoginMenu> loginMenu_;
     std::unique_ptr<CQuickUseMenus> quickUse_;

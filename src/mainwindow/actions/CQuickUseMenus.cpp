@@ -168,7 +168,7 @@ TMagLogin* CQuickUseMenus::Dialog() {
 
 void CQuickUseMenus::FillTargets(TMagLogin& dialog) {
     QStringList names;
-    if (auto online = actions_.Frame().Online()) {
+    if (auto online = ProgramOnlineUsers()) {
         for (size_t i = 0; i < online->Count(); ++i)
             if (auto e = online->Entry(i)) names << From1251(e->Login);
     }

@@ -29,6 +29,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
@@ -179,6 +180,7 @@ class ActionsTest : public QObject {
     test::TempDir dir_;
     std::unique_ptr<TMyRegistry> settings_;
     std::unique_ptr<TQV> data_;
+    std::unique_ptr<CProgramObjects> objects_;  // outlives the frame
     std::unique_ptr<TMainFrm> frame_;
     CMainActions* actions_ = nullptr;
 
@@ -207,13 +209,15 @@ private slots:
         AddUser(users, "Сова");
         users.remove_attribute("active");
         users.append_attribute("active").set_value(1);
-        frame_ = std::make_unique<TMainFrm>(*settings_, *data_);
+        objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
+        frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         actions_ = frame_->MainActions();
         QVERIFY(actions_);
         frame_->SettingsChanged();
     }
     void cleanupTestCase() {
         frame_.reset();
+        objects_.reset();
         data_.reset();
         settings_.reset();
     }

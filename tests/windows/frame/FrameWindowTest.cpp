@@ -19,6 +19,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/panels/CImageListIcons.h"
 #include "mainwindow/actions/CMainActions.h"
@@ -45,6 +46,7 @@ class FrameWindowTest : public QObject {
         test::TempDir dir;
         std::unique_ptr<TMyRegistry> settings;
         std::unique_ptr<TQV> data;
+        std::unique_ptr<CProgramObjects> objects;  // outlives the frame
         std::unique_ptr<TMainFrm> frame;
         bool closed = false;
 
@@ -58,7 +60,8 @@ class FrameWindowTest : public QObject {
             CResource resources(QV_RESOURCES_DIR);
             data = std::make_unique<TQV>(*settings, resources, false);
             if (prepare) prepare(*settings, *data);
-            frame = std::make_unique<TMainFrm>(*settings, *data);
+            objects = std::make_unique<CProgramObjects>(*settings, *data);
+            frame = std::make_unique<TMainFrm>(*settings, *data, *objects);
             frame->OnClosed = [this] { closed = true; };
         }
         CTabBar& Bar() { return *frame->Tabs(); }
