@@ -49,8 +49,8 @@
 #include "mainwindow/panels/TPanelEx.h"
 #include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CHistoryBox.h"
-#include "mainwindow/tabs/CTabBar.h"
 #include "mainwindow/tabs/CTabContainer.h"
+#include "mainwindow/tabs/CTabbedArea.h"
 #include "mainwindow/tabs/CTabHandlers.h"
 #include "mainwindow/tabs/CTabRules.h"
 #include "mainwindow/zwindow/TZW.h"
@@ -140,9 +140,15 @@ TMainFrm::~TMainFrm() {
 TZW* TMainFrm::ZWindow() const { return zw_.data(); }
 CChatHandler* TMainFrm::Chat() const { return objects_.Chat(); }
 
+// The frame's commands work on the active tab of this window; the Z-window's tabs are its own.
 TWBrowser* TMainFrm::ActiveBrowser() const {
-    TWBrowser* b = tabBar_ ? tabBar_->ActiveBrowser() : nullptr;
-    return b ? b : mainBrowser_;
+    TWBrowser* b = area_->ActiveBrowser();
+    return b && b->window() == this ? b : mainBrowser_;
+}
+
+CTabBar* TMainFrm::Tabs() const {
+    CTabBar* tabs = area_->Tabs();
+    return tabs && tabs->window() == this ? tabs : nullptr;
 }
 
 void TMainFrm::AttachHandlers(TWBrowser& browser) { calls_->Attach(browser); }
@@ -171,18 +177,7 @@ void TMainFrm::PostToGame(const std::string& address, const std::string& targetF
                                QByteArray::fromStdString(body), From1251(referrer));
 }
 
-TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) {
-    if (zw_) {
-        ShowZWindow();
-        if (address.isEmpty()) return zw_->TakeNewWindow();
-        return zw_->OpenAddress(address);
-    }
-    const int index = tabBar_->AddTab(true);
-    if (settings_.TabActivate == 1) tabBar_->Activate(index);
-    TWBrowser* browser = tabBar_->Browser(index);
-    if (!address.isEmpty()) browser->Navigate(address);
-    return browser;
-}
+TWBrowser* TMainFrm::OpenInNewWindow(const QString& address) { return area_->OpenInNewWindow(address); }
 
 // ---- chat host --------------------------------------------------------------------------
 
@@ -204,14 +199,14 @@ void TMainFrm::ShowNotice(const std::string& utf8Text) { notices_->ShowNotice(ut
 
 void TMainFrm::AddStackPanel(QWidget* panel, const QString& caption) {
     // The stack panel stands at the right of the browsers, made with its first panel.
-    if (!stackPanel_) stackPanel_ = CStackPanel::PlaceBeside(tabContainer_ ? *tabContainer_ : *centralWidget());
+    if (!stackPanel_) stackPanel_ = CStackPanel::PlaceBeside(*browsers_);
     stackPanel_->AddPanel(panel, caption);
 }
 
 void TMainFrm::SetStatusText(int panel, const QString& text) { status_->SetText(panel, text); }
 
 void TMainFrm::SettingsChanged() {
-    if (zw_) zw_->ApplySettings();
+    area_->ApplySettings();
     status_->ApplyProgramName();
     status_->ApplyProgramIcon();
     ApplyDisplayChecks();
@@ -312,48 +307,42 @@ void TMainFrm::BuildFrame() {
 
 void TMainFrm::BuildTabbedArea() {
     // The tab strip over the tab container; tab 0 ("Главное") is the game.
-    auto* area = new QWidget(this);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    tabContainer_ = new CTabContainer(area);
-    tabBar_ = new CTabBar(settings_, data_, *tabContainer_, area);
-    column->addWidget(tabBar_);
-    column->addWidget(tabContainer_, 1);
+    auto* area = new CTabbedArea(settings_, data_, this);
     setCentralWidget(area);
-
-    tabBar_->SetBoxes(browserBar_->AddressBox(), browserBar_->CharacterBox());
-    tabBar_->SetContextMenu(actions_->TabMenu(), actions_->Action(QStringLiteral("Action16")));
-    tabBar_->OnBrowserCreated = [this](TWBrowser& b) { AttachHandlers(b); };
-    tabBar_->OnStatusText = [this](const QString& text) { status_->BrowserText(text); };
-    tabBar_->OnDownloadBegin = [this] { status_->DownloadBegin(); };
-    tabBar_->OnDownloadComplete = [this] { status_->DownloadComplete(); };
-    tabBar_->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { navigation_->BeforeNavigate(a); };
-    tabBar_->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { navigation_->DocumentComplete(b, f); };
-    tabBar_->AddTab(false);
-    tabBar_->SetCaption(0, QStringLiteral("Главное"));
-    tabBar_->Activate(0);
-    mainBrowser_ = tabBar_->Browser(0);
+    area_ = area;
+    browsers_ = area->Container();
+    CTabBar* tabs = area->Tabs();
+    tabs->SetBoxes(browserBar_->AddressBox(), browserBar_->CharacterBox());
+    tabs->SetContextMenu(actions_->TabMenu(), actions_->Action(QStringLiteral("Action16")));
+    tabs->OnBrowserCreated = [this](TWBrowser& b) { AttachHandlers(b); };
+    tabs->OnStatusText = [this](const QString& text) { status_->BrowserText(text); };
+    tabs->OnDownloadBegin = [this] { status_->DownloadBegin(); };
+    tabs->OnDownloadComplete = [this] { status_->DownloadComplete(); };
+    tabs->OnGameBeforeNavigate = [this](BeforeNavigateArgs& a) { navigation_->BeforeNavigate(a); };
+    tabs->OnGameDocumentComplete = [this](TWBrowser& b, FrameReport& f) { navigation_->DocumentComplete(b, f); };
+    tabs->AddTab(false);
+    tabs->SetCaption(0, QStringLiteral("Главное"));
+    tabs->Activate(0);
+    mainBrowser_ = tabs->Browser(0);
     calls_->AttachMain(*mainBrowser_);
 }
 
 void TMainFrm::BuildZWindowArea() {
     // The game in a browser of the window's own; every other window goes to the Z-window.
     zw_ = new TZW(settings_, data_, [this](TWBrowser& b) { AttachHandlers(b); });
+    area_ = zw_.data();
     auto* browser = new TWBrowser(this);
     browser->setObjectName(QStringLiteral("MainBrowser"));
     setCentralWidget(browser);
     mainBrowser_ = browser;
+    browsers_ = browser;
     AttachHandlers(*browser);
     calls_->AttachMain(*browser);
     CTabHandlers::AttachExternal(*browser, settings_, data_);
     browser->OnStatusTextChange = [this](const QString& text) { status_->BrowserText(text); };
     browser->OnDownloadBegin = [this] { status_->DownloadBegin(); };
     browser->OnDownloadComplete = [this] { status_->DownloadComplete(); };
-    browser->OnNewWindow = [this]() -> TWBrowser* {
-        ShowZWindow();
-        return zw_->TakeNewWindow();
-    };
+    browser->OnNewWindow = [this]() -> TWBrowser* { return OpenInNewWindow(QString()); };
     browser->OnBeforeNavigate = [this](BeforeNavigateArgs& a) { navigation_->BeforeNavigate(a); };
     browser->OnDocumentComplete = [this](TWBrowser& b, FrameReport& f) { navigation_->DocumentComplete(b, f); };
     // The browser band's boxes have no tabs here: what they open goes to the Z-window.
@@ -367,36 +356,13 @@ void TMainFrm::BuildZWindowArea() {
     Windows().Register("TZW", [zw]() -> QWidget* { return zw.data(); });
 }
 
-void TMainFrm::ShowZWindow() {
-    if (!zw_) return;
-    if (zw_->isMinimized()) zw_->showNormal();
-    zw_->show();
-    zw_->raise();
-    zw_->activateWindow();
-}
-
 // ---- commands ---------------------------------------------------------------------------
 
-// In the Z-window layout the tabs are the Z-window's.
-void TMainFrm::NewTab() {
-    if (tabBar_) tabBar_->NewEmptyTab();
-    else OpenInNewWindow(QStringLiteral("about:blank"));
-}
-void TMainFrm::LockActiveTab() {
-    if (tabBar_) tabBar_->ToggleLock();
-}
-void TMainFrm::CloseActiveTab() {
-    if (tabBar_) tabBar_->CloseActive();
-    else zw_->CloseActiveTab();
-}
-void TMainFrm::CloseInfoTabs() {
-    if (tabBar_) tabBar_->CloseInfoTabs();
-    else zw_->CloseInfoTabs();
-}
-void TMainFrm::CloseAllTabs() {
-    if (tabBar_) tabBar_->CloseAll();
-    else zw_->CloseAllTabs();
-}
+void TMainFrm::NewTab() { area_->NewTab(); }
+void TMainFrm::LockActiveTab() { area_->LockActiveTab(); }
+void TMainFrm::CloseActiveTab() { area_->CloseActiveTab(); }
+void TMainFrm::CloseInfoTabs() { area_->CloseInfoTabs(); }
+void TMainFrm::CloseAllTabs() { area_->CloseAllTabs(); }
 void TMainFrm::GoBack() { ActiveBrowser()->Back(); }
 void TMainFrm::GoForward() { ActiveBrowser()->Forward(); }
 void TMainFrm::StopLoading() { ActiveBrowser()->Stop(); }
@@ -408,28 +374,8 @@ void TMainFrm::SetZoom(int percent) {
     if (actions_) actions_->ShowZoom(percent);
 }
 
-void TMainFrm::ShowLinksPanel() {
-    // Links come from the program's own list: the desktop has no favourites folder to read.
-    if (!linksPanel_) linksPanel_ = NewSidePanel(QStringLiteral("Избранное"));
-    linksPanel_->FillLinks(TQV::Section(data_.usersDocument, "links"));
-    linksPanel_->ShowAt(tabBar_ ? tabBar_->height() : 0, tabContainer_ ? tabContainer_->height() : centralWidget()->height());
-}
-
-void TMainFrm::ShowForumsPanel() {
-    if (!forumsPanel_) forumsPanel_ = NewSidePanel(QStringLiteral("Форумы БК"));
-    forumsPanel_->FillForums(TQV::Section(data_.commonDocument, "forums"), Hosts().forumHost);
-    forumsPanel_->ShowAt(tabBar_ ? tabBar_->height() : 0, tabContainer_ ? tabContainer_->height() : centralWidget()->height());
-}
-
-TPanelEx* TMainFrm::NewSidePanel(const QString& caption) {
-    auto* panel = new TPanelEx(caption, centralWidget());
-    panel->OnOpen = [this, panel](const QString& address) {
-        panel->hide();
-        if (tabBar_) tabBar_->Navigate(address);
-        else OpenInNewWindow(address);
-    };
-    return panel;
-}
+void TMainFrm::ShowLinksPanel() { area_->ShowLinksPanel(); }
+void TMainFrm::ShowForumsPanel() { area_->ShowForumsPanel(); }
 
 void TMainFrm::MinimizeApp() {
     // Hiding into the tray happens on the state change (changeEvent).
@@ -489,7 +435,7 @@ void TMainFrm::SaveOnClose() {
         pugi::xml_node layout = TQV::Section(data_.usersDocument, "settings");
         bands_->Save(layout);
         CBandLayout::WriteToolBar(layout, bands_->ActionBarPositions(actions_->Actions()));
-        if (tabBar_) tabBar_->SaveLists();
+        area_->SaveLists();
     } catch (...) {
         // A failing save of the layout must not stop the close.
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser/TWBrowser.h"
+#include "mainwindow/IBrowsingArea.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/IFrame.h"
 
@@ -41,7 +42,7 @@ class CBrowserToolBar;
 class CMainActions;
 class CStatusBar;
 class CStackPanel;
-class CTabContainer;
+class CTabBar;
 class TMyTrayIcon;
 class TPanelEx;
 class TreminderFrm;
@@ -58,7 +59,7 @@ public:
     TWBrowser* MainBrowser() const { return mainBrowser_; }
     TWBrowser* ActiveBrowser() const;
     // The tab strip (a tab list: count(), setCurrentIndex() and the tab operations).
-    CTabBar* Tabs() const { return tabBar_; }
+    CTabBar* Tabs() const;
     CStatusBar* StatusBarPanels() const;
     TMyTrayIcon* TrayIcon() const;
     CFrameStatus& Status() const { return *status_; }
@@ -66,8 +67,10 @@ public:
     // The Z-window (Z-window layout only, else nullptr).
     TZW* ZWindow() const;
     // The side panels, once opened.
-    TPanelEx* LinksPanel() const { return linksPanel_; }
-    TPanelEx* ForumsPanel() const { return forumsPanel_; }
+    TPanelEx* LinksPanel() const { return area_->LinksPanel(); }
+    TPanelEx* ForumsPanel() const { return area_->ForumsPanel(); }
+    // The tabs: the tabbed area here, or the Z-window.
+    IBrowsingArea& Area() const { return *area_; }
     TreminderFrm& Notices() { return *notices_; }
     CChatHandler* Chat() const;
 
@@ -154,20 +157,16 @@ private:
     void BuildFrame();
     void BuildTabbedArea();
     void BuildZWindowArea();
-    void ShowZWindow();
     void ApplyDisplayChecks();
-    TPanelEx* NewSidePanel(const QString& caption);
 
     TMyRegistry& settings_;
     TQV& data_;
     CProgramObjects& objects_;
-    CTabBar* tabBar_ = nullptr;
-    CTabContainer* tabContainer_ = nullptr;
+    IBrowsingArea* area_ = nullptr;
+    QWidget* browsers_ = nullptr;  // what the stack panel stands beside
     CBrowserToolBar* browserBar_ = nullptr;
     // A window of its own; the registry may free it first at shutdown.
     QPointer<TZW> zw_;
-    TPanelEx* linksPanel_ = nullptr;
-    TPanelEx* forumsPanel_ = nullptr;
     CStackPanel* stackPanel_ = nullptr;
     std::unique_ptr<CBandBar> bands_;
     bool restoring_ = false;
