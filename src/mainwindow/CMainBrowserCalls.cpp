@@ -13,6 +13,7 @@
 #include "core/TMyRegistry.h"
 #include "mainwindow/CFrameStatus.h"
 #include "mainwindow/CLoginHandler.h"
+#include "mainwindow/CProgramObjects.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "qt/CQtMainThreadPoster.h"
@@ -43,21 +44,21 @@ CMainBrowserCalls::~CMainBrowserCalls() { *alive_ = false; }
 void CMainBrowserCalls::Attach(TWBrowser& browser) {
     browser.External().SetHost(this);
     CExternalDispatch& ext = browser.External();
-    CChatHandler& chat = p_.chat;
+    CProgramObjects& objects = p_.objects;
     TMyRegistry& settings = p_.settings;
     using Handler = std::function<void(ExtCall&)>;
     const std::pair<const char*, Handler> calls[] = {
         {"GetQVIndexContent", [this](ExtCall&) { p_.login.StartPageContent(); }},
         {"MakeLogin", [this](ExtCall& c) { p_.login.LoginWithAccount(c.args[0].integer); }},
         {"BkLoadComplete", [this](ExtCall& c) { p_.login.CharacterEntered(Text(c, 0)); }},
-        {"ChatParse", [&chat](ExtCall& c) { c.text = chat.ChatParse(c.text); }},
-        {"SendChatMessage", [&chat](ExtCall& c) { chat.SendChatMessage(Text(c, 0)); }},
-        {"AddEvent", [&chat](ExtCall& c) { chat.AddEvent(Text(c, 0), c.args[1].integer); }},
-        {"AddToContact", [&chat](ExtCall& c) { chat.AddToContact(Text(c, 0)); }},
-        {"AddToIgnore", [&chat](ExtCall& c) { chat.AddToIgnore(Text(c, 0)); }},
+        {"ChatParse", [&objects](ExtCall& c) { c.text = objects.Chat()->ChatParse(c.text); }},
+        {"SendChatMessage", [&objects](ExtCall& c) { objects.Chat()->SendChatMessage(Text(c, 0)); }},
+        {"AddEvent", [&objects](ExtCall& c) { objects.Chat()->AddEvent(Text(c, 0), c.args[1].integer); }},
+        {"AddToContact", [&objects](ExtCall& c) { objects.Chat()->AddToContact(Text(c, 0)); }},
+        {"AddToIgnore", [&objects](ExtCall& c) { objects.Chat()->AddToIgnore(Text(c, 0)); }},
         {"OnPrivate", [this](ExtCall& c) { p_.frame.AddToPrivate(Text(c, 0)); }},
-        {"QVGetActiveContent", [&chat](ExtCall& c) { c.text = chat.QVGetActiveContent(); }},
-        {"QVFindRunes", [this](ExtCall&) { p_.chat.FindRunes(p_.online->NamesList()); }},
+        {"QVGetActiveContent", [&objects](ExtCall& c) { c.text = objects.Chat()->QVGetActiveContent(); }},
+        {"QVFindRunes", [this](ExtCall&) { p_.objects.Chat()->FindRunes(p_.objects.Online()->NamesList()); }},
         {"AddToChatBuffer",
          [](ExtCall& c) {
              // The sent-messages window keeps the text (it is created hidden when needed).
@@ -66,7 +67,7 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
              Windows().Open("TBufFrm", args);
          }},
         {"ShowMenuEx",
-         [&chat](ExtCall& c) {
+         [&objects](ExtCall& c) {
              const ExtValue& e = c.args[0];
              ChatMenuEvent event;
              event.tagName = e.Field("tagName");
@@ -74,7 +75,7 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
              event.chatText = e.Field("chat");
              event.screenX = std::atoi(e.Field("screenX").c_str());
              event.screenY = std::atoi(e.Field("screenY").c_str());
-             chat.ShowMenuEx(event);
+             objects.Chat()->ShowMenuEx(event);
          }},
         {"ChangeMainLocation", [this](ExtCall& c) { p_.frame.OpenAddress(Text(c, 0), 0); }},
         {"UpdateOnline",
@@ -132,11 +133,11 @@ void CMainBrowserCalls::AttachMain(TWBrowser& browser) {
 
 // ---- external host ------------------------------------------------------------------------
 
-int CMainBrowserCalls::OnlineCount() { return static_cast<int>(p_.online->Count()); }
+int CMainBrowserCalls::OnlineCount() { return static_cast<int>(p_.objects.Online()->Count()); }
 
 bool CMainBrowserCalls::OnlineEntry(int index, OnlineEntryValues& out) {
     if (index < 0) return false;
-    const auto e = p_.online->Entry(static_cast<size_t>(index));
+    const auto e = p_.objects.Online()->Entry(static_cast<size_t>(index));
     if (!e) return false;
     out.login = e->Login;
     out.id = static_cast<int>(e->Id);
@@ -203,7 +204,7 @@ void CMainBrowserCalls::UpdateBattle(std::vector<std::string> t) {
         t[3] = std::to_string(std::lround(p_.settings.hpShown) - value);
     }
     // On the disk when this returns: the diary's journal takes the change.
-    p_.diary.Record(t[0], t[1], t[2], t[3], t[4], t[5]);
+    p_.objects.Diary()->Record(t[0], t[1], t[2], t[3], t[4], t[5]);
     if (t[1].empty() || t[5] != "-") p_.frame.RunScript("top.QV.PetInformer.Update();");
 }
 

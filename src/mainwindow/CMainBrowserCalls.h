@@ -13,11 +13,9 @@
 
 namespace qv {
 
-class CBattleDiary;
-class CChatHandler;
+class CProgramObjects;
 class CFrameStatus;
 class CLoginHandler;
-class COnlineUsers;
 class IFrame;
 class TMyRegistry;
 class TQV;
@@ -28,9 +26,8 @@ public:
     struct Parts {
         IFrame& frame;
         TMyRegistry& settings;
-        CChatHandler& chat;
-        std::shared_ptr<COnlineUsers> online;
-        CBattleDiary& diary;
+        // The chat, the online list and the diary (the chat is asked for when a page calls).
+        CProgramObjects& objects;
         CLoginHandler& login;
         CFrameStatus& status;
         // The browser of the active tab (the other-nicknames lookup writes into its page).

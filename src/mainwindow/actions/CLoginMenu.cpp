@@ -3,7 +3,8 @@
 #include <QAction>
 
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CMainActions.h"
 
 namespace qv {
@@ -17,7 +18,7 @@ void CLoginMenu::Rebuild() {
         const int index = i++;
         QAction* a = actions_.AddToSlot("@accounts", QString::fromUtf8(u.attribute("login").value()), 22,
                                         QStringLiteral("Быстрый вход"),
-                                        [this, index] { actions_.Frame().LoginWithAccount(index); });
+                                        [this, index] { actions_.Commands().LoginHandler().LoginWithAccount(index); });
         a->setData(index);
         a->setCheckable(true);
         a->setChecked(index == active);

@@ -25,7 +25,10 @@ class CCharacterMenu;
 class CLoginMenu;
 class CModeratorMenu;
 class CQuickUseMenus;
-class TMainFrm;
+class CChatHandler;
+class CLoginHandler;
+class IBrowsingArea;
+class IFrame;
 class TMyRegistry;
 class TQV;
 class TWBrowser;
@@ -34,16 +37,21 @@ struct ActionSpec;
 class CMainActions : public QObject {
     Q_OBJECT
 public:
-    CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data);
+    // chat: the chat the moderator flags and chat commands go to (asked when needed).
+    CMainActions(IFrame& frame, IBrowsingArea& area, CLoginHandler& login, std::function<CChatHandler*()> chat,
+                 TMyRegistry& settings, TQV& data);
     ~CMainActions() override;
 
-    // Watches the action tool bar: a double click on it opens its customisation.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Every action, designed ones first in their stored order, then those made at run time.
     const QList<QAction*>& Actions() const { return actions_; }
     // The action of that name (QObject name, e.g. "LoginAction"), or nullptr.
     QAction* Action(const QString& name) const;
+    QAction* Action(const char* name) const { return Action(QString::fromLatin1(name)); }
+    // The action tool bar (the frame makes it); a double click on it opens its customisation.
+    void SetToolBar(QToolBar* bar);
+    QToolBar* ToolBar() const { return toolBar_; }
     // The quick-phrase actions (qw0 ... qw9, qe0 ... qe9) and the F3 key: a list of their own.
     const QList<QAction*>& KeyActions() const { return keyActions_; }
 
@@ -86,7 +94,7 @@ public:
     CActionCommands& Commands() { return *commands_; }
     CQuickUseMenus& QuickUse() { return *quickUse_; }
     CCharacterMenu& CharacterMenus() { return *characterMenu_; }
-    TMainFrm& Frame() { return frame_; }
+    IFrame& Frame() { return frame_; }
     // The text of the last message an action showed (tests read it).
     QString lastMessage;
 
@@ -95,7 +103,10 @@ private:
     void Execute(const ActionSpec& spec, QAction* action);
     QMenu* MenuAt(const QString& path);
 
-    TMainFrm& frame_;
+    IFrame& frame_;
+    IBrowsingArea& area_;
+    std::function<CChatHandler*()> chat_;
+    QToolBar* toolBar_ = nullptr;
     TMyRegistry& settings_;
     TQV& data_;
     QList<QAction*> actions_;

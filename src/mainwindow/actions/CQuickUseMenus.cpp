@@ -8,7 +8,7 @@
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "windows/IFrame.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "model/CCastSequence.h"

@@ -31,15 +31,20 @@
 #include "core/TQV.h"
 #include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/IBrowsingArea.h"
+#include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CHelpPage.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/actions/CQuickUseMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "pages/PageEffectsApply.h"
 #include "windows/WindowRegistry.h"
+#include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/BrowserTestMain.h"
 
@@ -171,6 +176,29 @@ QStringList ItemTexts(QMenu* menu) {
         if (a->isVisible()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
 }
+
+// A browsing area that records what it was asked to do.
+class RecordingArea : public IBrowsingArea {
+public:
+    CTabBar* Tabs() const override { return nullptr; }
+    TWBrowser* ActiveBrowser() const override { return nullptr; }
+    TWBrowser* OpenInNewWindow(const QString& address) override {
+        calls.push_back("open " + address.toStdString());
+        return nullptr;
+    }
+    void NewTab() override { calls.push_back("NewTab"); }
+    void LockActiveTab() override { calls.push_back("LockActiveTab"); }
+    void CloseActiveTab() override { calls.push_back("CloseActiveTab"); }
+    void CloseInfoTabs() override { calls.push_back("CloseInfoTabs"); }
+    void CloseAllTabs() override { calls.push_back("CloseAllTabs"); }
+    void ShowLinksPanel() override { calls.push_back("ShowLinksPanel"); }
+    void ShowForumsPanel() override { calls.push_back("ShowForumsPanel"); }
+    TPanelEx* LinksPanel() const override { return nullptr; }
+    TPanelEx* ForumsPanel() const override { return nullptr; }
+    void ApplySettings() override { calls.push_back("ApplySettings"); }
+    void SaveLists() override { calls.push_back("SaveLists"); }
+    std::vector<std::string> calls;
+};
 
 }  // namespace
 
@@ -794,6 +822,59 @@ private slots:
         // "Переход на стартовую страницу" drops a pending login.
         actions_->Action(QStringLiteral("GoToBK"))->trigger();
         QCOMPARE(frame_->LoginState(), -1);
+    }
+
+    // Each entry of the table runs against any frame and browsing area, with no main window
+    // behind them: what one trigger reached, and nothing else.
+    void EntriesReachTheFrameOrTheArea() {
+        test::RecordingFrame frame;
+        RecordingArea area;
+        CLoginHandler login(frame, *settings_, *data_);
+        {
+            CMainActions actions(frame, area, login, {}, *settings_, *data_);
+            const std::string order = "http://" + Hosts().orderSite;
+            const std::pair<const char*, std::string> rows[] = {
+                {ActionId::kCloseActiveTab, "area CloseActiveTab"},
+                {ActionId::kCloseInfoTabs, "area CloseInfoTabs"},
+                {ActionId::kCloseAllTabs, "area CloseAllTabs"},
+                {ActionId::kNewTab, "area NewTab"},
+                {ActionId::kLockTab, "area LockActiveTab"},
+                {ActionId::kForumsPanel, "area ShowForumsPanel"},
+                {"actFavoritesShow", "area ShowLinksPanel"},
+                {ActionId::kHealers, "area open " + order + "/l_t_f.php?page=1"},
+                {"wMin", "frame MinimizeApp"},
+                {"wMax", "frame MaximizeWindow"},
+                {"wRest", "frame RestoreApp"},
+                {"qvExit", "frame RequestExit"},
+                {ActionId::kZoom150, "frame zoom 150"},
+                {"BKBack", "frame script top.returned();"},
+                {"zayav2", "frame open 0 zayavka.pl?level=dgv&"},  // then the random fraction
+                {"inv5", "frame open 0 main.pl?skills=1&"},
+                {"bkfun1", "frame open 0 main.pl?changepsw=1&rnd="},
+                {"navClan", "frame open 8 /clans.pl?"},
+            };
+            for (const auto& [name, expected] : rows) {
+                area.calls.clear();
+                frame.windowCalls.clear();
+                frame.zooms.clear();
+                frame.scripts.clear();
+                frame.addresses.clear();
+                QAction* action = actions.Action(name);
+                QVERIFY2(action, name);
+                action->trigger();
+                std::vector<std::string> reached;
+                for (const std::string& c : area.calls) reached.push_back("area " + c);
+                for (const std::string& c : frame.windowCalls) reached.push_back("frame " + c);
+                for (int z : frame.zooms) reached.push_back("frame zoom " + std::to_string(z));
+                for (const std::string& c : frame.scripts) reached.push_back("frame script " + c);
+                for (const auto& [address, mode] : frame.addresses)
+                    reached.push_back("frame open " + std::to_string(mode) + " " + address);
+                QVERIFY2(reached.size() == 1, name);
+                QVERIFY2(reached[0].rfind(expected, 0) == 0, qPrintable(QString::fromStdString(reached[0])));
+            }
+        }
+        // The real frame's quick-use menus hear the inventory again.
+        SetQuickMenuNotifier(&frame_->MainActions()->QuickUse());
     }
 
     void DisplayTogglesStoreTheirSetting() {
