@@ -24,6 +24,7 @@
 #include "mainwindow/CProgramObjects.h"
 #include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "mainwindow/panels/CBandBar.h"
 #include "mainwindow/panels/CStackPanel.h"
@@ -88,7 +89,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     else
         BuildGameBrowser();
     calls_->AttachMain(*mainBrowser_);
-    status_->Build(actions_->ChatMenu(), actions_->TrayMenu());
+    status_->Build(actions_->Menus().ChatMenu(), actions_->Menus().TrayMenu());
     bands_ = std::make_unique<CBandBar>(*this, menuBar(), browserBar_, actionBar_);
     bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(TQV::Section(data_.usersDocument, "settings"),
                                                                              static_cast<int>(actions_->Actions().size())));
@@ -245,7 +246,7 @@ void TMainFrm::BuildTabbedArea(CTabbedArea& area) {
     browsers_ = area.Container();
     CTabBar* tabs = area.Tabs();
     tabs->SetBoxes(browserBar_->AddressBox(), browserBar_->CharacterBox());
-    tabs->SetContextMenu(actions_->TabMenu(), actions_->Action(ActionId::kLockTab));
+    tabs->SetContextMenu(actions_->Menus().TabMenu(), actions_->Action(ActionId::kLockTab));
     tabs->OnBrowserCreated = [this](TWBrowser& b) { calls_->Attach(b); };
     tabs->OnStatusText = [this](const QString& text) { status_->BrowserText(text); };
     tabs->OnDownloadBegin = [this] { status_->DownloadBegin(); };

@@ -26,6 +26,7 @@
 #include "mainwindow/IBrowsingArea.h"
 #include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "model/ScriptText.h"
 #include "pages/TextUtils.h"
@@ -131,7 +132,7 @@ void CActionCommands::CustomizeToolBar() {
     // The bar is not shown for the dialog: an empty bar would be an empty strip; the rule
     // applied afterwards shows it once it has a button.
     QStringList menuOrder;
-    if (QMenuBar* menus = actions_.MenuBar())
+    if (QMenuBar* menus = actions_.Menus().MenuBar())
         for (QAction* m : menus->actions()) menuOrder << QString(m->text()).remove('&');
     dialog->SetActions(actions_.Actions(), bar, menuOrder);
     dialog->exec();

@@ -25,7 +25,7 @@
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CLoginMenu.h"
-#include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CModeratorMenu.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "pages/PageEffectsApply.h"
@@ -53,6 +53,7 @@ CMainActions::CMainActions(IFrame& frame, IBrowsingArea& area, CLoginHandler& lo
                            std::function<CChatHandler*()> chat, TMyRegistry& settings, TQV& data)
     : QObject(frame.FrameWidget()), frame_(frame), area_(area), chat_(chat), settings_(settings), data_(data) {
     commands_ = new CActionCommands(frame, area, login, std::move(chat), settings, data, *this);
+    menus_ = std::make_unique<CMainMenus>(*this, frame, settings);
     CreateActions();
     loginMenu_ = std::make_unique<CLoginMenu>(*this, data_);
     quickUse_ = std::make_unique<CQuickUseMenus>(*this, settings_, data_);
@@ -74,11 +75,7 @@ void CMainActions::SetToolBar(QToolBar* bar) {
     bar->installEventFilter(this);
 }
 
-CMainActions::~CMainActions() {
-    delete tabMenu_;
-    delete trayMenu_;
-    delete chatMenu_;
-}
+CMainActions::~CMainActions() = default;
 
 void CMainActions::CreateActions() {
     for (const ActionSpec& spec : CActionTable::Designed()) {
@@ -231,149 +228,14 @@ QIcon CMainActions::Icon(int image) {
     return icon;
 }
 
-QMenu* CMainActions::MenuAt(const QString& path) {
-    auto it = menus_.find(path);
-    if (it != menus_.end()) return it->second;
-    const int slash = path.lastIndexOf('/');
-    QMenu* menu = nullptr;
-    if (slash < 0) {
-        menu = bar_->addMenu(path);
-    } else {
-        menu = MenuAt(path.left(slash))->addMenu(path.mid(slash + 1));
-    }
-    menu->setObjectName(path);
-    menus_[path] = menu;
-    return menu;
-}
-
-QMenu* CMainActions::Menu(const QString& caption) const {
-    auto it = menus_.find(caption);
-    return it == menus_.end() ? nullptr : it->second;
-}
-
 void CMainActions::BuildMenuBar(QMenuBar* bar) {
-    bar_ = bar;
-    bar_->clear();
-    menus_.clear();
-    slots_.clear();
-    slotItems_.clear();
-    for (const char* caption : CMenuLayout::Menus()) MenuAt(U(caption));
-    for (const MenuEntry& e : CMenuLayout::Entries()) {
-        QMenu* menu = MenuAt(U(e.path));
-        const std::string item = e.item;
-        if (item == "-") {
-            menu->addSeparator();
-        } else if (item[0] == '@') {
-            QAction* marker = menu->addSeparator();
-            marker->setVisible(false);
-            slots_[item] = marker;
-        } else if (QAction* a = Action(U(item))) {
-            const ActionSpec* spec = CActionTable::Find(item);
-            if (spec && spec->menuText) {
-                // A menu text of its own: a twin item that triggers the action.
-                QAction* twin = menu->addAction(a->icon(), U(spec->menuText));
-                twin->setShortcut(a->shortcut());
-                twin->setShortcutContext(Qt::WidgetShortcut);  // the action itself owns the key
-                twin->setObjectName(a->objectName() + "Item");
-                connect(twin, &QAction::triggered, a, &QAction::trigger);
-                connect(a, &QAction::changed, twin, [a, twin] {
-                    twin->setEnabled(a->isEnabled());
-                    twin->setVisible(a->isVisible());
-                });
-            } else {
-                menu->addAction(a);
-            }
-        }
-    }
-    // The developer's submenu and the Z-window menu follow their actions.
-    MenuAt(QStringLiteral("Вид/&R && D Only in test !!!"))->menuAction()->setVisible(settings_.developer);
-    MenuAt(QStringLiteral("Z-окно"))->menuAction()->setVisible(settings_.zwEnabled);
-    // Until a character enters, the quick-use menus are hidden.
-    for (const char* caption : {"Поединки", "Комплекты", "Приёмы", "Эликсиры", "Магия", "Животное"})
-        MenuAt(U(caption))->menuAction()->setVisible(false);
+    menus_->Build(bar);
     loginMenu_->Rebuild();
     RebuildTemplateItems();
 }
 
-QMenu* CMainActions::SlotMenu(const char* slot) const {
-    auto it = slots_.find(slot);
-    if (it == slots_.end()) return nullptr;
-    for (const auto& [path, menu] : menus_)
-        if (menu->actions().contains(it->second)) return menu;
-    return nullptr;
-}
-
-void CMainActions::ClearSlot(const char* slot) {
-    auto it = slotItems_.find(slot);
-    if (it == slotItems_.end()) return;
-    for (QAction* a : it->second) {
-        actions_.removeAll(a);
-        a->deleteLater();  // an item may be clearing its own menu
-        if (QMenu* menu = SlotMenu(slot)) menu->removeAction(a);
-    }
-    it->second.clear();
-}
-
-QAction* CMainActions::AddToSlot(const char* slot, const QString& text, int image, const QString& category,
-                                 std::function<void()> run) {
-    QMenu* menu = SlotMenu(slot);
-    auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : static_cast<QObject*>(this));
-    a->setProperty("category", category);
-    if (image >= 0) a->setIcon(Icon(image));
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    if (menu) menu->insertAction(slots_[slot], a);
-    slotItems_[slot].append(a);
-    actions_.append(a);
-    return a;
-}
-
-void CMainActions::AddSeparatorToSlot(const char* slot) {
-    QMenu* menu = SlotMenu(slot);
-    if (!menu) return;
-    QAction* separator = menu->insertSeparator(slots_[slot]);
-    slotItems_[slot].append(separator);
-}
-
-QMenu* CMainActions::TabMenu() {
-    if (!tabMenu_) {
-        tabMenu_ = new QMenu();
-        tabMenu_->setObjectName(QStringLiteral("tabMenu"));
-        tabMenu_->addAction(Action(ActionId::kNewTab));
-        tabMenu_->addSeparator();
-        tabMenu_->addAction(Action(ActionId::kLockTab));
-        tabMenu_->addSeparator();
-        tabMenu_->addAction(Action(ActionId::kCloseActiveTab));
-        tabMenu_->addAction(Action(ActionId::kCloseInfoTabs));
-        tabMenu_->addSeparator();
-        tabMenu_->addAction(Action(ActionId::kCloseAllTabs));
-    }
-    return tabMenu_;
-}
-
-QMenu* CMainActions::TrayMenu() {
-    if (!trayMenu_) {
-        trayMenu_ = new QMenu();
-        trayMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-        trayMenu_->addAction(QStringLiteral("&На весь экран"), this, [this] { frame_.RestoreApp(); });
-        trayMenu_->addSeparator();
-        trayMenu_->addAction(QStringLiteral("Выйти из БК и программы"), this, [this] { frame_.RequestExit(); });
-    }
-    return trayMenu_;
-}
-
-QMenu* CMainActions::ChatMenu() {
-    if (!chatMenu_) {
-        // These items have no behaviour of their own.
-        chatMenu_ = new QMenu();
-        chatMenu_->setObjectName(QStringLiteral("chatMenu"));
-        QAction* autoChat = chatMenu_->addAction(QStringLiteral("Авто-чат"));
-        autoChat->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
-        chatMenu_->addSeparator();
-        chatMenu_->addAction(QStringLiteral("Включить ..."));
-        chatMenu_->addAction(QStringLiteral("Отключить ..."))->setEnabled(false);
-    }
-    return chatMenu_;
-}
+void CMainActions::Adopt(QAction* action) { actions_.append(action); }
+void CMainActions::Forget(QAction* action) { actions_.removeAll(action); }
 
 void CMainActions::CharacterEntered() {
     const ModeratorFlags flags = CurrentAlignment().flags;
@@ -392,7 +254,7 @@ void CMainActions::SettingsChanged() {
     const int active = users.attribute("active").as_int(-1);
     if (QAction* login = Action(ActionId::kLogin)) login->setEnabled(active >= 0 && active < count);
     if (loginMenu_) loginMenu_->Rebuild();
-    if (bar_) RebuildTemplateItems();
+    if (menus_ && menus_->MenuBar()) RebuildTemplateItems();
     // The display checks follow their settings (the settings dialog may have changed them).
     for (const ActionSpec& spec : CActionTable::Designed()) {
         int* field = spec.kind == ActionKind::Toggle ? ToggleField(settings_, spec.arg) : nullptr;
@@ -401,13 +263,13 @@ void CMainActions::SettingsChanged() {
 }
 
 void CMainActions::RebuildTemplateItems() {
-    ClearSlot("@templates");
+    menus_->ClearSlot("@templates");
     pugi::xml_node section = TQV::Section(data_.usersDocument, "battleShablons");
     CBattleTemplates templates(section);
     const std::vector<std::string> captions = templates.Captions();
     for (size_t i = 0; i < captions.size(); ++i) {
         const int n = static_cast<int>(i);
-        AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
+        menus_->AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
             // Posting needs the game's frameset and the session value. Any recorded main frame
             // will do: the game names it "main", so a length rule would never let a request out.
             if (settings_.mainFrameName.empty() || settings_.sd4.size() <= 4) return;

@@ -39,6 +39,7 @@
 #include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CHelpPage.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CMenuLayout.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
@@ -419,7 +420,7 @@ private slots:
     }
 
     void LoginMenuListsTheAccounts() {
-        QMenu* quick = actions_->SlotMenu("@accounts");
+        QMenu* quick = actions_->Menus().SlotMenu("@accounts");
         QVERIFY(quick);
         QCOMPARE(quick->title(), QStringLiteral("Быстрый вход"));
         QCOMPARE(ItemTexts(quick), (QStringList{QStringLiteral("Ветерок"), QStringLiteral("Сова"), QStringLiteral("-"),
@@ -430,16 +431,16 @@ private slots:
     }
 
     void PopupMenusOfTheFrame() {
-        QCOMPARE(ItemTexts(actions_->TabMenu()),
+        QCOMPARE(ItemTexts(actions_->Menus().TabMenu()),
                  (QStringList{QStringLiteral("Новая вкладка"), QStringLiteral("-"), QStringLiteral("Блокировать активную вкладку"),
                               QStringLiteral("-"), QStringLiteral("Закрыть активную вкладку"),
                               QStringLiteral("Закрыть вкладки  с информацией о персонажах"), QStringLiteral("-"),
                               QStringLiteral("Закрыть все")}));
-        QCOMPARE(ItemTexts(actions_->TrayMenu()),
+        QCOMPARE(ItemTexts(actions_->Menus().TrayMenu()),
                  (QStringList{QStringLiteral("&На весь экран"), QStringLiteral("-"), QStringLiteral("Выйти из БК и программы")}));
-        QCOMPARE(ItemTexts(actions_->ChatMenu()), (QStringList{QStringLiteral("Авто-чат"), QStringLiteral("-"),
+        QCOMPARE(ItemTexts(actions_->Menus().ChatMenu()), (QStringList{QStringLiteral("Авто-чат"), QStringLiteral("-"),
                                                                QStringLiteral("Включить ..."), QStringLiteral("Отключить ...")}));
-        QVERIFY(!actions_->ChatMenu()->actions()[3]->isEnabled());
+        QVERIFY(!actions_->Menus().ChatMenu()->actions()[3]->isEnabled());
         // The quick-phrase keys and F3 are a list of their own.
         QCOMPARE(actions_->KeyActions().size(), 21);
         QCOMPARE(actions_->KeyActions()[0]->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0)));
@@ -449,7 +450,7 @@ private slots:
 
     void QuickUseMenusFillFromTheCurrentUser() {
         for (const char* m : {"Поединки", "Комплекты", "Эликсиры", "Магия", "Приёмы", "Животное"})
-            QVERIFY2(!actions_->Menu(U(m))->menuAction()->isVisible(), m);
+            QVERIFY2(!actions_->Menus().Menu(U(m))->menuAction()->isVisible(), m);
         pugi::xml_node user = TQV::Section(data_->usersDocument, "users").first_child();
         List(user, "complects", {{{"caption", "Боевой"}, {"id", "1001"}}, {{"caption", "Мирный"}, {"id", "1002"}}});
         List(user, "priems", {});
@@ -461,14 +462,14 @@ private slots:
         data_->currentUser = user;
         actions_->CharacterEntered();
 
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Комплекты"))),
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Комплекты"))),
                  (QStringList{QStringLiteral("Боевой"), QStringLiteral("Мирный"), QStringLiteral("-"),
                               QStringLiteral("Снять всё ...")}));
-        QVERIFY(actions_->Menu(QStringLiteral("Комплекты"))->menuAction()->isVisible());
-        QVERIFY(actions_->Menu(QStringLiteral("Поединки"))->menuAction()->isVisible());
-        QVERIFY(!actions_->Menu(QStringLiteral("Приёмы"))->menuAction()->isVisible());  // no trick sets
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Эликсиры"))).first(), QStringLiteral("Эликсир силы  (глотков 15)"));
-        QMenu* magic = actions_->Menu(QStringLiteral("Магия"));
+        QVERIFY(actions_->Menus().Menu(QStringLiteral("Комплекты"))->menuAction()->isVisible());
+        QVERIFY(actions_->Menus().Menu(QStringLiteral("Поединки"))->menuAction()->isVisible());
+        QVERIFY(!actions_->Menus().Menu(QStringLiteral("Приёмы"))->menuAction()->isVisible());  // no trick sets
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Эликсиры"))).first(), QStringLiteral("Эликсир силы  (глотков 15)"));
+        QMenu* magic = actions_->Menus().Menu(QStringLiteral("Магия"));
         QVERIFY(magic->menuAction()->isVisible());
         const QList<QAction*> spells = magic->actions();
         QCOMPARE(spells[0]->text(), QStringLiteral("Огненный шар (кастов 10)"));
@@ -476,21 +477,21 @@ private slots:
         QCOMPARE(spells[1]->text(), QStringLiteral("Ключ (кастов 1)"));
         QVERIFY(!spells[1]->isEnabled());  // no action attribute
         QVERIFY(user.child("magicComplect"));  // made for the cast-set editor
-        QVERIFY(actions_->Menu(QStringLiteral("Животное"))->menuAction()->isVisible());
+        QVERIFY(actions_->Menus().Menu(QStringLiteral("Животное"))->menuAction()->isVisible());
         // Run-time items join the action list after the designed ones.
         QVERIFY(actions_->Actions().contains(spells[0]));
 
         // A second entry rebuilds instead of adding.
         actions_->CharacterEntered();
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Эликсиры"))).size(), 1);
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Эликсиры"))).size(), 1);
 
         frame_->show();
-        QMenu* menu = actions_->Menu(QStringLiteral("Эликсиры"));
+        QMenu* menu = actions_->Menus().Menu(QStringLiteral("Эликсиры"));
         menu->popup(frame_->mapToGlobal(QPoint(200, 20)));
         QTest::qWait(100);
         test::SaveScreenshot(*menu, QStringLiteral("menu_elixirs"));
         menu->hide();
-        QMenu* file = actions_->Menu(QStringLiteral("Файл"));
+        QMenu* file = actions_->Menus().Menu(QStringLiteral("Файл"));
         file->popup(frame_->mapToGlobal(QPoint(0, 20)));
         QTest::qWait(100);
         test::SaveScreenshot(*file, QStringLiteral("menu_file"));
@@ -543,7 +544,7 @@ private slots:
         actions_->SettingsChanged();
 
         // The stored templates sit between the request submenu and the fixed items.
-        QMenu* battles = actions_->Menu(QStringLiteral("Поединки"));
+        QMenu* battles = actions_->Menus().Menu(QStringLiteral("Поединки"));
         QCOMPARE(ItemTexts(battles),
                  (QStringList{QStringLiteral("Заявки"), QStringLiteral("-"), QStringLiteral("Группа на вечер"), QStringLiteral("Хаос"),
                               QStringLiteral("-"), actions_->Action(QStringLiteral("Action14"))->text(), QStringLiteral("Настройка"),
@@ -727,7 +728,7 @@ private slots:
         QCOMPARE(titles.count(QStringLiteral("Модератор")), 1);
         QCOMPARE(titles.indexOf(QStringLiteral("Модератор")), CMenuLayout::kModeratorPosition);
         QVERIFY(frame_->Chat()->moderator.lightModerator);
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Модератор")) ? actions_->Menu(QStringLiteral("Модератор"))
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Модератор")) ? actions_->Menus().Menu(QStringLiteral("Модератор"))
                                                                           : frame_->menuBar()->findChild<QMenu*>(QStringLiteral("Модератор"))),
                  (QStringList{QStringLiteral("ОПЧ: Нубы"), QStringLiteral("ОПЧ: Сортировка по зодиакам"),
                               QStringLiteral("Авто-Интерпол"), QStringLiteral("-"), QStringLiteral("Копировать ИСП в буфер"),
@@ -741,7 +742,7 @@ private slots:
         QAction* navigator = actions_->Action(QStringLiteral("navigator"));
         QVERIFY(navigator);
         QCOMPARE(navigator->property("category").toString(), QStringLiteral("Навигация"));
-        QMenu* menu = actions_->Menu(QStringLiteral("Навигация"));
+        QMenu* menu = actions_->Menus().Menu(QStringLiteral("Навигация"));
         QCOMPARE(ItemTexts(menu).mid(0, 3), (QStringList{QStringLiteral("Вернуться..."), navigator->text(), QStringLiteral("-")}));
 
         std::vector<WindowArgs> opened;

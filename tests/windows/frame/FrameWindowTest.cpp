@@ -23,6 +23,7 @@
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/panels/CImageListIcons.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/CStatusTile.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
@@ -142,13 +143,13 @@ private slots:
         QAction* lock = f.frame->MainActions()->Action(QStringLiteral("Action16"));
         QContextMenuEvent menu(QContextMenuEvent::Mouse, Middle(bar, 2), bar.mapToGlobal(Middle(bar, 2)));
         QApplication::sendEvent(&bar, &menu);
-        f.frame->MainActions()->TabMenu()->hide();
+        f.frame->MainActions()->Menus().TabMenu()->hide();
         QVERIFY(lock->isEnabled());
         QCOMPARE(lock->text(), QStringLiteral("Блокировать вкладку"));
         f.frame->LockActiveTab();
         QVERIFY(!bar.IsClosable(2));
         QApplication::sendEvent(&bar, &menu);
-        f.frame->MainActions()->TabMenu()->hide();
+        f.frame->MainActions()->Menus().TabMenu()->hide();
         QCOMPARE(lock->text(), QStringLiteral("Разблокировать вкладку"));
         // A locked tab shows no close button: a click there only activates it.
         QTest::mouseClick(&bar, Qt::LeftButton, {}, CloseButton(bar, 2));
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(status->Tile(4)->pos().x(), 22 + status->width() - 342 + 60 + 140 + 1);
         QCOMPARE(status->Tile(1)->accessibleName(), QStringLiteral("Буфер отправленных сообщений"));
         QCOMPARE(status->Tile(4)->toolTip(), QStringLiteral("Время действия эффектов"));
-        QCOMPARE(status->Tile(4)->Menu(), f.frame->MainActions()->ChatMenu());
+        QCOMPARE(status->Tile(4)->Menu(), f.frame->MainActions()->Menus().ChatMenu());
         const QImage tile = status->Tile(2)->grab().toImage();
         QCOMPARE(tile.pixelColor(0, 0), QColor(0x00, 0x33, 0xCC));
         QTest::mouseClick(status->Tile(1), Qt::LeftButton);
