@@ -33,8 +33,11 @@
 #include <QCursor>
 #include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CHistoryBox.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/CNavigationHandler.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/WindowRegistry.h"
+#include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/BrowserTestMain.h"
 
@@ -80,6 +83,52 @@ class FrameWindowTest : public QObject {
     }
 
 private slots:
+    // The client's own link schemes, against a recording frame: "mag:" names the cast target,
+    // "frf:" posts a battle request when it has its three parts; anything else goes on.
+    void pseudoLinksOfTheGameBrowser() {
+        test::TempDir dir;
+        TMyRegistry settings(dir.path(), true, false);
+        CResource resources(QV_RESOURCES_DIR);
+        TQV data(settings, resources, false);
+        settings.mainFrameName = "main";
+        test::RecordingFrame frame;
+        CLoginHandler login(frame, settings, data);
+        CNavigationHandler navigation(frame, settings, data, login);
+        std::vector<std::string> targets;
+        navigation.OnCastTarget = [&targets](const std::string& t) { targets.push_back(t); };
+        struct Row {
+            const char* url;
+            bool cancelled;
+            std::string target;  // cp1251
+            std::string post;    // the body posted to zayavka.pl
+        };
+        const Row rows[] = {
+            {"mag:%D0%92%D0%B5%D1%82%D0%B5%D1%80%D0%BE%D0%BA", true, Cp1251::FromUtf8("Ветерок"), ""},
+            {"mag:", false, "", ""},
+            {"frf:go;123;7", true, "", "level=7&my_id=123&all=0&goconfirm=%CF%F0%E8%ED%FF%F2%FC%20%F3%F7%E0%F1%F2%E8%E5%20%E2%20%EC%FF%F1%EE%F0%F3%E1%EA%E5&gocombat=go"},
+            {"frf:go;123", true, "", ""},
+            {"http://capitalcity.arenagame.com/main.pl", false, "", ""},
+        };
+        for (const Row& row : rows) {
+            targets.clear();
+            frame.posts.clear();
+            BeforeNavigateArgs args;
+            args.url = QUrl(QString::fromLatin1(row.url));
+            navigation.BeforeNavigate(args);
+            QVERIFY2(args.cancel == row.cancelled, row.url);
+            QCOMPARE(targets.empty() ? std::string() : targets.front(), row.target);
+            if (row.post.empty()) {
+                QVERIFY2(frame.posts.empty(), row.url);
+            } else {
+                QCOMPARE(frame.posts.size(), size_t(1));
+                QCOMPARE(frame.posts[0].address, std::string("zayavka.pl"));
+                QCOMPARE(frame.posts[0].targetFrame, std::string("main"));
+                QCOMPARE(frame.posts[0].body, row.post);
+            }
+        }
+        QCOMPARE(navigation.MagTarget(), Cp1251::FromUtf8("Ветерок"));
+    }
+
     void startsWithTheGameTabThatNeverCloses() {
         Frame f;
         CTabBar& bar = f.Bar();
