@@ -13,8 +13,6 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CSelfCastGuard.h"
-#include "mainwindow/TMainFrm.h"
-#include "mainwindow/actions/CMainActions.h"
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
 #include "pages/Cache.h"
@@ -26,6 +24,7 @@
 #include "core/text/TextEscape.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "transfers/CIFileThread.h"
+#include "windows/IFrame.h"
 #include "windows/WindowRegistry.h"
 
 namespace qv {
@@ -36,13 +35,13 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 }  // namespace
 
-CLoginHandler::CLoginHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data)
+CLoginHandler::CLoginHandler(IFrame& frame, TMyRegistry& settings, TQV& data)
     : frame_(frame), settings_(settings), data_(data) {}
 
 
 void CLoginHandler::StartPageContent() {
     const std::string version = CBrowserRules::VersionText(QV_VERSION_TEXT);
-    frame_.RunScriptUtf8("qvVersion.innerHTML=\"" + version + "\";");
+    if (TWBrowser* main = frame_.MainBrowser()) main->ExecScript(U("qvVersion.innerHTML=\"" + version + "\";"));
     StartPageLists();
 
     // The order site's login, when asked for (the answer is not used).
@@ -56,9 +55,9 @@ void CLoginHandler::StartPageContent() {
     // The version check: a plain answer without markup names a newer version.
     CIFileThread* check = CIFileThread::New(CQtMainThreadPoster::Instance());
     check->Url = "http://" + settings_.siteHost + "/check.php?version=" + version;
-    QPointer<TMainFrm> self(&frame_);
-    check->OnTerminate = [self](CIFileThread& t) {
-        if (!self || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
+    std::weak_ptr<bool> alive = alive_;
+    check->OnTerminate = [alive](CIFileThread& t) {
+        if (alive.expired() || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
         // The new-version window takes it from here; without it a notice says it.
         WindowArgs args{{"version", Cp1251::ToUtf8(t.ResultText)},
                         {"url", "http://" + MyRegistry()->siteHost + "/data/zerizavidu.exe"}};
@@ -113,7 +112,7 @@ void CLoginHandler::LoginWithAccount(int index) {
         frame_.PostToGame(start + "/enter.pl", "", "", "name=F1&login=" + login + "&psw=" + password);
     } else {
         loginState_ = 1;
-        frame_.MainBrowser()->Navigate(U(start));
+        if (TWBrowser* main = frame_.MainBrowser()) main->Navigate(U(start));
     }
 }
 
@@ -207,9 +206,14 @@ void CLoginHandler::CharacterEntered(std::string name) {
               "if(top.QV)top.QV.ChatTabs.clearTabOnClose=" + flag(settings_.clearOnClose) +
               "if(top.QV)top.QV.ChatTabs.tabsHasClear=" + flag(settings_.AddTabClear) +
               "if(top.QV)top.QV.ChatTabs.tabsClearConfirm=" + flag(settings_.TabClearConfirm));
-    frame_.RefreshStatus();
-    // Moderator flags, the moderator menu, the quick-use menus and the template items.
-    if (CMainActions* actions = frame_.MainActions()) actions->CharacterEntered();
+    if (OnCharacterEntered) OnCharacterEntered();
+}
+
+void CLoginHandler::GoToStartPage() {
+    std::string host = data_.HostOfCity(settings_.town);
+    if (host.empty()) host = Hosts().capitalCityHost;
+    loginState_ = -1;  // a pending login is dropped: the page is not filled
+    if (TWBrowser* main = frame_.MainBrowser()) main->Navigate(QString::fromUtf8(("http://" + host).c_str()));
 }
 
 }  // namespace qv

@@ -3,19 +3,21 @@
 // order site's login, the version check), logging in with a stored account (a direct post or the
 // game's login form filled when it has loaded), and what follows when a character has entered.
 
+#include <functional>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 
 namespace qv {
 
-class TMainFrm;
+class IFrame;
 class TMyRegistry;
 class TWBrowser;
 class TQV;
 
 class CLoginHandler {
 public:
-    CLoginHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data);
+    CLoginHandler(IFrame& frame, TMyRegistry& settings, TQV& data);
 
     // The start page asked for its content (GetQVIndexContent).
     void StartPageContent();
@@ -33,17 +35,23 @@ public:
     // The start page is opened for the player to log in by hand: a pending login is dropped,
     // so the page is not filled.
     void StartPageOnly() { loginState_ = -1; }
+    // "Переход на стартовую страницу": the chosen city's start page, without a login.
+    void GoToStartPage();
+    // After a character entered and the chat was set up: the status and the character's menus.
+    std::function<void()> OnCharacterEntered;
     // 0 idle, 1 the next completed page is the login page to fill in, -1 the start page was
     // opened without a login.
     int LoginState() const { return loginState_; }
 
 private:
     pugi::xml_node ChosenAccount();
-    TMainFrm& frame_;
+    IFrame& frame_;
     TMyRegistry& settings_;
     TQV& data_;
     int selectedAccount_ = 0;
     int loginState_ = 0;
+    // Answers that arrive after the frame has gone are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #include "mainwindow/CNavigationHandler.h"
 
-#include <QPointer>
+#include <QWidget>
 
 #include "browser/CBrowserRules.h"
 #include "browser/TWBrowser.h"
@@ -9,14 +9,12 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CLoginHandler.h"
-#include "mainwindow/TMainFrm.h"
-#include "mainwindow/actions/CMainActions.h"
-#include "mainwindow/actions/CQuickUseMenus.h"
 #include "model/ScriptText.h"
 #include "pages/PageSnapshot.h"
 #include "core/text/TextEscape.h"
 #include "pages/GameAddress.h"
 #include "transfers/TransferUtils.h"
+#include "windows/IFrame.h"
 #include "windows/characters/CDungeonMapFollower.h"
 
 namespace qv {
@@ -34,7 +32,7 @@ bool IsGameAddress(const std::string& address) { return GameAddress::IsGameAddre
 
 }  // namespace
 
-CNavigationHandler::CNavigationHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login)
+CNavigationHandler::CNavigationHandler(IFrame& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login)
     : frame_(frame), settings_(settings), data_(data), login_(login) {}
 
 
@@ -46,7 +44,7 @@ void CNavigationHandler::BeforeNavigate(BeforeNavigateArgs& args) {
     args.cancel = true;
     if (scheme == QLatin1String("mag")) {
         magTarget_ = rest;
-        if (CMainActions* actions = frame_.MainActions()) actions->QuickUse().SetCastTarget(rest);
+        if (OnCastTarget) OnCastTarget(rest);
         return;
     }
     // frf:gocombat;my_id;level — a link with fewer parts is ignored.
@@ -82,9 +80,10 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         const bool cityChanged = city != settings_.cityName;
         settings_.cityName = city;
         settings_.cityNumber = data_.CityNumberOfHost(host);
-        frame_.statusTexts[0] = settings_.cityName;
+        frame_.SetStatusText(0, U(Cp1251::ToUtf8(settings_.cityName)));
         if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
-        frame_.setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
+        if (QWidget* window = frame_.FrameWidget())
+            window->setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
                        U(data_.CaptionOfCity(settings_.cityNumber)));
     }
     if (CBrowserRules::IsMainFrameName(name)) {
@@ -100,18 +99,18 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         if (settings_.AutoBack == 1 && Contains(address, "&autoback")) frame_.RunScript("top.returned();");
         // The moderator page the character menu opened gets the chat text around the name.
         if (Contains(address, "light.pl?qvpost=1") || Contains(address, "dark.pl?qvpost=1"))
-            frame_.RunScript("top.QV.getMainFrame().document.all['greh'].value=\"" + JsEscape(frame_.Chat()->menuChatText) + "\";");
+            frame_.RunScript("top.QV.getMainFrame().document.all['greh'].value=\"" + JsEscape(MenuChatText()) + "\";");
         // A pet page: its feeding links become the "Животное" menu.
-        if (Contains(address, "main.pl?pet=") && frame_.MainActions()) {
-            QPointer<TMainFrm> self(&frame_);
+        if (Contains(address, "main.pl?pet=") && OnPetLinks && frame_.MainBrowser()) {
+            std::weak_ptr<bool> alive = alive_;
             frame_.MainBrowser()->EvalScript(
                 QStringLiteral("(function(){var f=top.QV?top.QV.getMainFrame():null,r=[];if(!f)return r;var l=f.document.links;"
                                "for(var i=0;i<l.length;i++)if(l[i].href.indexOf('&eat=pet')>=0)r.push(l[i].href);return r;})()"),
-                [self](const QVariant& links) {
-                    if (!self || !self->MainActions()) return;
+                [this, alive](const QVariant& links) {
+                    if (alive.expired()) return;
                     std::vector<std::string> hrefs;
                     for (const QVariant& l : links.toList()) hrefs.push_back(Cp1251::FromUtf8(l.toString().toUtf8().toStdString()));
-                    self->MainActions()->QuickUse().PetPageRead(hrefs);
+                    OnPetLinks(hrefs);
                 });
         }
         if (Contains(address, "/battle")) {
@@ -122,7 +121,12 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
             settings_.battleAddress.clear();
         }
     }
-    frame_.RefreshStatus();
+    if (OnPageDone) OnPageDone();
+}
+
+std::string CNavigationHandler::MenuChatText() const {
+    CChatHandler* chat = ChatOf ? ChatOf() : nullptr;
+    return chat ? chat->menuChatText : std::string();
 }
 
 }  // namespace qv

@@ -4,12 +4,16 @@
 // frame the city, the main frame's name, the scripts and fills that follow particular pages, the
 // dungeon map, the pet menu and the battle state.
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace qv {
 
 class CLoginHandler;
-class TMainFrm;
+class CChatHandler;
+class IFrame;
 class TMyRegistry;
 class TQV;
 class TWBrowser;
@@ -18,7 +22,7 @@ struct FrameReport;
 
 class CNavigationHandler {
 public:
-    CNavigationHandler(TMainFrm& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login);
+    CNavigationHandler(IFrame& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login);
 
     void BeforeNavigate(BeforeNavigateArgs& args);
     // A frame of the game browser completed loading.
@@ -29,13 +33,24 @@ public:
     // The address the cast dialog was last given by a "mag:" link (cp1251).
     const std::string& MagTarget() const { return magTarget_; }
 
+    // What the navigation tells the rest of the frame: a "mag:" link's cast target, the feeding
+    // links of a pet page (cp1251), a completed game frame (the status follows it), and the chat
+    // whose character-menu text a moderator page gets.
+    std::function<void(const std::string&)> OnCastTarget;
+    std::function<void(const std::vector<std::string>&)> OnPetLinks;
+    std::function<void()> OnPageDone;
+    std::function<CChatHandler*()> ChatOf;
+
 private:
-    TMainFrm& frame_;
+    std::string MenuChatText() const;
+
+    IFrame& frame_;
     TMyRegistry& settings_;
     TQV& data_;
     CLoginHandler& login_;
     std::string transferTarget_;
     std::string magTarget_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace qv

@@ -23,6 +23,7 @@
 #include "qt/CKeychainPasswordStore.h"
 #include "qt/CMessageBoxes.h"
 #include "qt/CQtMainThreadPoster.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
 #include "mainwindow/TMainFrm.h"
@@ -95,16 +96,13 @@ bool CProgram::Start() {
         for (const char* name : kWindowCreationOrder) {
             QWidget* w = nullptr;
             if (windows_.empty()) {
-                main_ = new TMainFrm(core_->Settings(), core_->Data());
+                objects_ = std::make_unique<CProgramObjects>(core_->Settings(), core_->Data());
+                main_ = new TMainFrm(core_->Settings(), core_->Data(), *objects_);
                 // The message loop runs until the main window closes, whatever else is open.
                 main_->OnClosed = [] { QCoreApplication::exit(0); };
                 w = main_;
                 windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), *main_});
-                windowContext_->chat = main_->Chat();
-                windowContext_->flashRules = main_->FlashRules();
-                windowContext_->chatLog = main_->ChatLog();
-                windowContext_->online = main_->Online();
-                windowContext_->diary = main_->Diary();
+                objects_->Fill(*windowContext_);
                 RegisterAllWindows(qv::Windows(), *windowContext_);
             } else if (qv::Windows().Has(name)) {
                 w = qv::Windows().Window(name);
@@ -158,8 +156,9 @@ void CProgram::Shutdown() {
     }
     try {
         // The battle diary is written whole once, with its journal folded in.
-        if (main_ && main_->Diary() && core_ && core_->DataWritable() && !main_->Diary()->Save()) {
-            ShowError("Cannot save " + main_->Diary()->Holder().fileName);
+        CBattleDiary* diary = objects_ ? objects_->Diary() : nullptr;
+        if (diary && core_ && core_->DataWritable() && !diary->Save()) {
+            ShowError("Cannot save " + diary->Holder().fileName);
             if (signalExit_) exitCode_ = 1;
         }
     } catch (...) {
@@ -181,6 +180,7 @@ void CProgram::Shutdown() {
         windows_.clear();
         main_ = nullptr;
         windowContext_.reset();
+        objects_.reset();
         if (TMSplash* s = Splash()) delete s;
         CBrowserProfile::Shutdown();
     } catch (...) {

@@ -18,6 +18,7 @@ class QWidget;
 namespace qv {
 
 class CoreSession;
+class CProgramObjects;
 class IPasswordStore;
 struct WindowContext;
 class TMainFrm;
@@ -41,6 +42,8 @@ public:
     bool ExitBySignal() const { return signalExit_; }
 
     TMainFrm* MainWindow() const { return main_; }
+    // The chat, alert rules, chat log, online list and battle diary of the run.
+    CProgramObjects* Objects() const { return objects_.get(); }
     const std::vector<QWidget*>& Windows() const { return windows_; }
     TMSplash* Splash() const;
     int ProxyPort() const { return proxyPort_; }
@@ -59,6 +62,7 @@ private:
     std::vector<QWidget*> windows_;
     std::vector<QWidget*> shells_;  // the windows this object frees itself
     std::unique_ptr<WindowContext> windowContext_;
+    std::unique_ptr<CProgramObjects> objects_;
     TMainFrm* main_ = nullptr;
     QPointer<TMSplash> splash_;  // closes itself
     int proxyPort_ = 0;

@@ -1,168 +1,121 @@
 #pragma once
-// The program's frame: the main browser as the first tab "Главное", the start-up timer that
-// opens the start page, the operations every part uses (run script, open address, post to the
-// game), and the handlers of the page-script calls of the main browser.
+// The program's frame: it makes the parts of the main window and wires them together. The game
+// runs in the main browser (tab "Главное", or the window's own browser in the Z-window layout);
+// the browsing area, the actions and menus, the page calls, the status line, the login and the
+// navigation are parts of their own.
 
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
-#include "chat/IChatHost.h"
+#include "mainwindow/IBrowsingArea.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/IFrame.h"
 
-class QProgressBar;
 class QTimer;
-class QAction;
 class QToolBar;
 
 namespace qv {
 
-class CClientFrameScripts;
-
-class CBattleDiary;
-class CChatHandler;
-class COnlineUsers;
-class CChatLog;
-class CFlashList;
 class CBandBar;
-class CLoginHandler;
-class CNavigationHandler;
 class CBrowserToolBar;
+class CChatHandler;
+class CClientFrameScripts;
+class CFrameChatHost;
+class CFrameStatus;
+class CLoginHandler;
 class CMainActions;
-class CStatusBar;
+class CMainBrowserCalls;
+class CNavigationHandler;
+class CProgramObjects;
 class CStackPanel;
-class CTabContainer;
+class CTabbedArea;
+class CStatusBar;
+class TMyRegistry;
 class TMyTrayIcon;
 class TPanelEx;
-class TreminderFrm;
-class TZW;
-class TMyRegistry;
 class TQV;
+class TZW;
+class TreminderFrm;
 
-class TMainFrm : public QMainWindow, public IChatHost, public IExternalHost, public IFrame {
+class TMainFrm : public QMainWindow, public IFrame {
     Q_OBJECT
 public:
-    TMainFrm(TMyRegistry& settings, TQV& data);
+    TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects);
     ~TMainFrm() override;
 
-    TWBrowser* MainBrowser() const { return mainBrowser_; }
-    TWBrowser* ActiveBrowser() const;
-    // The tab strip (a tab list: count(), setCurrentIndex() and the tab operations).
-    CTabBar* Tabs() const { return tabBar_; }
-    CStatusBar* StatusBarPanels() const { return statusBar_; }
-    TMyTrayIcon* TrayIcon() const { return trayIcon_; }
-    CBrowserToolBar* BrowserToolBar() const { return browserBar_; }
-    // The Z-window (Z-window layout only, else nullptr).
+    // ---- the parts ----
+    // The browsing area: this window's tabs, or the Z-window.
+    IBrowsingArea& Area() const { return *area_; }
+    // This window's tab strip (nullptr in the Z-window layout) and the Z-window (else nullptr).
+    CTabBar* Tabs() const;
     TZW* ZWindow() const;
-    // The side panels, once opened.
-    TPanelEx* LinksPanel() const { return linksPanel_; }
-    TPanelEx* ForumsPanel() const { return forumsPanel_; }
+    CMainActions* MainActions() const { return actions_; }
+    QToolBar* ActionToolBar() const { return actionBar_; }
+    CBrowserToolBar* BrowserToolBar() const { return browserBar_; }
+    CFrameStatus& Status() const { return *status_; }
+    CStatusBar* StatusBarPanels() const;
+    TMyTrayIcon* TrayIcon() const;
+    // The status bar's panel texts.
+    QString StatusText(int panel) const;
     TreminderFrm& Notices() { return *notices_; }
-    CChatHandler* Chat() const { return chat_.get(); }
+    CChatHandler* Chat() const;
+    TPanelEx* LinksPanel() const { return area_->LinksPanel(); }
+    TPanelEx* ForumsPanel() const { return area_->ForumsPanel(); }
 
-    // ---- operations ----
-    // Runs script (Windows-1251 / UTF-8 text) in the main browser's top window.
+    // ---- IFrame ----
+    QWidget* FrameWidget() override { return this; }
+    // Script (cp1251) in the main browser's top window, or in the active tab's.
     void RunScript(const std::string& script) override;
-    void RunScriptUtf8(const std::string& script);
+    void RunScriptInActiveTab(const std::string& script) override;
     // mode 8: window.open; else the address (made absolute on the current city) opens in the
     // game's main frame.
     void OpenAddress(const std::string& address, int mode) override;
     void PostToGame(const std::string& address, const std::string& targetFrame,
                     const std::string& referrer, const std::string& body) override;
-    // A new tab with the address; in the Z-window layout the Z-window opens it and shows.
-    TWBrowser* OpenInNewWindow(const QString& address);
-
-    // ---- frame, as the secondary windows see it ----
-    QWidget* FrameWidget() override { return this; }
-    void RunScriptInActiveTab(const std::string& script) override;
     void OpenInNewTab(const QString& address) override { OpenInNewWindow(address); }
+    void AddToPrivate(const std::string& name) override;
     void AppendToChatLine(const std::string& text) override;
     void AddEvent(const std::string& text) override;
     void ShowNotice(const std::string& utf8Text) override;
     void AddStackPanel(QWidget* panel, const QString& caption) override;
     void SetStatusText(int panel, const QString& text) override;
     void SettingsChanged() override;
-
-    // The core objects the secondary windows are given.
-    CFlashList* FlashRules() const { return flashRules_.get(); }
-    CChatLog* ChatLog() const { return chatLog_.get(); }
-    std::shared_ptr<COnlineUsers> Online() const { return online_; }
-    CBattleDiary* Diary() const { return diary_.get(); }
-
-    // ---- chat host ----
-    void AddTo(const std::string& name) override;
-    void AddToPrivate(const std::string& name) override;
-    void SetTransferTarget(const std::string& name) override;
-    void CopyToClipboard(const std::string& utf8Text) override;
-    void ShowBattleAnalyzer(const std::string& name) override;
-    void StartTradeLookup(const std::string& name) override;
-    bool OfficePostingReady() override { return false; }
-    void OfficePost(const std::string&, const std::string&) override {}
-    void PopupCharacterMenu(const CharacterMenu& menu, int screenX, int screenY) override;
-    std::string PostSync(const std::string& url, const std::string& body) override;
-    void PlaySound(const std::string& file) override;
-
-    // ---- login and the start page (CLoginHandler) ----
-    void StartPageLists();
-    void LoginWithAccount(int index);
-    // Opens the start page of the chosen city without filling it (a pending login is dropped).
-    void GoToStartPage();
-    // The game browser's navigation and page-complete events are CNavigationHandler's.
-
-    // ---- commands of the menus, tool bars and keys ----
-    void NewTab();
-    // Locks or unlocks the tab the tab menu was opened on (else the active tab).
-    void LockActiveTab();
-    void CloseActiveTab();
-    void CloseInfoTabs();
-    void CloseAllTabs();
-    void GoBack();
-    void GoForward();
-    void StopLoading();
-    void ReloadActive();
-    // Stores `zoom` and applies it to the active browser.
-    void SetZoom(int percent);
-    void ShowLinksPanel();
-    void ShowForumsPanel();
-    // Minimise as the settings say (to the tray when `showtry` is 1).
-    void MinimizeApp();
-    void MaximizeWindow();
-    // Restore from the tray or the task bar (asks the program password when armed).
-    void RestoreApp();
-    QToolBar* ActionToolBar() const { return actionBar_; }
-    CMainActions* MainActions() const { return actions_; }
-
+    TWBrowser* MainBrowser() override { return mainBrowser_; }
+    // The active tab of this window; in the Z-window layout the game's browser.
+    TWBrowser* ActiveBrowser() override;
+    void SetZoom(int percent) override;
+    void MinimizeApp() override;
+    void MaximizeWindow() override;
+    void RestoreApp() override;
     // Closes the window for good (the exit flag), whatever the close settings say.
-    void RequestExit();
-    // Called once the window has closed for good (the program's message loop ends then).
-    std::function<void()> OnClosed;
+    void RequestExit() override;
 
+    // ---- the browsing area's commands (menus, tool bars, keys) ----
+    TWBrowser* OpenInNewWindow(const QString& address) { return area_->OpenInNewWindow(address); }
+    void NewTab() { area_->NewTab(); }
+    void LockActiveTab() { area_->LockActiveTab(); }
+    void CloseActiveTab() { area_->CloseActiveTab(); }
+    void CloseInfoTabs() { area_->CloseInfoTabs(); }
+    void CloseAllTabs() { area_->CloseAllTabs(); }
+    void ShowLinksPanel() { area_->ShowLinksPanel(); }
+    void ShowForumsPanel() { area_->ShowForumsPanel(); }
+    void GoBack() { ActiveBrowser()->Back(); }
+    void GoForward() { ActiveBrowser()->Forward(); }
+
+    // ---- login (CLoginHandler) and navigation (CNavigationHandler) ----
+    void LoginWithAccount(int index);
+    int LoginState() const;
     // The address the cast dialog was last given by a "mag:" link (cp1251).
     const std::string& MagTarget() const;
-    int LoginState() const;
-
     // Status panels 1 and 3 and the login indicator from the status texts and the settings.
     void RefreshStatus();
-    // The status bar texts, for the status bar and tests.
-    QString StatusText(int panel) const;
-    // The seven status texts; entry 0 is shown in panel 1.
-    std::array<std::string, 7> statusTexts;
 
-    // ---- external host ----
-    int OnlineCount() override;
-    bool OnlineEntry(int index, OnlineEntryValues& out) override;
-    std::string CharInfo(const std::string& name, int form) override;
-    std::string CityLogSnippet() override;
-    // FindMults of a character page: the lookup writes into the active browser's page.
-    void QueueMults(const std::vector<std::string>& names) override;
+    // Called once the window has closed for good (the program's message loop ends then).
+    std::function<void()> OnClosed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,64 +123,34 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void AttachHandlers(TWBrowser& browser);
-    void UpdateCharacterStatus();
-    std::string GameAddress(const std::string& address) const;
-    void SetAutoAttacks(int attacks, int blocks);
-    void StartUpTimerFired();
+    void Wire();
+    void BuildBars();
+    void BuildTabbedArea(CTabbedArea& area);
+    void BuildGameBrowser();
     void SaveOnClose();
-    void GetShortInfo(const std::string& login, const std::string& function);
-    void UpdateBattle(std::vector<std::string> texts);
-    void BuildFrame();
-    void BuildTabbedArea();
-    void BuildZWindowArea();
-    void ShowZWindow();
-    void BrowserStatusText(const QString& text);
-    void DownloadBegin();
-    void DownloadComplete();
-    // The application's title and the tray hint from progName.
-    void ApplyProgramName();
-    // The chosen program icon for the windows and the tray icon (at start and after the settings).
-    void ApplyProgramIcon();
-    void ApplyDisplayChecks();
-    void StatusButton(int button);
-    TPanelEx* NewSidePanel(const QString& caption);
 
     TMyRegistry& settings_;
     TQV& data_;
-    CTabBar* tabBar_ = nullptr;
-    CTabContainer* tabContainer_ = nullptr;
-    CBrowserToolBar* browserBar_ = nullptr;
-    // A window of its own; the registry may free it first at shutdown.
-    QPointer<TZW> zw_;
-    CStatusBar* statusBar_ = nullptr;
-    TMyTrayIcon* trayIcon_ = nullptr;
-    QIcon installedIcon_;  // the application's icon before a chosen one replaced it
-    QProgressBar* progress_ = nullptr;
-    TPanelEx* linksPanel_ = nullptr;
-    TPanelEx* forumsPanel_ = nullptr;
+    CProgramObjects& objects_;
+    IBrowsingArea* area_ = nullptr;
+    QPointer<TZW> zw_;              // a window of its own; the registry may free it first at shutdown
+    QWidget* browsers_ = nullptr;  // what the stack panel stands beside
     CStackPanel* stackPanel_ = nullptr;
-    std::unique_ptr<CBandBar> bands_;
-    std::string chatLineCopy_;
-    bool restoring_ = false;
     TWBrowser* mainBrowser_ = nullptr;
-    QTimer* startUpTimer_ = nullptr;
+    CBrowserToolBar* browserBar_ = nullptr;
+    QToolBar* actionBar_ = nullptr;
+    CMainActions* actions_ = nullptr;
+    std::unique_ptr<CBandBar> bands_;
     std::unique_ptr<TreminderFrm> notices_;
-    std::unique_ptr<CFlashList> flashRules_;
-    std::unique_ptr<CChatLog> chatLog_;
-    std::unique_ptr<CChatHandler> chat_;
-    // Shared with the page handler's online block parser, which runs on the proxy's threads.
-    std::shared_ptr<COnlineUsers> online_;
-    std::unique_ptr<CBattleDiary> diary_;
     // The help page's generated parts and the plug-ins, added to the frames they belong in.
     std::unique_ptr<CClientFrameScripts> frameScripts_;
-    CMainActions* actions_ = nullptr;
-    QToolBar* actionBar_ = nullptr;
-    QAction* runScriptAction_ = nullptr;
-    QAction* loginAction_ = nullptr;
-
     std::unique_ptr<CLoginHandler> login_;
     std::unique_ptr<CNavigationHandler> navigation_;
+    std::unique_ptr<CFrameStatus> status_;
+    std::unique_ptr<CMainBrowserCalls> calls_;
+    std::unique_ptr<CFrameChatHost> chatHost_;
+    QTimer* startUpTimer_ = nullptr;
+    bool restoring_ = false;
     bool shownOnce_ = false;
     bool exitFlag_ = false;
     bool closed_ = false;

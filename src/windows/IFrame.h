@@ -10,6 +10,8 @@ class QWidget;
 
 namespace qv {
 
+class TWBrowser;
+
 class IFrame {
 public:
     virtual ~IFrame() = default;
@@ -45,6 +47,19 @@ public:
     // Settings, accounts or templates changed: the frame rebuilds what it shows from them
     // (login menu, template items of the battles menu, tool bars, tab options).
     virtual void SettingsChanged() = 0;
+
+    // ---- the main window's own commands (the frame's actions and handlers) ----
+    // The game's browser, and the browser the window's commands act on (nullptr without them).
+    virtual TWBrowser* MainBrowser() { return nullptr; }
+    virtual TWBrowser* ActiveBrowser() { return MainBrowser(); }
+    // Stores the zoom and applies it to the active browser.
+    virtual void SetZoom(int /*percent*/) {}
+    // Minimise as the settings say (to the tray when `showtry` is 1), maximise, restore (asks
+    // the program password when armed), and close for good.
+    virtual void MinimizeApp() {}
+    virtual void MaximizeWindow() {}
+    virtual void RestoreApp() {}
+    virtual void RequestExit() {}
 };
 
 }  // namespace qv

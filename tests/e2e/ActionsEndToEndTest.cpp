@@ -27,6 +27,7 @@
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "model/CQuickUseLists.h"
 #include "windows/WindowRegistry.h"
@@ -115,7 +116,7 @@ private slots:
         // main frame closely. From then on the battles and equipment menus show.
         const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
         auto shown = [&](const char* caption) {
-            QMenu* m = Main()->MainActions()->Menu(QString::fromUtf8(caption));
+            QMenu* m = Main()->MainActions()->Menus().Menu(QString::fromUtf8(caption));
             return m && m->menuAction()->isVisible();
         };
         QVERIFY2(QTest::qWaitFor([&] { return shown("Поединки") && shown("Комплекты"); }, 15000),
@@ -127,7 +128,7 @@ private slots:
 
     void battleTemplateItemPostsTheApplication() {
         // The template stored in the data file is an item of "Поединки".
-        QMenu* battles = Main()->MainActions()->Menu(QStringLiteral("Поединки"));
+        QMenu* battles = Main()->MainActions()->Menus().Menu(QStringLiteral("Поединки"));
         QAction* item = nullptr;
         for (QAction* a : battles->actions())
             if (a->text() == QStringLiteral("Вечерняя группа")) item = a;
@@ -181,7 +182,7 @@ private slots:
         QVERIFY2(WaitMainFrame(QStringLiteral("/main.pl?edit=3&0.")), qPrintable(MainFrameAddress()));
         QMenu* elixirs = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
-            elixirs = Main()->MainActions()->Menu(QStringLiteral("Эликсиры"));
+            elixirs = Main()->MainActions()->Menus().Menu(QStringLiteral("Эликсиры"));
             return elixirs && elixirs->menuAction()->isVisible();
         }, kPageWait));
         QStringList items;
@@ -200,7 +201,7 @@ private slots:
     }
 
     void elixirItemDrinksThroughThePageLibrary() {
-        QMenu* elixirs = Main()->MainActions()->Menu(QStringLiteral("Эликсиры"));
+        QMenu* elixirs = Main()->MainActions()->Menus().Menu(QStringLiteral("Эликсиры"));
         QAction* strength = nullptr;
         for (QAction* a : elixirs->actions())
             if (a->text().startsWith(QStringLiteral("Эликсир силы"))) strength = a;

@@ -22,6 +22,7 @@
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "windows/WindowRegistry.h"
 #include "windows/battles/TrecoveryFrm.h"
@@ -62,7 +63,7 @@ class FirstEveningEndToEndTest : public QObject {
     QWebEnginePage* MainPage() const { return client_.MainPage(); }
     QStringList MenuTexts(const QString& caption) const {
         QStringList out;
-        if (QMenu* m = Main()->MainActions()->Menu(caption))
+        if (QMenu* m = Main()->MainActions()->Menus().Menu(caption))
             for (QAction* a : m->actions())
                 if (a->isVisible() && !a->isSeparator()) out << a->text();
         return out;

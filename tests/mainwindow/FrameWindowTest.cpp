@@ -19,9 +19,11 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/panels/CImageListIcons.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/CStatusTile.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
@@ -31,8 +33,11 @@
 #include <QCursor>
 #include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CHistoryBox.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/CNavigationHandler.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/WindowRegistry.h"
+#include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/TestRegistry.h"
 
@@ -45,6 +50,7 @@ class FrameWindowTest : public QObject {
         test::TempDir dir;
         std::unique_ptr<TMyRegistry> settings;
         std::unique_ptr<TQV> data;
+        std::unique_ptr<CProgramObjects> objects;  // outlives the frame
         std::unique_ptr<TMainFrm> frame;
         bool closed = false;
 
@@ -58,7 +64,8 @@ class FrameWindowTest : public QObject {
             CResource resources(QV_RESOURCES_DIR);
             data = std::make_unique<TQV>(*settings, resources, false);
             if (prepare) prepare(*settings, *data);
-            frame = std::make_unique<TMainFrm>(*settings, *data);
+            objects = std::make_unique<CProgramObjects>(*settings, *data);
+            frame = std::make_unique<TMainFrm>(*settings, *data, *objects);
             frame->OnClosed = [this] { closed = true; };
         }
         CTabBar& Bar() { return *frame->Tabs(); }
@@ -76,6 +83,52 @@ class FrameWindowTest : public QObject {
     }
 
 private slots:
+    // The client's own link schemes, against a recording frame: "mag:" names the cast target,
+    // "frf:" posts a battle request when it has its three parts; anything else goes on.
+    void pseudoLinksOfTheGameBrowser() {
+        test::TempDir dir;
+        TMyRegistry settings(dir.path(), true, false);
+        CResource resources(QV_RESOURCES_DIR);
+        TQV data(settings, resources, false);
+        settings.mainFrameName = "main";
+        test::RecordingFrame frame;
+        CLoginHandler login(frame, settings, data);
+        CNavigationHandler navigation(frame, settings, data, login);
+        std::vector<std::string> targets;
+        navigation.OnCastTarget = [&targets](const std::string& t) { targets.push_back(t); };
+        struct Row {
+            const char* url;
+            bool cancelled;
+            std::string target;  // cp1251
+            std::string post;    // the body posted to zayavka.pl
+        };
+        const Row rows[] = {
+            {"mag:%D0%92%D0%B5%D1%82%D0%B5%D1%80%D0%BE%D0%BA", true, Cp1251::FromUtf8("Ветерок"), ""},
+            {"mag:", false, "", ""},
+            {"frf:go;123;7", true, "", "level=7&my_id=123&all=0&goconfirm=%CF%F0%E8%ED%FF%F2%FC%20%F3%F7%E0%F1%F2%E8%E5%20%E2%20%EC%FF%F1%EE%F0%F3%E1%EA%E5&gocombat=go"},
+            {"frf:go;123", true, "", ""},
+            {"http://capitalcity.arenagame.com/main.pl", false, "", ""},
+        };
+        for (const Row& row : rows) {
+            targets.clear();
+            frame.posts.clear();
+            BeforeNavigateArgs args;
+            args.url = QUrl(QString::fromLatin1(row.url));
+            navigation.BeforeNavigate(args);
+            QVERIFY2(args.cancel == row.cancelled, row.url);
+            QCOMPARE(targets.empty() ? std::string() : targets.front(), row.target);
+            if (row.post.empty()) {
+                QVERIFY2(frame.posts.empty(), row.url);
+            } else {
+                QCOMPARE(frame.posts.size(), size_t(1));
+                QCOMPARE(frame.posts[0].address, std::string("zayavka.pl"));
+                QCOMPARE(frame.posts[0].targetFrame, std::string("main"));
+                QCOMPARE(frame.posts[0].body, row.post);
+            }
+        }
+        QCOMPARE(navigation.MagTarget(), Cp1251::FromUtf8("Ветерок"));
+    }
+
     void startsWithTheGameTabThatNeverCloses() {
         Frame f;
         CTabBar& bar = f.Bar();
@@ -139,13 +192,13 @@ private slots:
         QAction* lock = f.frame->MainActions()->Action(QStringLiteral("Action16"));
         QContextMenuEvent menu(QContextMenuEvent::Mouse, Middle(bar, 2), bar.mapToGlobal(Middle(bar, 2)));
         QApplication::sendEvent(&bar, &menu);
-        f.frame->MainActions()->TabMenu()->hide();
+        f.frame->MainActions()->Menus().TabMenu()->hide();
         QVERIFY(lock->isEnabled());
         QCOMPARE(lock->text(), QStringLiteral("Блокировать вкладку"));
         f.frame->LockActiveTab();
         QVERIFY(!bar.IsClosable(2));
         QApplication::sendEvent(&bar, &menu);
-        f.frame->MainActions()->TabMenu()->hide();
+        f.frame->MainActions()->Menus().TabMenu()->hide();
         QCOMPARE(lock->text(), QStringLiteral("Разблокировать вкладку"));
         // A locked tab shows no close button: a click there only activates it.
         QTest::mouseClick(&bar, Qt::LeftButton, {}, CloseButton(bar, 2));
@@ -310,7 +363,7 @@ private slots:
         QCOMPARE(status->Tile(4)->pos().x(), 22 + status->width() - 342 + 60 + 140 + 1);
         QCOMPARE(status->Tile(1)->accessibleName(), QStringLiteral("Буфер отправленных сообщений"));
         QCOMPARE(status->Tile(4)->toolTip(), QStringLiteral("Время действия эффектов"));
-        QCOMPARE(status->Tile(4)->Menu(), f.frame->MainActions()->ChatMenu());
+        QCOMPARE(status->Tile(4)->Menu(), f.frame->MainActions()->Menus().ChatMenu());
         const QImage tile = status->Tile(2)->grab().toImage();
         QCOMPARE(tile.pixelColor(0, 0), QColor(0x00, 0x33, 0xCC));
         QTest::mouseClick(status->Tile(1), Qt::LeftButton);

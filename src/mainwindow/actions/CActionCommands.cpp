@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
@@ -20,13 +21,16 @@
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/IBrowsingArea.h"
 #include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "model/ScriptText.h"
 #include "pages/KeyboardLayout.h"
 #include "qt/CMessageBoxes.h"
+#include "windows/IFrame.h"
 #include "windows/game/TToolBarCustomize.h"
 
 namespace qv {
@@ -40,12 +44,15 @@ std::string To1251(const QString& s) { return Cp1251::FromUtf8(s.toUtf8().toStdS
 
 }  // namespace
 
-CActionCommands::CActionCommands(TMainFrm& frame, TMyRegistry& settings, TQV& data, CMainActions& actions)
-    : QObject(&actions), frame_(frame), settings_(settings), data_(data), actions_(actions) {}
+CActionCommands::CActionCommands(IFrame& frame, IBrowsingArea& area, CLoginHandler& login,
+                                 std::function<CChatHandler*()> chat, TMyRegistry& settings, TQV& data,
+                                 CMainActions& actions)
+    : QObject(&actions), frame_(frame), area_(area), login_(login), chat_(std::move(chat)), settings_(settings),
+      data_(data), actions_(actions) {}
 
 void CActionCommands::Info(const QString& text) {
     // Not modal to the event loop: a message must not stall the frame (or a test) behind it.
-    CMessageBoxes::Open(&frame_, NoticeBoxText(kTitle, text.toStdString(), MessageBoxText::Icon::Information),
+    CMessageBoxes::Open(frame_.FrameWidget(), NoticeBoxText(kTitle, text.toStdString(), MessageBoxText::Icon::Information),
                         "actionMessage");
     actions_.lastMessage = text;
 }
@@ -75,12 +82,12 @@ const char* CActionCommands::AutoAttackScript() {
 }
 
 void CActionCommands::Bank() {
-    frame_.OpenInNewWindow(U("http://" + Hosts().capitalCityHost + "/bank.pl?history=1"));
+    area_.OpenInNewWindow(U("http://" + Hosts().capitalCityHost + "/bank.pl?history=1"));
 }
 
 void CActionCommands::Login() {
     pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    frame_.LoginWithAccount(users.attribute("active").as_int(-1));
+    login_.LoginWithAccount(users.attribute("active").as_int(-1));
 }
 
 void CActionCommands::BlackList() {
@@ -88,15 +95,13 @@ void CActionCommands::BlackList() {
     OpenWindow("TListForm", args);
 }
 
-void CActionCommands::GoToStartPage() { frame_.GoToStartPage(); }
-
 void CActionCommands::SavePage() {
     // The engine's own save: the page with its pictures and styles beside it.
     TWBrowser* b = frame_.ActiveBrowser();
     if (!b) return;
     QString name = b->LocationName().isEmpty() ? QStringLiteral("page") : b->LocationName();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    const QString path = QFileDialog::getSaveFileName(&frame_, QStringLiteral("Сохранить"), name + ".html",
+    const QString path = QFileDialog::getSaveFileName(frame_.FrameWidget(), QStringLiteral("Сохранить"), name + ".html",
                                                       QStringLiteral("Веб-страница (*.html *.htm);;"
                                                                      "Веб-архив (*.mhtml)"));
     if (path.isEmpty()) return;
@@ -114,7 +119,7 @@ void CActionCommands::TrackedCharacters() {
 }
 
 void CActionCommands::CustomizeToolBar() {
-    QToolBar* bar = frame_.ActionToolBar();
+    QToolBar* bar = actions_.ToolBar();
     if (!bar) return;
     auto* dialog = Windows().As<TToolBarCustomize>("TToolBarCustomize");
     if (!dialog) {
@@ -124,16 +129,12 @@ void CActionCommands::CustomizeToolBar() {
     // The bar is not shown for the dialog: an empty bar would be an empty strip; the rule
     // applied afterwards shows it once it has a button.
     QStringList menuOrder;
-    if (QMenuBar* menus = actions_.MenuBar())
+    if (QMenuBar* menus = actions_.Menus().MenuBar())
         for (QAction* m : menus->actions()) menuOrder << QString(m->text()).remove('&');
     dialog->SetActions(actions_.Actions(), bar, menuOrder);
     dialog->exec();
     actions_.ApplyToolBarRule();
 }
-
-void CActionCommands::Minimize() { frame_.MinimizeApp(); }
-void CActionCommands::Maximize() { frame_.MaximizeWindow(); }
-void CActionCommands::Restore() { frame_.RestoreApp(); }
 
 void CActionCommands::DropAll() {
     frame_.RunScript("top.QV.loadPage('/main.pl?setdown=all&sd4=" + JsEscape(settings_.sd4) + "');");
@@ -150,36 +151,28 @@ void CActionCommands::Calculator() {
                         "(например, gnome-calculator или kcalc)."));
 }
 
-void CActionCommands::ClearGameCookies() { CInterception::ClearGameCookies(); }
-
-void CActionCommands::Exit() { frame_.RequestExit(); }
-
-void CActionCommands::Reload() { frame_.ReloadActive(); }
-
 void CActionCommands::ViewSource() {
     TWBrowser* b = frame_.ActiveBrowser();
     if (!b) return;
     const QString address = b->LocationAddress();
-    if (!address.isEmpty()) frame_.OpenInNewWindow(QStringLiteral("view-source:") + address);
+    if (!address.isEmpty()) area_.OpenInNewWindow(QStringLiteral("view-source:") + address);
 }
 
 void CActionCommands::Find() {
     if (!findBar_) {
-        findBar_ = new CFindBar(&frame_, [this] { return frame_.ActiveBrowser(); });
-        frame_.addToolBar(Qt::BottomToolBarArea, findBar_);
+        auto* window = qobject_cast<QMainWindow*>(frame_.FrameWidget());
+        findBar_ = new CFindBar(window, [this] { return frame_.ActiveBrowser(); });
+        if (window) window->addToolBar(Qt::BottomToolBarArea, findBar_);
     }
     findBar_->Open();
 }
 
 void CActionCommands::AskAddress(int mode) {
     bool ok = false;
-    const QString address = QInputDialog::getText(&frame_, U(LangText(520)), U(LangText(521)), QLineEdit::Normal,
+    const QString address = QInputDialog::getText(frame_.FrameWidget(), U(LangText(520)), U(LangText(521)), QLineEdit::Normal,
                                                   QString(), &ok);
     if (ok && !address.isEmpty()) frame_.OpenAddress(To1251(address), mode);
 }
-
-void CActionCommands::OpenUrlInMain() { AskAddress(0); }
-void CActionCommands::OpenUrlFromMain() { AskAddress(8); }
 
 void CActionCommands::ScriptWindow() {
     WindowArgs args{{"script", lastScript_.toUtf8().toStdString()}};
@@ -197,11 +190,11 @@ void CActionCommands::EditTemplates() {
 
 void CActionCommands::Help() {
     // The player asked for it: the help comes to the front whatever the tab setting says.
-    TWBrowser* help = frame_.OpenInNewWindow(QString::fromLatin1(CHelpPage::Address()));
-    if (CTabBar* tabs = frame_.Tabs(); tabs && help && tabs->IndexOf(help) >= 0) tabs->Activate(tabs->IndexOf(help));
+    TWBrowser* help = area_.OpenInNewWindow(QString::fromLatin1(CHelpPage::Address()));
+    if (CTabBar* tabs = area_.Tabs(); tabs && help && tabs->IndexOf(help) >= 0) tabs->Activate(tabs->IndexOf(help));
 }
 
-void CActionCommands::News() { frame_.OpenInNewWindow(U("http://" + settings_.siteHost)); }
+void CActionCommands::News() { area_.OpenInNewWindow(U("http://" + settings_.siteHost)); }
 
 void CActionCommands::EngineSettings() {
     // The browser engine's options are the program's own: the settings dialog's engine page.
@@ -216,21 +209,11 @@ void CActionCommands::EditAccounts() {
 
 void CActionCommands::ChatCommand(const QString& prompt, const char* command) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(&frame_, QStringLiteral("Команда чата"), prompt, QLineEdit::Normal,
+    const QString answer = QInputDialog::getText(frame_.FrameWidget(), QStringLiteral("Команда чата"), prompt, QLineEdit::Normal,
                                                  QString(), &ok);
-    if (ok && frame_.Chat()) frame_.Chat()->SendChatMessage(command + To1251(answer), false);
+    CChatHandler* chat = chat_ ? chat_() : nullptr;
+    if (ok && chat) chat->SendChatMessage(command + To1251(answer), false);
 }
-
-void CActionCommands::Afk() { ChatCommand(QStringLiteral("Away from keybord"), "/afk "); }
-void CActionCommands::Dnd() { ChatCommand(QStringLiteral("Do not disturb"), "/dnd "); }
-
-void CActionCommands::CloseActiveTab() { frame_.CloseActiveTab(); }
-void CActionCommands::CloseInfoTabs() { frame_.CloseInfoTabs(); }
-void CActionCommands::CloseAllTabs() { frame_.CloseAllTabs(); }
-void CActionCommands::ForumsPanel() { frame_.ShowForumsPanel(); }
-void CActionCommands::LinksPanel() { frame_.ShowLinksPanel(); }
-void CActionCommands::NewTab() { frame_.NewTab(); }
-void CActionCommands::LockTab() { frame_.LockActiveTab(); }
 
 void CActionCommands::AddFavourite() {
     TWBrowser* b = frame_.ActiveBrowser();
@@ -243,13 +226,13 @@ void CActionCommands::AddFavourite() {
 void CActionCommands::FixLayout() {
     TWBrowser* b = frame_.MainBrowser();
     if (!b) return;
-    QPointer<TMainFrm> frame(&frame_);
+    QPointer<CActionCommands> self(this);
     b->EvalScript(
         QStringLiteral("(function(){try{return top.frames['bottom'].document.F1.text.value;}catch(e){return '';}})()"),
-        [frame](const QVariant& value) {
+        [self](const QVariant& value) {
             const std::string line = To1251(value.toString());
-            if (!frame || line.empty()) return;
-            frame->RunScript("top.frames[\"bottom\"].document.F1.text.value='" +
+            if (!self || line.empty()) return;
+            self->frame_.RunScript("top.frames[\"bottom\"].document.F1.text.value='" +
                              JsEscape(KeyboardLayout::FixKeyboardLayout(line)) + "';");
         });
 }

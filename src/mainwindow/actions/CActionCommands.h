@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "windows/WindowRegistry.h"
@@ -12,14 +13,19 @@ namespace qv {
 
 class CFindBar;
 class CMainActions;
-class TMainFrm;
+class CChatHandler;
+class CLoginHandler;
+class IBrowsingArea;
+class IFrame;
 class TMyRegistry;
 class TQV;
 
 class CActionCommands : public QObject {
     Q_OBJECT
 public:
-    CActionCommands(TMainFrm& frame, TMyRegistry& settings, TQV& data, CMainActions& actions);
+    // chat: the chat the chat commands go to (asked when one runs).
+    CActionCommands(IFrame& frame, IBrowsingArea& area, CLoginHandler& login, std::function<CChatHandler*()> chat,
+                    TMyRegistry& settings, TQV& data, CMainActions& actions);
 
     // Opens a registered window; false, with a message saying so, when it is not there.
     bool OpenWindow(const std::string& name);
@@ -29,58 +35,49 @@ public:
     // The script that F3 runs: ask for a random strike, then attack.
     static const char* AutoAttackScript();
 
-    // ---- commands (the table's names in comments) ----
+    // ---- the commands of the table (their action names in comments) ----
     void Bank();                // ActBank
     void Login();               // LoginAction
     void BlackList();           // chatBlack
-    void GoToStartPage();       // GoToBK
     void SavePage();            // vSave
     void FindByNick();          // UserInfo
     void CustomizeToolBar();    // customizeTools
-    void Minimize();            // wMin
-    void Maximize();            // wMax
-    void Restore();             // wRest
     void DropAll();             // shmotDrop
     void Calculator();          // torgCalcW
     void TrackedCharacters();   // Action5
-    void ClearGameCookies();    // bkCookieClear
-    void Exit();                // qvExit
-    void Reload();              // vRefresh
     void ViewSource();          // vCode
     void Find();                // vFind
-    void OpenUrlInMain();       // vOpenUrl
-    void OpenUrlFromMain();     // vOpenUrl1
     void ScriptWindow();        // vShowMemo
     void EditTemplates();       // Action18
     void News();                // helpNews
     void Help();                // help
     void EngineSettings();      // setInet
     void EditAccounts();        // redUsers
-    void Afk();                 // Action1
-    void Dnd();                 // Action2
-    void CloseActiveTab();      // Action3
-    void CloseInfoTabs();       // Action4
-    void CloseAllTabs();        // Action6
-    void ForumsPanel();         // Action8
     void AddFavourite();        // actFavoritesAdd
-    void LinksPanel();          // actFavoritesShow
     void FixLayout();           // Action7
     void CopyCookies();         // Action13
-    void NewTab();              // Action15
-    void LockTab();             // Action16
     void ClearInternetCache();  // Action17
     void ClearImageCache();     // Action19
     void CustomZoom();          // Action27
+    // Asks for an address and opens it in the main frame (mode 0) or from it (mode 8).
+    void AskAddress(int mode);
+    // Asks for a text and sends the chat command with it.
+    void ChatCommand(const QString& prompt, const char* command);
+
+    IFrame& Frame() { return frame_; }
+    IBrowsingArea& Area() { return area_; }
+    CLoginHandler& LoginHandler() { return login_; }
 
     // The last script of the script window (UTF-8).
     const QString& LastScript() const { return lastScript_; }
 
 private:
-    void AskAddress(int mode);
-    void ChatCommand(const QString& prompt, const char* command);
     void Info(const QString& text);
 
-    TMainFrm& frame_;
+    IFrame& frame_;
+    IBrowsingArea& area_;
+    CLoginHandler& login_;
+    std::function<CChatHandler*()> chat_;
     TMyRegistry& settings_;
     TQV& data_;
     CMainActions& actions_;

@@ -12,7 +12,7 @@ class CActionCommands;
 
 enum class ActionKind {
     None,       // no effect (a place holder the user may still put on the tool bar)
-    Command,    // a command of CActionCommands
+    Command,    // the entry's callable
     Window,     // opens the window registered under arg
     Request,    // battle requests: "zayavka.pl?" + arg + "&" + random fraction, main frame
     Club,       // club functions: "main.pl?" + arg + "&" + random fraction, main frame
@@ -42,7 +42,7 @@ struct ActionSpec {
     const char* category;  // the menu caption
     ActionKind kind;
     const char* arg = "";
-    void (CActionCommands::*command)() = nullptr;
+    void (*run)(CActionCommands&) = nullptr;
     unsigned flags = 0;
     const char* menuText = nullptr;  // the menu item's text when it differs from the caption
 };

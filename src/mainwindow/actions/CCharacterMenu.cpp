@@ -6,7 +6,7 @@
 #include "chat/CChatHandler.h"
 #include "core/Cp1251.h"
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "windows/IFrame.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "transfers/CTradeInfoLookup.h"
@@ -20,11 +20,11 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 class FrameScriptRunner : public IScriptRunner {
 public:
-    explicit FrameScriptRunner(TMainFrm& frame) : frame_(frame) {}
+    explicit FrameScriptRunner(IFrame& frame) : frame_(frame) {}
     void RunScript(const std::string& script) override { frame_.RunScript(script); }
 
 private:
-    TMainFrm& frame_;
+    IFrame& frame_;
 };
 
 // The duration items of a silence submenu, from the fixed character menu.
@@ -36,7 +36,7 @@ const std::vector<MenuItemSpec>* Durations(const std::string& caption) {
 
 }  // namespace
 
-CCharacterMenu::CCharacterMenu(TMainFrm& frame, CActionCommands& commands)
+CCharacterMenu::CCharacterMenu(IFrame& frame, CActionCommands& commands)
     : frame_(frame), commands_(commands), runner_(std::make_unique<FrameScriptRunner>(frame)) {}
 
 CCharacterMenu::~CCharacterMenu() = default;

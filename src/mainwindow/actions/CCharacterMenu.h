@@ -16,11 +16,11 @@ namespace qv {
 class CActionCommands;
 class CChatHandler;
 class IScriptRunner;
-class TMainFrm;
+class IFrame;
 
 class CCharacterMenu {
 public:
-    CCharacterMenu(TMainFrm& frame, CActionCommands& commands);
+    CCharacterMenu(IFrame& frame, CActionCommands& commands);
     ~CCharacterMenu();
 
     // A popup (deleted when closed) for the menu; chat: where its commands go.
@@ -31,7 +31,7 @@ public:
     void StartTradeLookup(const std::string& name1251);
 
 private:
-    TMainFrm& frame_;
+    IFrame& frame_;
     CActionCommands& commands_;
     std::unique_ptr<IScriptRunner> runner_;
 };

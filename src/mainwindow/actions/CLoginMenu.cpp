@@ -3,26 +3,28 @@
 #include <QAction>
 
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 
 namespace qv {
 
 void CLoginMenu::Rebuild() {
-    actions_.ClearSlot("@accounts");
+    actions_.Menus().ClearSlot("@accounts");
     pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
     const int active = users.attribute("active").as_int(-1);
     int i = 0;
     for (pugi::xml_node u : users.children("user")) {
         const int index = i++;
-        QAction* a = actions_.AddToSlot("@accounts", QString::fromUtf8(u.attribute("login").value()), 22,
+        QAction* a = actions_.Menus().AddToSlot("@accounts", QString::fromUtf8(u.attribute("login").value()), 22,
                                         QStringLiteral("Быстрый вход"),
-                                        [this, index] { actions_.Frame().LoginWithAccount(index); });
+                                        [this, index] { actions_.Commands().LoginHandler().LoginWithAccount(index); });
         a->setData(index);
         a->setCheckable(true);
         a->setChecked(index == active);
     }
-    if (i > 0) actions_.AddSeparatorToSlot("@accounts");
+    if (i > 0) actions_.Menus().AddSeparatorToSlot("@accounts");
 }
 
 }  // namespace qv

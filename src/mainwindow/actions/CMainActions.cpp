@@ -19,15 +19,17 @@
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "mainwindow/IBrowsingArea.h"
+#include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CLoginMenu.h"
-#include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CModeratorMenu.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "pages/PageEffectsApply.h"
+#include "windows/IFrame.h"
 #include "windows/WindowRegistry.h"
 
 namespace qv {
@@ -47,9 +49,11 @@ int* ToggleField(TMyRegistry& s, const std::string& name) {
 
 }  // namespace
 
-CMainActions::CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data)
-    : QObject(&frame), frame_(frame), settings_(settings), data_(data) {
-    commands_ = new CActionCommands(frame, settings, data, *this);
+CMainActions::CMainActions(IFrame& frame, IBrowsingArea& area, CLoginHandler& login,
+                           std::function<CChatHandler*()> chat, TMyRegistry& settings, TQV& data)
+    : QObject(frame.FrameWidget()), frame_(frame), area_(area), chat_(chat), settings_(settings), data_(data) {
+    commands_ = new CActionCommands(frame, area, login, std::move(chat), settings, data, *this);
+    menus_ = std::make_unique<CMainMenus>(*this, frame, settings);
     CreateActions();
     loginMenu_ = std::make_unique<CLoginMenu>(*this, data_);
     quickUse_ = std::make_unique<CQuickUseMenus>(*this, settings_, data_);
@@ -59,22 +63,23 @@ CMainActions::CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data)
 
 bool CMainActions::eventFilter(QObject* watched, QEvent* event) {
     // A double click on the action tool bar opens its customisation.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == frame_.ActionToolBar()) {
-        if (QAction* customize = Action(QStringLiteral("customizeTools"))) customize->trigger();
+    if (event->type() == QEvent::MouseButtonDblClick && watched == toolBar_) {
+        if (QAction* customize = Action(ActionId::kCustomizeTools)) customize->trigger();
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-CMainActions::~CMainActions() {
-    delete tabMenu_;
-    delete trayMenu_;
-    delete chatMenu_;
+void CMainActions::SetToolBar(QToolBar* bar) {
+    toolBar_ = bar;
+    bar->installEventFilter(this);
 }
+
+CMainActions::~CMainActions() = default;
 
 void CMainActions::CreateActions() {
     for (const ActionSpec& spec : CActionTable::Designed()) {
-        auto* a = new QAction(U(spec.caption), &frame_);
+        auto* a = new QAction(U(spec.caption), this);
         a->setObjectName(U(spec.name));
         a->setProperty("category", U(spec.category));
         if (*spec.shortcut) a->setShortcut(QKeySequence(U(spec.shortcut)));
@@ -103,28 +108,29 @@ void CMainActions::CreateActions() {
             a->setVisible(settings_.developer);
             a->setEnabled(settings_.developer);
         }
-        frame_.addAction(a);  // keys work without the menu bar
+        if (QWidget* window = frame_.FrameWidget()) window->addAction(a);  // keys work without the menu bar
         connect(a, &QAction::triggered, this, [this, &spec, a] { Execute(spec, a); });
         actions_.append(a);
     }
     if (settings_.zwEnabled) {
-        for (const char* name : {"Action3", "Action4", "Action6"}) Action(U(name))->setVisible(false);
+        for (const char* name : {ActionId::kCloseActiveTab, ActionId::kCloseInfoTabs, ActionId::kCloseAllTabs})
+            Action(name)->setVisible(false);
     } else {
-        Action(QStringLiteral("zWindow"))->setVisible(false);
+        Action(ActionId::kZWindow)->setVisible(false);
     }
     SettingsChanged();
 
     // The cast-set editor's item: the first action made at run time.
-    auto* edit = new QAction(QStringLiteral("Настроить"), &frame_);
-    edit->setObjectName(QStringLiteral("castSetEdit"));
+    auto* edit = new QAction(QStringLiteral("Настроить"), this);
+    edit->setObjectName(QString::fromLatin1(ActionId::kCastSetEdit));
     edit->setProperty("category", QStringLiteral("Комплекты кастов"));
     edit->setIcon(Icon(6));
     connect(edit, &QAction::triggered, this, [this] { quickUse_->EditCastSets(); });
     actions_.append(edit);
 
     // The daily battle records have no designed action: a run-time one in "Поединки".
-    auto* diary = new QAction(QStringLiteral("Дневник поединков"), &frame_);
-    diary->setObjectName(QStringLiteral("battleDiary"));
+    auto* diary = new QAction(QStringLiteral("Дневник поединков"), this);
+    diary->setObjectName(QString::fromLatin1(ActionId::kBattleDiary));
     diary->setProperty("category", QStringLiteral("Поединки"));
     connect(diary, &QAction::triggered, this, [this] { commands_->OpenWindow("TbattleForm"); });
     actions_.append(diary);
@@ -132,8 +138,8 @@ void CMainActions::CreateActions() {
     // The navigator has no designed action either: a run-time one in "Навигация", after the
     // others so that saved tool bars keep their positions.
     const std::string navigatorCaption = LangText(453);
-    auto* navigator = new QAction(navigatorCaption.empty() ? QStringLiteral("Навигатор") : U(navigatorCaption), &frame_);
-    navigator->setObjectName(QStringLiteral("navigator"));
+    auto* navigator = new QAction(navigatorCaption.empty() ? QStringLiteral("Навигатор") : U(navigatorCaption), this);
+    navigator->setObjectName(QString::fromLatin1(ActionId::kNavigator));
     navigator->setProperty("category", QStringLiteral("Навигация"));
     connect(navigator, &QAction::triggered, this, [this] { OpenNavigator(); });
     actions_.append(navigator);
@@ -141,7 +147,7 @@ void CMainActions::CreateActions() {
     // Quick phrases: Ctrl + keypad N and Ctrl + Alt + N; the third character is the number.
     for (int n = 0; n <= 9; ++n) {
         for (const char* prefix : {"qw", "qe"}) {
-            auto* a = new QAction(&frame_);
+            auto* a = new QAction(this);
             a->setObjectName(QString::fromLatin1(prefix) + QString::number(n));
             const auto key = static_cast<Qt::Key>(Qt::Key_0 + n);
             a->setShortcut(prefix[1] == 'w' ? QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key))
@@ -150,17 +156,17 @@ void CMainActions::CreateActions() {
                 WindowArgs args{{"insert", a->objectName().mid(2, 1).toStdString()}};
                 commands_->OpenWindow("TquickwFrm", args);
             });
-            frame_.addAction(a);
+            if (QWidget* window = frame_.FrameWidget()) window->addAction(a);
             keyActions_.append(a);
         }
     }
     // F3 anywhere in the window: a random strike, then attack.
-    auto* f3 = new QAction(&frame_);
-    f3->setObjectName(QStringLiteral("autoAttack"));
+    auto* f3 = new QAction(this);
+    f3->setObjectName(QString::fromLatin1(ActionId::kAutoAttack));
     f3->setShortcut(QKeySequence(Qt::Key_F3));
     f3->setShortcutContext(Qt::WindowShortcut);
     connect(f3, &QAction::triggered, this, [this] { frame_.RunScript(CActionCommands::AutoAttackScript()); });
-    frame_.addAction(f3);
+    if (QWidget* window = frame_.FrameWidget()) window->addAction(f3);
     keyActions_.append(f3);
 }
 
@@ -168,18 +174,18 @@ void CMainActions::Execute(const ActionSpec& spec, QAction* action) {
     const std::string arg = spec.arg;
     switch (spec.kind) {
     case ActionKind::None: break;
-    case ActionKind::Command: (commands_->*spec.command)(); break;
+    case ActionKind::Command: spec.run(*commands_); break;
     case ActionKind::Window: commands_->OpenWindow(arg); break;
     case ActionKind::Request: frame_.OpenAddress("zayavka.pl?" + arg + "&" + commands_->RandomFraction(), 0); break;
     case ActionKind::Club: frame_.OpenAddress("main.pl?" + arg + "&" + commands_->RandomFraction(), 0); break;
     case ActionKind::ClubRnd: frame_.OpenAddress("main.pl?" + arg + "&rnd=" + commands_->RandomFraction(), 0); break;
     case ActionKind::NewWindow: frame_.OpenAddress(arg + commands_->RandomFraction(), 8); break;
     case ActionKind::Script: frame_.RunScript(arg); break;
-    case ActionKind::OrderPage: frame_.OpenInNewWindow(U("http://" + Hosts().orderSite + arg)); break;
-    case ActionKind::Outside: frame_.OpenInNewWindow(U(arg)); break;
+    case ActionKind::OrderPage: area_.OpenInNewWindow(U("http://" + Hosts().orderSite + arg)); break;
+    case ActionKind::Outside: area_.OpenInNewWindow(U(arg)); break;
     case ActionKind::Exchange: {
         const std::string address = Hosts().Exchange(std::atoi(arg.c_str()));
-        if (!address.empty()) frame_.OpenInNewWindow(U(address));
+        if (!address.empty()) area_.OpenInNewWindow(U(address));
         break;
     }
     case ActionKind::Zoom: frame_.SetZoom(std::atoi(arg.c_str())); break;
@@ -222,153 +228,18 @@ QIcon CMainActions::Icon(int image) {
     return icon;
 }
 
-QMenu* CMainActions::MenuAt(const QString& path) {
-    auto it = menus_.find(path);
-    if (it != menus_.end()) return it->second;
-    const int slash = path.lastIndexOf('/');
-    QMenu* menu = nullptr;
-    if (slash < 0) {
-        menu = bar_->addMenu(path);
-    } else {
-        menu = MenuAt(path.left(slash))->addMenu(path.mid(slash + 1));
-    }
-    menu->setObjectName(path);
-    menus_[path] = menu;
-    return menu;
-}
-
-QMenu* CMainActions::Menu(const QString& caption) const {
-    auto it = menus_.find(caption);
-    return it == menus_.end() ? nullptr : it->second;
-}
-
 void CMainActions::BuildMenuBar(QMenuBar* bar) {
-    bar_ = bar;
-    bar_->clear();
-    menus_.clear();
-    slots_.clear();
-    slotItems_.clear();
-    for (const char* caption : CMenuLayout::Menus()) MenuAt(U(caption));
-    for (const MenuEntry& e : CMenuLayout::Entries()) {
-        QMenu* menu = MenuAt(U(e.path));
-        const std::string item = e.item;
-        if (item == "-") {
-            menu->addSeparator();
-        } else if (item[0] == '@') {
-            QAction* marker = menu->addSeparator();
-            marker->setVisible(false);
-            slots_[item] = marker;
-        } else if (QAction* a = Action(U(item))) {
-            const ActionSpec* spec = CActionTable::Find(item);
-            if (spec && spec->menuText) {
-                // A menu text of its own: a twin item that triggers the action.
-                QAction* twin = menu->addAction(a->icon(), U(spec->menuText));
-                twin->setShortcut(a->shortcut());
-                twin->setShortcutContext(Qt::WidgetShortcut);  // the action itself owns the key
-                twin->setObjectName(a->objectName() + "Item");
-                connect(twin, &QAction::triggered, a, &QAction::trigger);
-                connect(a, &QAction::changed, twin, [a, twin] {
-                    twin->setEnabled(a->isEnabled());
-                    twin->setVisible(a->isVisible());
-                });
-            } else {
-                menu->addAction(a);
-            }
-        }
-    }
-    // The developer's submenu and the Z-window menu follow their actions.
-    MenuAt(QStringLiteral("Вид/&R && D Only in test !!!"))->menuAction()->setVisible(settings_.developer);
-    MenuAt(QStringLiteral("Z-окно"))->menuAction()->setVisible(settings_.zwEnabled);
-    // Until a character enters, the quick-use menus are hidden.
-    for (const char* caption : {"Поединки", "Комплекты", "Приёмы", "Эликсиры", "Магия", "Животное"})
-        MenuAt(U(caption))->menuAction()->setVisible(false);
+    menus_->Build(bar);
     loginMenu_->Rebuild();
     RebuildTemplateItems();
 }
 
-QMenu* CMainActions::SlotMenu(const char* slot) const {
-    auto it = slots_.find(slot);
-    if (it == slots_.end()) return nullptr;
-    for (const auto& [path, menu] : menus_)
-        if (menu->actions().contains(it->second)) return menu;
-    return nullptr;
-}
-
-void CMainActions::ClearSlot(const char* slot) {
-    auto it = slotItems_.find(slot);
-    if (it == slotItems_.end()) return;
-    for (QAction* a : it->second) {
-        actions_.removeAll(a);
-        a->deleteLater();  // an item may be clearing its own menu
-        if (QMenu* menu = SlotMenu(slot)) menu->removeAction(a);
-    }
-    it->second.clear();
-}
-
-QAction* CMainActions::AddToSlot(const char* slot, const QString& text, int image, const QString& category,
-                                 std::function<void()> run) {
-    QMenu* menu = SlotMenu(slot);
-    auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : static_cast<QObject*>(&frame_));
-    a->setProperty("category", category);
-    if (image >= 0) a->setIcon(Icon(image));
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    if (menu) menu->insertAction(slots_[slot], a);
-    slotItems_[slot].append(a);
-    actions_.append(a);
-    return a;
-}
-
-void CMainActions::AddSeparatorToSlot(const char* slot) {
-    QMenu* menu = SlotMenu(slot);
-    if (!menu) return;
-    QAction* separator = menu->insertSeparator(slots_[slot]);
-    slotItems_[slot].append(separator);
-}
-
-QMenu* CMainActions::TabMenu() {
-    if (!tabMenu_) {
-        tabMenu_ = new QMenu();
-        tabMenu_->setObjectName(QStringLiteral("tabMenu"));
-        tabMenu_->addAction(Action(QStringLiteral("Action15")));
-        tabMenu_->addSeparator();
-        tabMenu_->addAction(Action(QStringLiteral("Action16")));
-        tabMenu_->addSeparator();
-        tabMenu_->addAction(Action(QStringLiteral("Action3")));
-        tabMenu_->addAction(Action(QStringLiteral("Action4")));
-        tabMenu_->addSeparator();
-        tabMenu_->addAction(Action(QStringLiteral("Action6")));
-    }
-    return tabMenu_;
-}
-
-QMenu* CMainActions::TrayMenu() {
-    if (!trayMenu_) {
-        trayMenu_ = new QMenu();
-        trayMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-        trayMenu_->addAction(QStringLiteral("&На весь экран"), &frame_, [this] { frame_.RestoreApp(); });
-        trayMenu_->addSeparator();
-        trayMenu_->addAction(QStringLiteral("Выйти из БК и программы"), &frame_, [this] { frame_.RequestExit(); });
-    }
-    return trayMenu_;
-}
-
-QMenu* CMainActions::ChatMenu() {
-    if (!chatMenu_) {
-        // These items have no behaviour of their own.
-        chatMenu_ = new QMenu();
-        chatMenu_->setObjectName(QStringLiteral("chatMenu"));
-        QAction* autoChat = chatMenu_->addAction(QStringLiteral("Авто-чат"));
-        autoChat->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
-        chatMenu_->addSeparator();
-        chatMenu_->addAction(QStringLiteral("Включить ..."));
-        chatMenu_->addAction(QStringLiteral("Отключить ..."))->setEnabled(false);
-    }
-    return chatMenu_;
-}
+void CMainActions::Adopt(QAction* action) { actions_.append(action); }
+void CMainActions::Forget(QAction* action) { actions_.removeAll(action); }
 
 void CMainActions::CharacterEntered() {
     const ModeratorFlags flags = CurrentAlignment().flags;
-    if (CChatHandler* chat = frame_.Chat()) chat->moderator = flags;
+    if (CChatHandler* chat = chat_ ? chat_() : nullptr) chat->moderator = flags;
     if (flags.moderator) moderator_->Add();
     moderator_->Refresh();
     quickUse_->Refresh();
@@ -381,19 +252,24 @@ void CMainActions::SettingsChanged() {
     int count = 0;
     for (pugi::xml_node u : users.children("user")) (void)u, ++count;
     const int active = users.attribute("active").as_int(-1);
-    if (QAction* login = Action(QStringLiteral("LoginAction"))) login->setEnabled(active >= 0 && active < count);
+    if (QAction* login = Action(ActionId::kLogin)) login->setEnabled(active >= 0 && active < count);
     if (loginMenu_) loginMenu_->Rebuild();
-    if (bar_) RebuildTemplateItems();
+    if (menus_ && menus_->MenuBar()) RebuildTemplateItems();
+    // The display checks follow their settings (the settings dialog may have changed them).
+    for (const ActionSpec& spec : CActionTable::Designed()) {
+        int* field = spec.kind == ActionKind::Toggle ? ToggleField(settings_, spec.arg) : nullptr;
+        if (QAction* a = field ? Action(spec.name) : nullptr) a->setChecked(*field != 0);
+    }
 }
 
 void CMainActions::RebuildTemplateItems() {
-    ClearSlot("@templates");
+    menus_->ClearSlot("@templates");
     pugi::xml_node section = TQV::Section(data_.usersDocument, "battleShablons");
     CBattleTemplates templates(section);
     const std::vector<std::string> captions = templates.Captions();
     for (size_t i = 0; i < captions.size(); ++i) {
         const int n = static_cast<int>(i);
-        AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
+        menus_->AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
             // Posting needs the game's frameset and the session value. Any recorded main frame
             // will do: the game names it "main", so a length rule would never let a request out.
             if (settings_.mainFrameName.empty() || settings_.sd4.size() <= 4) return;
@@ -408,21 +284,12 @@ void CMainActions::RebuildTemplateItems() {
 }
 
 void CMainActions::OpenNavigator() {
-    // The game's page says through QVMoveAllow when the character may move on; the navigator
-    // follows its route on it. Heard on the main browser, where the game's frames are.
-    if (TWBrowser* browser = frame_.MainBrowser(); browser && browser != moveAllowHeardOn_) {
-        browser->External().SetHandler("QVMoveAllow", [](ExtCall&) {
-            if (!Windows().Existing("TnavFrm")) return;  // never opened: no route to follow
-            WindowArgs args{{"move", "1"}};
-            Windows().Open("TnavFrm", args);
-        });
-        moveAllowHeardOn_ = browser;
-    }
+    // The main browser's QVMoveAllow (the page calls) leads an opened navigator on.
     commands_->OpenWindow("TnavFrm");
 }
 
 void CMainActions::ApplyToolBarRule() {
-    QToolBar* bar = frame_.ActionToolBar();
+    QToolBar* bar = toolBar_;
     if (!bar) return;
     int buttons = 0;
     for (QAction* a : bar->actions()) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands: one action list in the stored order (the saved tool bar refers
-// to actions by their position in it), the main menu bar built from it, and the menus other
-// parts of the frame show (tab menu, tray menu, status-bar chat menu).
+// to actions by their position in it), made from the action table and at run time; the menus
+// are built from it by CMainMenus.
 
 #include <QIcon>
 #include <QList>
@@ -23,9 +23,13 @@ namespace qv {
 class CActionCommands;
 class CCharacterMenu;
 class CLoginMenu;
+class CMainMenus;
 class CModeratorMenu;
 class CQuickUseMenus;
-class TMainFrm;
+class CChatHandler;
+class CLoginHandler;
+class IBrowsingArea;
+class IFrame;
 class TMyRegistry;
 class TQV;
 class TWBrowser;
@@ -34,50 +38,43 @@ struct ActionSpec;
 class CMainActions : public QObject {
     Q_OBJECT
 public:
-    CMainActions(TMainFrm& frame, TMyRegistry& settings, TQV& data);
+    // chat: the chat the moderator flags and chat commands go to (asked when needed).
+    CMainActions(IFrame& frame, IBrowsingArea& area, CLoginHandler& login, std::function<CChatHandler*()> chat,
+                 TMyRegistry& settings, TQV& data);
     ~CMainActions() override;
 
-    // Watches the action tool bar: a double click on it opens its customisation.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Every action, designed ones first in their stored order, then those made at run time.
     const QList<QAction*>& Actions() const { return actions_; }
     // The action of that name (QObject name, e.g. "LoginAction"), or nullptr.
     QAction* Action(const QString& name) const;
+    QAction* Action(const char* name) const { return Action(QString::fromLatin1(name)); }
+    // The action tool bar (the frame makes it); a double click on it opens its customisation.
+    void SetToolBar(QToolBar* bar);
+    QToolBar* ToolBar() const { return toolBar_; }
     // The quick-phrase actions (qw0 ... qw9, qe0 ... qe9) and the F3 key: a list of their own.
     const QList<QAction*>& KeyActions() const { return keyActions_; }
 
-    // Fills the main menu bar in its menu order.
+    // Fills the main menu bar in its menu order, with the accounts and the template items.
     void BuildMenuBar(QMenuBar* bar);
-    QMenuBar* MenuBar() const { return bar_; }
-    // A top-level menu of the bar by caption, or nullptr.
-    QMenu* Menu(const QString& caption) const;
-    // The menus shown by the tab bar, the tray icon and the status bar's chat button.
-    QMenu* TabMenu();
-    QMenu* TrayMenu();
-    QMenu* ChatMenu();
+    // The menus built from the actions.
+    CMainMenus& Menus() { return *menus_; }
 
     // After a character entered the game: moderator menu, quick-use menus, template items.
     void CharacterEntered();
     // Settings, accounts or templates changed: login menu, template items, enabling.
     void SettingsChanged();
 
-    // ---- for the menu builders ----
-    // Removes the run-time items of a slot ("@accounts", "@elixirs" ...).
-    void ClearSlot(const char* slot);
-    // Adds a run-time action at the end of a slot; it joins the action list.
-    QAction* AddToSlot(const char* slot, const QString& text, int image, const QString& category,
-                       std::function<void()> run);
-    // A separator at the end of a slot (not an action of the list).
-    void AddSeparatorToSlot(const char* slot);
-    // The menu a slot lies in.
-    QMenu* SlotMenu(const char* slot) const;
+    // A run-time action joins the list, or leaves it (the menus' slots).
+    void Adopt(QAction* action);
+    void Forget(QAction* action);
     QIcon Icon(int image);
 
     void RebuildTemplateItems();
     // The check mark of the zoom menu follows the zoom in use (none for a custom zoom).
     void ShowZoom(int percent);
-    // "Навигатор": the navigator window, and the main browser's QVMoveAllow led to it.
+    // "Навигатор": the navigator window.
     void OpenNavigator();
     // Caption and visibility rule of the action tool bar: buttons with an image show only the
     // image; the bar shows only when it has a button.
@@ -86,31 +83,26 @@ public:
     CActionCommands& Commands() { return *commands_; }
     CQuickUseMenus& QuickUse() { return *quickUse_; }
     CCharacterMenu& CharacterMenus() { return *characterMenu_; }
-    TMainFrm& Frame() { return frame_; }
+    IFrame& Frame() { return frame_; }
     // The text of the last message an action showed (tests read it).
     QString lastMessage;
 
 private:
     void CreateActions();
     void Execute(const ActionSpec& spec, QAction* action);
-    QMenu* MenuAt(const QString& path);
 
-    TMainFrm& frame_;
+    IFrame& frame_;
+    IBrowsingArea& area_;
+    std::function<CChatHandler*()> chat_;
+    QToolBar* toolBar_ = nullptr;
     TMyRegistry& settings_;
     TQV& data_;
     QList<QAction*> actions_;
     QList<QAction*> keyActions_;
-    QMenuBar* bar_ = nullptr;
-    std::map<QString, QMenu*> menus_;         // by path
-    std::map<std::string, QAction*> slots_;   // slot marker (an invisible separator)
-    std::map<std::string, QList<QAction*>> slotItems_;
     std::map<int, QIcon> icons_;
-    QMenu* tabMenu_ = nullptr;
-    QMenu* trayMenu_ = nullptr;
-    QMenu* chatMenu_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
-    TWBrowser* moveAllowHeardOn_ = nullptr;  // where QVMoveAllow reaches the navigator
     CActionCommands* commands_ = nullptr;
+    std::unique_ptr<CMainMenus> menus_;
     std::unique_ptr<CLoginMenu> loginMenu_;
     std::unique_ptr<CQuickUseMenus> quickUse_;
     std::unique_ptr<CModeratorMenu> moderator_;

@@ -10,13 +10,14 @@
 #include "core/TMyRegistry.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CMenuLayout.h"
 #include "windows/WindowRegistry.h"
 
 namespace qv {
 
 void CModeratorMenu::Add() {
-    QMenuBar* bar = actions_.MenuBar();
+    QMenuBar* bar = actions_.Menus().MenuBar();
     if (menu_ || !bar) return;
     menu_ = new QMenu(QStringLiteral("Модератор"), bar);
     menu_->setObjectName(QStringLiteral("Модератор"));
@@ -26,7 +27,7 @@ void CModeratorMenu::Add() {
 
     const QString category = QStringLiteral("Модератор");
     auto add = [&](const QString& text, std::function<void()> run) {
-        QAction* a = actions_.AddToSlot("@moderator", text, 6, category, std::move(run));
+        QAction* a = actions_.Menus().AddToSlot("@moderator", text, 6, category, std::move(run));
         menu_->addAction(a);
     };
     add(QStringLiteral("ОПЧ: Нубы"), [this] { actions_.Commands().OpenWindow("TRobocopFrm"); });

@@ -8,9 +8,10 @@
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/TMainFrm.h"
+#include "windows/IFrame.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "model/CCastSequence.h"
 #include "model/COnlineUsers.h"
 #include "model/CQuickUseLists.h"
@@ -52,7 +53,7 @@ CQuickUseMenus::~CQuickUseMenus() { SetQuickMenuNotifier(nullptr); }
 bool CQuickUseMenus::LoggedIn() const { return static_cast<bool>(data_.currentUser); }
 
 void CQuickUseMenus::Show(const char* menu, bool visible) {
-    if (QMenu* m = actions_.Menu(QString::fromUtf8(menu))) m->menuAction()->setVisible(visible);
+    if (QMenu* m = actions_.Menus().Menu(QString::fromUtf8(menu))) m->menuAction()->setVisible(visible);
 }
 
 void CQuickUseMenus::Refresh() {
@@ -72,10 +73,10 @@ void CQuickUseMenus::RebuildSectionMenu(int sectionType) {
 }
 
 void CQuickUseMenus::RebuildComplects() {
-    actions_.ClearSlot("@complects");
+    actions_.Menus().ClearSlot("@complects");
     if (!LoggedIn()) return;
     for (const std::string& caption : CQuickUseLists::Captions(data_.currentUser, "complects")) {
-        actions_.AddToSlot("@complects", U(caption), 7, QStringLiteral("Комплекты"), [this, caption] {
+        actions_.Menus().AddToSlot("@complects", U(caption), 7, QStringLiteral("Комплекты"), [this, caption] {
             const std::string script = CQuickUseLists::ComplectScript(data_.currentUser, caption);
             if (!script.empty()) actions_.Frame().RunScript(script);
         });
@@ -84,11 +85,11 @@ void CQuickUseMenus::RebuildComplects() {
 
 void CQuickUseMenus::RebuildPriems() {
     Show("Приёмы", false);
-    actions_.ClearSlot("@priems");
+    actions_.Menus().ClearSlot("@priems");
     if (!LoggedIn() || !data_.currentUser.child("priems")) return;
     const auto captions = CQuickUseLists::Captions(data_.currentUser, "priems");
     for (const std::string& caption : captions) {
-        actions_.AddToSlot("@priems", U(caption), 7, QStringLiteral("Приёмы"), [this, caption] {
+        actions_.Menus().AddToSlot("@priems", U(caption), 7, QStringLiteral("Приёмы"), [this, caption] {
             const std::string script = CQuickUseLists::PriemScript(data_.currentUser, caption);
             if (!script.empty()) actions_.Frame().RunScript(script);
         });
@@ -98,12 +99,12 @@ void CQuickUseMenus::RebuildPriems() {
 
 void CQuickUseMenus::RebuildElixirs() {
     Show("Эликсиры", false);
-    actions_.ClearSlot("@elixirs");
+    actions_.Menus().ClearSlot("@elixirs");
     if (!LoggedIn()) return;
     const auto entries = CQuickUseLists::Elixirs(data_.currentUser);
     for (const QuickUseEntry& e : entries) {
         const int index = e.index;
-        QAction* a = actions_.AddToSlot("@elixirs", U(e.caption), 6, QStringLiteral("Эликсиры"), [this, index] {
+        QAction* a = actions_.Menus().AddToSlot("@elixirs", U(e.caption), 6, QStringLiteral("Эликсиры"), [this, index] {
             const std::string script = CQuickUseLists::ElixirScript(data_.currentUser, index);
             if (!script.empty()) actions_.Frame().RunScript(script);
         });
@@ -114,13 +115,13 @@ void CQuickUseMenus::RebuildElixirs() {
 
 void CQuickUseMenus::RebuildSpells() {
     Show("Магия", false);
-    actions_.ClearSlot("@spells");
+    actions_.Menus().ClearSlot("@spells");
     if (!LoggedIn()) return;
     const auto entries = CQuickUseLists::Spells(data_.currentUser);
     for (const QuickUseEntry& e : entries) {
         const int index = e.index;
         const QString caption = U(e.caption);
-        QAction* a = actions_.AddToSlot("@spells", caption, 6, QStringLiteral("Магия"),
+        QAction* a = actions_.Menus().AddToSlot("@spells", caption, 6, QStringLiteral("Магия"),
                                         [this, index, caption] { UseSpell(index, caption); });
         a->setData(index);
         const pugi::xml_node element = CQuickUseLists::SpellByIndex(data_.currentUser, index);
@@ -130,7 +131,7 @@ void CQuickUseMenus::RebuildSpells() {
 }
 
 void CQuickUseMenus::RebuildCastSets() {
-    actions_.ClearSlot("@castSets");
+    actions_.Menus().ClearSlot("@castSets");
     if (!LoggedIn()) return;
     pugi::xml_node sets = data_.currentUser.child("magicComplect");
     if (!sets) {
@@ -141,17 +142,17 @@ void CQuickUseMenus::RebuildCastSets() {
     for (pugi::xml_node set : sets.children()) {
         const int index = i++;
         const QString caption = U(set.attribute("caption").as_string());
-        QAction* a = actions_.AddToSlot("@castSets", caption, 6, QStringLiteral("Комплекты кастов"),
+        QAction* a = actions_.Menus().AddToSlot("@castSets", caption, 6, QStringLiteral("Комплекты кастов"),
                                         [this, index, caption] { UseCastSet(index, caption); });
         a->setData(index);
     }
 }
 
 void CQuickUseMenus::RebuildPet() {
-    actions_.ClearSlot("@pet");
+    actions_.Menus().ClearSlot("@pet");
     const bool any = LoggedIn() && data_.currentUser.child("PetFoods").first_child();
     if (any) {
-        QAction* a = actions_.AddToSlot("@pet", QStringLiteral("Накормить"), 6, QStringLiteral("Животное"), [this] {
+        QAction* a = actions_.Menus().AddToSlot("@pet", QStringLiteral("Накормить"), 6, QStringLiteral("Животное"), [this] {
             const std::string address = CQuickUseLists::PetFeedAddress(data_.currentUser);
             if (!address.empty()) actions_.Frame().OpenAddress(address, 0);
         });
@@ -168,7 +169,7 @@ TMagLogin* CQuickUseMenus::Dialog() {
 
 void CQuickUseMenus::FillTargets(TMagLogin& dialog) {
     QStringList names;
-    if (auto online = actions_.Frame().Online()) {
+    if (auto online = ProgramOnlineUsers()) {
         for (size_t i = 0; i < online->Count(); ++i)
             if (auto e = online->Entry(i)) names << From1251(e->Login);
     }

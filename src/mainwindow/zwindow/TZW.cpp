@@ -11,18 +11,15 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "browser/TWBrowser.h"
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
-#include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/panels/TPanelEx.h"
 #include "mainwindow/tabs/CHistoryBox.h"
 #include "mainwindow/tabs/CTabBar.h"
-#include "mainwindow/tabs/CTabContainer.h"
+#include "mainwindow/tabs/CTabbedArea.h"
 #include "mainwindow/tabs/CTabRules.h"
 #include "mainwindow/zwindow/CZWRules.h"
 #include "model/CNickList.h"
@@ -51,15 +48,13 @@ TZW::TZW(TMyRegistry& settings, TQV& data, std::function<void(TWBrowser&)> brows
     setWindowTitle(Lang(471));
     resize(800, 600);
 
-    auto* area = new QWidget(this);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    container_ = new CTabContainer(area);
-    tabBar_ = new CTabBar(settings_, data_, *container_, area);
-    column->addWidget(tabBar_);
-    column->addWidget(container_, 1);
-    setCentralWidget(area);
+    area_ = new CTabbedArea(settings_, data_, this);
+    tabBar_ = area_->Tabs();
+    setCentralWidget(area_);
+    // A side panel's address opens as the address bar's does.
+    area_->OnPanelOpen = [this](const QString& address) {
+        if (!address.isEmpty()) OpenAddress(address);
+    };
 
     BuildMenus();
     BuildToolBar();
@@ -222,9 +217,21 @@ TWBrowser* TZW::OpenAddress(const QString& address) {
 
 TWBrowser* TZW::TakeNewWindow() {
     // As the main window's tabs do: the new tab comes to the front when TabActivate is 1.
-    const int index = tabBar_->AddTab(true);
-    if (settings_.TabActivate == 1) tabBar_->Activate(index);
-    return tabBar_->Browser(index);
+    return area_->OpenInNewWindow(QString());
+}
+
+TWBrowser* TZW::OpenInNewWindow(const QString& address) {
+    ShowWindow();
+    return address.isEmpty() ? TakeNewWindow() : OpenAddress(address);
+}
+
+void TZW::NewTab() { OpenInNewWindow(QStringLiteral("about:blank")); }
+
+void TZW::ShowWindow() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TZW::CloseActiveTab() { tabBar_->CloseActive(); }
@@ -261,33 +268,19 @@ void TZW::EnterCharacter() {
 }
 
 void TZW::ShowLinksPanel() {
-    if (!linksPanel_) linksPanel_ = NewSidePanel(QStringLiteral("Избранное"));
-    linksPanel_->FillLinks(TQV::Section(data_.usersDocument, "links"));
-    linksPanel_->ShowAt(tabBar_->height(), container_->height());
+    ShowWindow();
+    area_->ShowLinksPanel();
 }
 
 void TZW::ShowForumsPanel() {
-    if (!forumsPanel_) forumsPanel_ = NewSidePanel(QStringLiteral("Форумы БК"));
-    forumsPanel_->FillForums(TQV::Section(data_.commonDocument, "forums"), Hosts().forumHost);
-    forumsPanel_->ShowAt(tabBar_->height(), container_->height());
+    ShowWindow();
+    area_->ShowForumsPanel();
 }
 
-TPanelEx* TZW::NewSidePanel(const QString& caption) {
-    auto* panel = new TPanelEx(caption, centralWidget());
-    panel->OnOpen = [this, panel](const QString& address) {
-        panel->hide();
-        if (!address.isEmpty()) OpenAddress(address);
-    };
-    return panel;
-}
+TPanelEx* TZW::LinksPanel() const { return area_->LinksPanel(); }
+TPanelEx* TZW::ForumsPanel() const { return area_->ForumsPanel(); }
 
-void TZW::AddFavourite() {
-    TWBrowser* b = ActiveBrowser();
-    if (!b) return;
-    WindowArgs args{{"add", b->LocationAddress().toUtf8().toStdString()},
-                    {"title", b->LocationName().toUtf8().toStdString()}};
-    Windows().Open("TLinksFrm", args);
-}
+void TZW::AddFavourite() { area_->AddFavourite(); }
 
 void TZW::EditFavourites() { Windows().Open("TLinksFrm"); }
 

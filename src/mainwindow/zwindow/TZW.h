@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/IBrowsingArea.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -18,13 +20,13 @@ namespace qv {
 
 class CHistoryBox;
 class CTabBar;
-class CTabContainer;
+class CTabbedArea;
 class TMyRegistry;
 class TPanelEx;
 class TQV;
 class TWBrowser;
 
-class TZW : public QMainWindow {
+class TZW : public QMainWindow, public IBrowsingArea {
     Q_OBJECT
 public:
     // browserCreated: every browser of its tabs, before its first page (the frame's page calls).
@@ -32,33 +34,42 @@ public:
     ~TZW() override;
 
     // Transparency from zwAlpha (after the settings dialog too).
-    void ApplySettings();
+    void ApplySettings() override;
+    // Shows the window in front (restored when minimised).
+    void ShowWindow();
     // A new tab with the address when zwNew is 1, else the active tab goes there; the browser
     // that goes.
     TWBrowser* OpenAddress(const QString& address);
     // The browser that receives a window a page opened: a new tab.
     TWBrowser* TakeNewWindow();
 
-    void CloseActiveTab();
-    void CloseInfoTabs();
-    void CloseAllTabs();
+    // The frame's new windows: the window comes to the front; an address opens by zwNew, none
+    // gives a new tab.
+    TWBrowser* OpenInNewWindow(const QString& address) override;
+    void NewTab() override;
+    void LockActiveTab() override {}
+    void CloseActiveTab() override;
+    void CloseInfoTabs() override;
+    void CloseAllTabs() override;
+    void SaveLists() override {}
+    TWBrowser* ActiveBrowser() const override;
     // The address bar's go button: the address box's text, when there is one.
     void Go();
     void ToggleNewWindow();
     // The character box's Enter: the character's information page.
     void EnterCharacter();
-    void ShowLinksPanel();
-    void ShowForumsPanel();
+    void ShowLinksPanel() override;
+    void ShowForumsPanel() override;
     void AddFavourite();
     void EditFavourites();
 
-    CTabBar* Tabs() const { return tabBar_; }
+    CTabBar* Tabs() const override { return tabBar_; }
     CHistoryBox* AddressBox() const { return address_; }
     QComboBox* CharacterBox() const { return character_; }
     QAction* NewWindowAction() const { return newWindow_; }
     QMenu* TabMenu() const { return tabMenu_; }
-    TPanelEx* LinksPanel() const { return linksPanel_; }
-    TPanelEx* ForumsPanel() const { return forumsPanel_; }
+    TPanelEx* LinksPanel() const override;
+    TPanelEx* ForumsPanel() const override;
     QString StatusText() const;
     // The alpha last applied (255 = opaque).
     int AlphaValue() const { return alpha_; }
@@ -72,13 +83,11 @@ private:
     void BuildToolBar();
     void BuildAddressBar();
     void ShowToggle();
-    TPanelEx* NewSidePanel(const QString& caption);
-    TWBrowser* ActiveBrowser() const;
     void ShowActiveAddress();
 
     TMyRegistry& settings_;
     TQV& data_;
-    CTabContainer* container_ = nullptr;
+    CTabbedArea* area_ = nullptr;
     CTabBar* tabBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QToolBar* addressBar_ = nullptr;
@@ -91,8 +100,6 @@ private:
     QAction* newWindow_ = nullptr;
     QMenu* tabMenu_ = nullptr;
     QLabel* status_ = nullptr;
-    TPanelEx* linksPanel_ = nullptr;
-    TPanelEx* forumsPanel_ = nullptr;
     int alpha_ = 255;
 };
 

@@ -29,16 +29,23 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/IBrowsingArea.h"
+#include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/actions/CActionTable.h"
 #include "mainwindow/actions/CCharacterMenu.h"
 #include "mainwindow/actions/CFindBar.h"
 #include "mainwindow/actions/CHelpPage.h"
 #include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CMenuLayout.h"
+#include "mainwindow/actions/CQuickUseMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "pages/PageEffectsApply.h"
 #include "windows/WindowRegistry.h"
+#include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/BrowserEval.h"
 #include "common/TestRegistry.h"
@@ -163,6 +170,29 @@ QStringList ItemTexts(QMenu* menu) {
     return texts;
 }
 
+// A browsing area that records what it was asked to do.
+class RecordingArea : public IBrowsingArea {
+public:
+    CTabBar* Tabs() const override { return nullptr; }
+    TWBrowser* ActiveBrowser() const override { return nullptr; }
+    TWBrowser* OpenInNewWindow(const QString& address) override {
+        calls.push_back("open " + address.toStdString());
+        return nullptr;
+    }
+    void NewTab() override { calls.push_back("NewTab"); }
+    void LockActiveTab() override { calls.push_back("LockActiveTab"); }
+    void CloseActiveTab() override { calls.push_back("CloseActiveTab"); }
+    void CloseInfoTabs() override { calls.push_back("CloseInfoTabs"); }
+    void CloseAllTabs() override { calls.push_back("CloseAllTabs"); }
+    void ShowLinksPanel() override { calls.push_back("ShowLinksPanel"); }
+    void ShowForumsPanel() override { calls.push_back("ShowForumsPanel"); }
+    TPanelEx* LinksPanel() const override { return nullptr; }
+    TPanelEx* ForumsPanel() const override { return nullptr; }
+    void ApplySettings() override { calls.push_back("ApplySettings"); }
+    void SaveLists() override { calls.push_back("SaveLists"); }
+    std::vector<std::string> calls;
+};
+
 }  // namespace
 
 class ActionsTest : public QObject {
@@ -171,6 +201,7 @@ class ActionsTest : public QObject {
     test::TempDir dir_;
     std::unique_ptr<TMyRegistry> settings_;
     std::unique_ptr<TQV> data_;
+    std::unique_ptr<CProgramObjects> objects_;  // outlives the frame
     std::unique_ptr<TMainFrm> frame_;
     CMainActions* actions_ = nullptr;
 
@@ -199,13 +230,15 @@ private slots:
         AddUser(users, "Сова");
         users.remove_attribute("active");
         users.append_attribute("active").set_value(1);
-        frame_ = std::make_unique<TMainFrm>(*settings_, *data_);
+        objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
+        frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         actions_ = frame_->MainActions();
         QVERIFY(actions_);
         frame_->SettingsChanged();
     }
     void cleanupTestCase() {
         frame_.reset();
+        objects_.reset();
         data_.reset();
         settings_.reset();
     }
@@ -379,7 +412,7 @@ private slots:
     }
 
     void LoginMenuListsTheAccounts() {
-        QMenu* quick = actions_->SlotMenu("@accounts");
+        QMenu* quick = actions_->Menus().SlotMenu("@accounts");
         QVERIFY(quick);
         QCOMPARE(quick->title(), QStringLiteral("Быстрый вход"));
         QCOMPARE(ItemTexts(quick), (QStringList{QStringLiteral("Ветерок"), QStringLiteral("Сова"), QStringLiteral("-"),
@@ -390,16 +423,16 @@ private slots:
     }
 
     void PopupMenusOfTheFrame() {
-        QCOMPARE(ItemTexts(actions_->TabMenu()),
+        QCOMPARE(ItemTexts(actions_->Menus().TabMenu()),
                  (QStringList{QStringLiteral("Новая вкладка"), QStringLiteral("-"), QStringLiteral("Блокировать активную вкладку"),
                               QStringLiteral("-"), QStringLiteral("Закрыть активную вкладку"),
                               QStringLiteral("Закрыть вкладки  с информацией о персонажах"), QStringLiteral("-"),
                               QStringLiteral("Закрыть все")}));
-        QCOMPARE(ItemTexts(actions_->TrayMenu()),
+        QCOMPARE(ItemTexts(actions_->Menus().TrayMenu()),
                  (QStringList{QStringLiteral("&На весь экран"), QStringLiteral("-"), QStringLiteral("Выйти из БК и программы")}));
-        QCOMPARE(ItemTexts(actions_->ChatMenu()), (QStringList{QStringLiteral("Авто-чат"), QStringLiteral("-"),
+        QCOMPARE(ItemTexts(actions_->Menus().ChatMenu()), (QStringList{QStringLiteral("Авто-чат"), QStringLiteral("-"),
                                                                QStringLiteral("Включить ..."), QStringLiteral("Отключить ...")}));
-        QVERIFY(!actions_->ChatMenu()->actions()[3]->isEnabled());
+        QVERIFY(!actions_->Menus().ChatMenu()->actions()[3]->isEnabled());
         // The quick-phrase keys and F3 are a list of their own.
         QCOMPARE(actions_->KeyActions().size(), 21);
         QCOMPARE(actions_->KeyActions()[0]->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0)));
@@ -409,7 +442,7 @@ private slots:
 
     void QuickUseMenusFillFromTheCurrentUser() {
         for (const char* m : {"Поединки", "Комплекты", "Эликсиры", "Магия", "Приёмы", "Животное"})
-            QVERIFY2(!actions_->Menu(U(m))->menuAction()->isVisible(), m);
+            QVERIFY2(!actions_->Menus().Menu(U(m))->menuAction()->isVisible(), m);
         pugi::xml_node user = TQV::Section(data_->usersDocument, "users").first_child();
         List(user, "complects", {{{"caption", "Боевой"}, {"id", "1001"}}, {{"caption", "Мирный"}, {"id", "1002"}}});
         List(user, "priems", {});
@@ -421,14 +454,14 @@ private slots:
         data_->currentUser = user;
         actions_->CharacterEntered();
 
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Комплекты"))),
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Комплекты"))),
                  (QStringList{QStringLiteral("Боевой"), QStringLiteral("Мирный"), QStringLiteral("-"),
                               QStringLiteral("Снять всё ...")}));
-        QVERIFY(actions_->Menu(QStringLiteral("Комплекты"))->menuAction()->isVisible());
-        QVERIFY(actions_->Menu(QStringLiteral("Поединки"))->menuAction()->isVisible());
-        QVERIFY(!actions_->Menu(QStringLiteral("Приёмы"))->menuAction()->isVisible());  // no trick sets
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Эликсиры"))).first(), QStringLiteral("Эликсир силы  (глотков 15)"));
-        QMenu* magic = actions_->Menu(QStringLiteral("Магия"));
+        QVERIFY(actions_->Menus().Menu(QStringLiteral("Комплекты"))->menuAction()->isVisible());
+        QVERIFY(actions_->Menus().Menu(QStringLiteral("Поединки"))->menuAction()->isVisible());
+        QVERIFY(!actions_->Menus().Menu(QStringLiteral("Приёмы"))->menuAction()->isVisible());  // no trick sets
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Эликсиры"))).first(), QStringLiteral("Эликсир силы  (глотков 15)"));
+        QMenu* magic = actions_->Menus().Menu(QStringLiteral("Магия"));
         QVERIFY(magic->menuAction()->isVisible());
         const QList<QAction*> spells = magic->actions();
         QCOMPARE(spells[0]->text(), QStringLiteral("Огненный шар (кастов 10)"));
@@ -436,21 +469,21 @@ private slots:
         QCOMPARE(spells[1]->text(), QStringLiteral("Ключ (кастов 1)"));
         QVERIFY(!spells[1]->isEnabled());  // no action attribute
         QVERIFY(user.child("magicComplect"));  // made for the cast-set editor
-        QVERIFY(actions_->Menu(QStringLiteral("Животное"))->menuAction()->isVisible());
+        QVERIFY(actions_->Menus().Menu(QStringLiteral("Животное"))->menuAction()->isVisible());
         // Run-time items join the action list after the designed ones.
         QVERIFY(actions_->Actions().contains(spells[0]));
 
         // A second entry rebuilds instead of adding.
         actions_->CharacterEntered();
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Эликсиры"))).size(), 1);
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Эликсиры"))).size(), 1);
 
         frame_->show();
-        QMenu* menu = actions_->Menu(QStringLiteral("Эликсиры"));
+        QMenu* menu = actions_->Menus().Menu(QStringLiteral("Эликсиры"));
         menu->popup(frame_->mapToGlobal(QPoint(200, 20)));
         QTest::qWait(100);
         test::SaveScreenshot(*menu, QStringLiteral("menu_elixirs"));
         menu->hide();
-        QMenu* file = actions_->Menu(QStringLiteral("Файл"));
+        QMenu* file = actions_->Menus().Menu(QStringLiteral("Файл"));
         file->popup(frame_->mapToGlobal(QPoint(0, 20)));
         QTest::qWait(100);
         test::SaveScreenshot(*file, QStringLiteral("menu_file"));
@@ -503,7 +536,7 @@ private slots:
         actions_->SettingsChanged();
 
         // The stored templates sit between the request submenu and the fixed items.
-        QMenu* battles = actions_->Menu(QStringLiteral("Поединки"));
+        QMenu* battles = actions_->Menus().Menu(QStringLiteral("Поединки"));
         QCOMPARE(ItemTexts(battles),
                  (QStringList{QStringLiteral("Заявки"), QStringLiteral("-"), QStringLiteral("Группа на вечер"), QStringLiteral("Хаос"),
                               QStringLiteral("-"), actions_->Action(QStringLiteral("Action14"))->text(), QStringLiteral("Настройка"),
@@ -687,7 +720,7 @@ private slots:
         QCOMPARE(titles.count(QStringLiteral("Модератор")), 1);
         QCOMPARE(titles.indexOf(QStringLiteral("Модератор")), CMenuLayout::kModeratorPosition);
         QVERIFY(frame_->Chat()->moderator.lightModerator);
-        QCOMPARE(ItemTexts(actions_->Menu(QStringLiteral("Модератор")) ? actions_->Menu(QStringLiteral("Модератор"))
+        QCOMPARE(ItemTexts(actions_->Menus().Menu(QStringLiteral("Модератор")) ? actions_->Menus().Menu(QStringLiteral("Модератор"))
                                                                           : frame_->menuBar()->findChild<QMenu*>(QStringLiteral("Модератор"))),
                  (QStringList{QStringLiteral("ОПЧ: Нубы"), QStringLiteral("ОПЧ: Сортировка по зодиакам"),
                               QStringLiteral("Авто-Интерпол"), QStringLiteral("-"), QStringLiteral("Копировать ИСП в буфер"),
@@ -701,7 +734,7 @@ private slots:
         QAction* navigator = actions_->Action(QStringLiteral("navigator"));
         QVERIFY(navigator);
         QCOMPARE(navigator->property("category").toString(), QStringLiteral("Навигация"));
-        QMenu* menu = actions_->Menu(QStringLiteral("Навигация"));
+        QMenu* menu = actions_->Menus().Menu(QStringLiteral("Навигация"));
         QCOMPARE(ItemTexts(menu).mid(0, 3), (QStringList{QStringLiteral("Вернуться..."), navigator->text(), QStringLiteral("-")}));
 
         std::vector<WindowArgs> opened;
@@ -782,6 +815,59 @@ private slots:
         // "Переход на стартовую страницу" drops a pending login.
         actions_->Action(QStringLiteral("GoToBK"))->trigger();
         QCOMPARE(frame_->LoginState(), -1);
+    }
+
+    // Each entry of the table runs against any frame and browsing area, with no main window
+    // behind them: what one trigger reached, and nothing else.
+    void EntriesReachTheFrameOrTheArea() {
+        test::RecordingFrame frame;
+        RecordingArea area;
+        CLoginHandler login(frame, *settings_, *data_);
+        {
+            CMainActions actions(frame, area, login, {}, *settings_, *data_);
+            const std::string order = "http://" + Hosts().orderSite;
+            const std::pair<const char*, std::string> rows[] = {
+                {ActionId::kCloseActiveTab, "area CloseActiveTab"},
+                {ActionId::kCloseInfoTabs, "area CloseInfoTabs"},
+                {ActionId::kCloseAllTabs, "area CloseAllTabs"},
+                {ActionId::kNewTab, "area NewTab"},
+                {ActionId::kLockTab, "area LockActiveTab"},
+                {ActionId::kForumsPanel, "area ShowForumsPanel"},
+                {"actFavoritesShow", "area ShowLinksPanel"},
+                {ActionId::kHealers, "area open " + order + "/l_t_f.php?page=1"},
+                {"wMin", "frame MinimizeApp"},
+                {"wMax", "frame MaximizeWindow"},
+                {"wRest", "frame RestoreApp"},
+                {"qvExit", "frame RequestExit"},
+                {ActionId::kZoom150, "frame zoom 150"},
+                {"BKBack", "frame script top.returned();"},
+                {"zayav2", "frame open 0 zayavka.pl?level=dgv&"},  // then the random fraction
+                {"inv5", "frame open 0 main.pl?skills=1&"},
+                {"bkfun1", "frame open 0 main.pl?changepsw=1&rnd="},
+                {"navClan", "frame open 8 /clans.pl?"},
+            };
+            for (const auto& [name, expected] : rows) {
+                area.calls.clear();
+                frame.windowCalls.clear();
+                frame.zooms.clear();
+                frame.scripts.clear();
+                frame.addresses.clear();
+                QAction* action = actions.Action(name);
+                QVERIFY2(action, name);
+                action->trigger();
+                std::vector<std::string> reached;
+                for (const std::string& c : area.calls) reached.push_back("area " + c);
+                for (const std::string& c : frame.windowCalls) reached.push_back("frame " + c);
+                for (int z : frame.zooms) reached.push_back("frame zoom " + std::to_string(z));
+                for (const std::string& c : frame.scripts) reached.push_back("frame script " + c);
+                for (const auto& [address, mode] : frame.addresses)
+                    reached.push_back("frame open " + std::to_string(mode) + " " + address);
+                QVERIFY2(reached.size() == 1, name);
+                QVERIFY2(reached[0].rfind(expected, 0) == 0, qPrintable(QString::fromStdString(reached[0])));
+            }
+        }
+        // The real frame's quick-use menus hear the inventory again.
+        SetQuickMenuNotifier(&frame_->MainActions()->QuickUse());
     }
 
     void DisplayTogglesStoreTheirSetting() {

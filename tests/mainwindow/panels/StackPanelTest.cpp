@@ -21,6 +21,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/panels/CGrip.h"
 #include "mainwindow/panels/CStackPanel.h"
@@ -197,7 +198,8 @@ private slots:
         settings.zwEnabled = true;
         CResource resources(QV_RESOURCES_DIR);
         TQV data(settings, resources, false);
-        auto frame = std::make_unique<TMainFrm>(settings, data);
+        CProgramObjects objects(settings, data);
+        auto frame = std::make_unique<TMainFrm>(settings, data, objects);
         TWBrowser* browser = frame->MainBrowser();
         QVERIFY(browser);
         frame->AddStackPanel(new QLabel(QStringLiteral("Ветерок [8]")), QStringLiteral("Персонажи"));
@@ -259,7 +261,8 @@ private slots:
         settings.windowHeight = 600;
         CResource resources(QV_RESOURCES_DIR);
         TQV data(settings, resources, false);
-        TMainFrm frame(settings, data);
+        CProgramObjects objects(settings, data);
+        TMainFrm frame(settings, data, objects);
         QVERIFY(!frame.findChild<CStackPanel*>());
         auto* panel = new QLabel(QStringLiteral("Ветерок [8]"));
         frame.AddStackPanel(panel, QStringLiteral("Персонажи"));

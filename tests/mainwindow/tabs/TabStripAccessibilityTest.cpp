@@ -12,6 +12,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "common/TestRegistry.h"
@@ -24,6 +25,7 @@ class TabStripAccessibilityTest : public QObject {
     test::TempDir dir_;
     std::unique_ptr<TMyRegistry> settings_;
     std::unique_ptr<TQV> data_;
+    std::unique_ptr<CProgramObjects> objects_;  // outlives the frame
     std::unique_ptr<TMainFrm> frame_;
 
     CTabBar& Bar() { return *frame_->Tabs(); }
@@ -50,13 +52,15 @@ private slots:
         settings_->TabActivate = 1;
         CResource resources(QV_RESOURCES_DIR);
         data_ = std::make_unique<TQV>(*settings_, resources, false);
-        frame_ = std::make_unique<TMainFrm>(*settings_, *data_);
+        objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
+        frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         frame_->resize(700, 400);
         frame_->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame_.get()));
     }
     void cleanup() {
         frame_.reset();
+        objects_.reset();
         data_.reset();
         settings_.reset();
     }

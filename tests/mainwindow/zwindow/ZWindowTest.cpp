@@ -18,6 +18,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
@@ -40,6 +41,7 @@ class ZWindowTest : public QObject {
         test::TempDir dir;
         std::unique_ptr<TMyRegistry> settings;
         std::unique_ptr<TQV> data;
+        std::unique_ptr<CProgramObjects> objects;  // outlives the frame
         std::unique_ptr<TMainFrm> frame;
 
         explicit Frame(const std::function<void(TMyRegistry&)>& prepare = {}, bool zwEnabled = true) {
@@ -54,7 +56,8 @@ class ZWindowTest : public QObject {
             if (prepare) prepare(*settings);
             CResource resources(QV_RESOURCES_DIR);
             data = std::make_unique<TQV>(*settings, resources, false);
-            frame = std::make_unique<TMainFrm>(*settings, *data);
+            objects = std::make_unique<CProgramObjects>(*settings, *data);
+            frame = std::make_unique<TMainFrm>(*settings, *data, *objects);
         }
         TZW& Z() { return *frame->ZWindow(); }
         QAction* Action(const char* name) { return frame->MainActions()->Action(QString::fromLatin1(name)); }

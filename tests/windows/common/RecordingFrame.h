@@ -28,11 +28,17 @@ public:
     void AddStackPanel(QWidget* panel, const QString& caption) override { panels.emplace_back(panel, caption); }
     void SetStatusText(int panel, const QString& text) override { statusTexts.emplace_back(panel, text); }
     void SettingsChanged() override { ++settingsChanged; }
+    void SetZoom(int percent) override { zooms.push_back(percent); }
+    void MinimizeApp() override { windowCalls.push_back("MinimizeApp"); }
+    void MaximizeWindow() override { windowCalls.push_back("MaximizeWindow"); }
+    void RestoreApp() override { windowCalls.push_back("RestoreApp"); }
+    void RequestExit() override { windowCalls.push_back("RequestExit"); }
 
     struct Post {
         std::string address, targetFrame, referrer, body;
     };
-    std::vector<std::string> scripts, tabScripts, privates, chatLine, events, notices;
+    std::vector<std::string> scripts, tabScripts, privates, chatLine, events, notices, windowCalls;
+    std::vector<int> zooms;
     std::vector<std::pair<std::string, int>> addresses;
     std::vector<Post> posts;
     std::vector<QString> tabs;

@@ -1,0 +1,228 @@
+#include "mainwindow/CMainBrowserCalls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "battles/CBattleDiary.h"
+#include "browser/CExternalDispatch.h"
+#include "browser/TShortInfo.h"
+#include "browser/TWBrowser.h"
+#include "chat/CChatHandler.h"
+#include "core/TMyRegistry.h"
+#include "mainwindow/CFrameStatus.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/CProgramObjects.h"
+#include "model/CBKUser.h"
+#include "model/COnlineUsers.h"
+#include "qt/CQtMainThreadPoster.h"
+#include "transfers/TransferUtils.h"
+#include "windows/IFrame.h"
+#include "windows/WindowRegistry.h"
+#include "windows/battles/BattleAnalyzerCalls.h"
+#include "windows/characters/COtherNicknames.h"
+#include "windows/settings/CPluginBridge.h"
+
+namespace qv {
+
+namespace {
+
+std::string Text(const ExtCall& c, size_t i) { return i < c.args.size() ? c.args[i].text : std::string(); }
+double Number(const ExtCall& c, size_t i) {
+    if (i >= c.args.size()) return 0;
+    return c.args[i].type == ExtValue::Type::Double ? c.args[i].number : c.args[i].integer;
+}
+int Rounded(double v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+CMainBrowserCalls::CMainBrowserCalls(Parts parts) : p_(std::move(parts)) {}
+
+CMainBrowserCalls::~CMainBrowserCalls() { *alive_ = false; }
+
+void CMainBrowserCalls::Attach(TWBrowser& browser) {
+    browser.External().SetHost(this);
+    CExternalDispatch& ext = browser.External();
+    CProgramObjects& objects = p_.objects;
+    TMyRegistry& settings = p_.settings;
+    using Handler = std::function<void(ExtCall&)>;
+    const std::pair<const char*, Handler> calls[] = {
+        {"GetQVIndexContent", [this](ExtCall&) { p_.login.StartPageContent(); }},
+        {"MakeLogin", [this](ExtCall& c) { p_.login.LoginWithAccount(c.args[0].integer); }},
+        {"BkLoadComplete", [this](ExtCall& c) { p_.login.CharacterEntered(Text(c, 0)); }},
+        {"ChatParse", [&objects](ExtCall& c) { c.text = objects.Chat()->ChatParse(c.text); }},
+        {"SendChatMessage", [&objects](ExtCall& c) { objects.Chat()->SendChatMessage(Text(c, 0)); }},
+        {"AddEvent", [&objects](ExtCall& c) { objects.Chat()->AddEvent(Text(c, 0), c.args[1].integer); }},
+        {"AddToContact", [&objects](ExtCall& c) { objects.Chat()->AddToContact(Text(c, 0)); }},
+        {"AddToIgnore", [&objects](ExtCall& c) { objects.Chat()->AddToIgnore(Text(c, 0)); }},
+        {"OnPrivate", [this](ExtCall& c) { p_.frame.AddToPrivate(Text(c, 0)); }},
+        {"QVGetActiveContent", [&objects](ExtCall& c) { c.text = objects.Chat()->QVGetActiveContent(); }},
+        {"QVFindRunes", [this](ExtCall&) { p_.objects.Chat()->FindRunes(p_.objects.Online()->NamesList()); }},
+        {"AddToChatBuffer",
+         [](ExtCall& c) {
+             // The sent-messages window keeps the text (it is created hidden when needed).
+             if (Text(c, 0).empty()) return;
+             WindowArgs args{{"text", Text(c, 0)}};
+             Windows().Open("TBufFrm", args);
+         }},
+        {"ShowMenuEx",
+         [&objects](ExtCall& c) {
+             const ExtValue& e = c.args[0];
+             ChatMenuEvent event;
+             event.tagName = e.Field("tagName");
+             event.innerHtml = e.Field("innerHTML");
+             event.chatText = e.Field("chat");
+             event.screenX = std::atoi(e.Field("screenX").c_str());
+             event.screenY = std::atoi(e.Field("screenY").c_str());
+             objects.Chat()->ShowMenuEx(event);
+         }},
+        {"ChangeMainLocation", [this](ExtCall& c) { p_.frame.OpenAddress(Text(c, 0), 0); }},
+        {"UpdateOnline",
+         [this, &settings](ExtCall& c) {
+             if (Text(c, 0).empty()) return;
+             settings.locationText = Text(c, 0);
+             p_.status.Refresh();
+         }},
+        {"UpdateSd4",
+         [&settings](ExtCall& c) {
+             const std::string v = Text(c, 0);
+             if (!v.empty() && v != settings.sd4) settings.sd4 = v;
+         }},
+        {"UpdateHP",
+         [this, &settings](ExtCall& c) {
+             const double hp = Number(c, 0), maxHp = Number(c, 1);
+             settings.hp = Rounded(hp);
+             settings.hpMax = Rounded(maxHp);
+             settings.hpShown = std::min(hp, maxHp);
+             settings.hpArg3 = Rounded(Number(c, 2));
+             settings.hpArg4 = Rounded(Number(c, 3));
+             p_.status.UpdateCharacter();
+         }},
+        {"UpdateMana",
+         [this, &settings](ExtCall& c) {
+             settings.mana = Rounded(Number(c, 0));
+             settings.manaShown = Number(c, 0);
+             settings.manaArg3 = Rounded(Number(c, 2));
+             settings.manaArg4 = Rounded(Number(c, 3));
+             p_.status.UpdateCharacter();
+         }},
+        {"GetShortInfo", [this](ExtCall& c) { GetShortInfo(Text(c, 0), Text(c, 1)); }},
+        {"UpdateBattle",
+         [this](ExtCall& c) {
+             std::vector<std::string> t;
+             for (size_t i = 0; i < 6; ++i) t.push_back(Text(c, i));
+             UpdateBattle(std::move(t));
+         }},
+        {"SetAutoAttacks", [this](ExtCall& c) { SetAutoAttacks(c.args[0].integer, c.args[1].integer); }},
+    };
+    for (const auto& [name, handler] : calls) ext.SetHandler(name, handler);
+    CPluginBridge::Attach(ext, settings);
+    AttachBattleAnalyzerCalls(ext);
+}
+
+void CMainBrowserCalls::AttachMain(TWBrowser& browser) {
+    // The game's page says through QVMoveAllow when the character may move on; the navigator
+    // follows its route on it.
+    browser.External().SetHandler("QVMoveAllow", [](ExtCall&) {
+        if (!Windows().Existing("TnavFrm")) return;  // never opened: no route to follow
+        WindowArgs args{{"move", "1"}};
+        Windows().Open("TnavFrm", args);
+    });
+}
+
+// ---- external host ------------------------------------------------------------------------
+
+int CMainBrowserCalls::OnlineCount() { return static_cast<int>(p_.objects.Online()->Count()); }
+
+bool CMainBrowserCalls::OnlineEntry(int index, OnlineEntryValues& out) {
+    if (index < 0) return false;
+    const auto e = p_.objects.Online()->Entry(static_cast<size_t>(index));
+    if (!e) return false;
+    out.login = e->Login;
+    out.id = static_cast<int>(e->Id);
+    out.align = e->Align;
+    out.klan = e->Klan;
+    out.level = e->Level;
+    out.sleep = e->Sleep;
+    out.travma = e->Travma;
+    out.city = e->City;
+    out.att = e->Att;
+    return true;
+}
+
+// getDSCharInfo answers the passport form, getCharInfo the raw short info (a synchronous
+// fetch; the user interface keeps running while it waits).
+std::string CMainBrowserCalls::CharInfo(const std::string& name, int form) {
+    return CBKUser::LoadInfoText(name, form == 1);
+}
+
+std::string CMainBrowserCalls::CityLogSnippet() { return TransferUtils::CityButtons(); }
+
+void CMainBrowserCalls::QueueMults(const std::vector<std::string>& names) {
+    if (TWBrowser* browser = p_.activeBrowser()) COtherNicknames::Start(*browser, names, CQtMainThreadPoster::Instance());
+}
+
+// ---- the calls with more to do ---------------------------------------------------------------
+
+void CMainBrowserCalls::GetShortInfo(const std::string& login, const std::string& function) {
+    // The page names a function of its top window to call when the info is there; only a
+    // plain name is accepted, so the page cannot hand over script.
+    for (char ch : function)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '$' || ch == '.')) return;
+    std::weak_ptr<bool> alive = alive_;
+    IFrame& frame = p_.frame;
+    CBKUser::FetchShortInfo(login, [alive, &frame, function](const std::string& text) {
+        if (alive.expired() || text.empty()) return;
+        CBKUser user;
+        user.ParseInfo(text);
+        ShortInfoValues v;
+        v.login = user.Login;
+        v.clan = user.Klan;
+        v.align = user.Align;
+        v.sex = user.Sex;
+        v.sign = user.Zodiac;
+        v.image = user.Image;
+        v.level = user.Level;
+        v.strength = user.Str;
+        v.dexterity = user.Dex;
+        v.intuition = user.Inst;
+        v.endurance = user.Power;
+        v.intellect = user.Intel;
+        v.wisdom = user.Wis;
+        CExternalDispatch::ShortInfoObject().Fill(v);
+        CExternalDispatch::SetShortInfoReady(true);
+        if (!function.empty()) frame.RunScript("top." + function + "();");
+    });
+}
+
+void CMainBrowserCalls::UpdateBattle(std::vector<std::string> t) {
+    if (!t[3].empty()) {
+        char* end = nullptr;
+        const double lost = std::strtod(t[3].c_str(), &end);
+        const long value = (end && end != t[3].c_str()) ? static_cast<long>(lost) : 0;
+        t[3] = std::to_string(std::lround(p_.settings.hpShown) - value);
+    }
+    // On the disk when this returns: the diary's journal takes the change.
+    p_.objects.Diary()->Record(t[0], t[1], t[2], t[3], t[4], t[5]);
+    if (t[1].empty() || t[5] != "-") p_.frame.RunScript("top.QV.PetInformer.Update();");
+}
+
+void CMainBrowserCalls::SetAutoAttacks(int attacks, int blocks) {
+    int t[10];
+    p_.settings.BuildThresholds(t);
+    int z[5];
+    for (int& v : z) v = p_.settings.PickAttackZone(t);
+    if (p_.settings.guarant == 1) {
+        static const int kNext[5] = {2, 3, 4, 0, 2};
+        z[1] = kNext[z[0]];
+    }
+    std::string script;
+    for (int i = 0; i < attacks && i < 5; ++i)
+        script += "top.Battle.oBattle.arrAttack[" + std::to_string(i) + "]=" + std::to_string(z[i]) + ";";
+    for (int j = 0; j < blocks && j < 5; ++j)
+        script += "top.Battle.oBattle.arrDefend[" + std::to_string(j) + "]=" + std::to_string(p_.settings.PickBlockZone(t)) + ";";
+    p_.frame.RunScript(script);
+}
+
+}  // namespace qv
