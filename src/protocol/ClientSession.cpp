@@ -5,8 +5,10 @@
 #include <boost/asio/write.hpp>
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "protocol/AddressInfo.h"
 #include "protocol/ClientSessionState.h"
@@ -22,10 +24,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kCachedImageHeaders =
+constexpr std::string_view kCachedImageStart = "HTTP/1.1 200 OK\r\nContent-Length: ";
+constexpr std::string_view kCachedImageHeaders =
+    "\r\n"
     "Expires: Sat, 17 Jun 2020 07:41:30 GMT\r\n"
     "Last-Modified: Wed, 09 Mar 2005 15:56:12 GMT\r\n"
     "Content-Type: image/png\r\n";
+constexpr std::string_view kCachedImageEnd = "\r\n";
+constexpr std::string_view kCachedImageEndClosing = "Connection: close\r\n\r\n";
 
 }  // namespace
 
@@ -89,7 +95,8 @@ void ClientSession::State::DropUpstream() {
         upstream->close(ignored);
     }
     upstream.reset();
-    upstreamKey.clear();
+    upstreamHost.clear();
+    upstreamPort = 0;
     upstreamBuffer.clear();
 }
 
@@ -216,14 +223,14 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
 
 asio::awaitable<bool> ClientSession::State::ServeCached(std::shared_ptr<const std::string> image, bool head,
                                                         bool keepAlive) {
-    std::string header;
-    header.reserve(256);
-    header.append("HTTP/1.1 200 OK\r\nContent-Length: ").append(std::to_string(image->size())).append("\r\n");
-    header.append(kCachedImageHeaders);
-    if (!keepAlive) header.append("Connection: close\r\n");
-    header.append("\r\n");
-    std::array<asio::const_buffer, 2> buffers = {asio::buffer(header),
-                                                 head ? asio::const_buffer() : asio::buffer(*image)};
+    // The answer is put together from fixed pieces and the image held in memory: nothing is
+    // copied or allocated for it.
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, image->size()).ptr;
+    const std::array<asio::const_buffer, 5> buffers = {
+        asio::buffer(kCachedImageStart), asio::buffer(digits, static_cast<size_t>(end - digits)),
+        asio::buffer(kCachedImageHeaders), asio::buffer(keepAlive ? kCachedImageEnd : kCachedImageEndClosing),
+        head ? asio::const_buffer() : asio::buffer(*image)};
     ExpiresAfter(kIoTimeout);
     const beast::error_code ec = co_await WriteNow(client, buffers);
     co_return !ec && keepAlive;

@@ -2,8 +2,11 @@
 // request on.
 #include <boost/asio/connect.hpp>
 
+#include <array>
+#include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "protocol/ClientSessionState.h"
 #include "protocol/HttpHeads.h"
@@ -38,7 +41,8 @@ asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::stri
     stream->non_blocking(true, ec);
     if (ec) co_return ec;
     upstream = std::move(stream);
-    upstreamKey = host + ":" + std::to_string(port);
+    upstreamHost = host;
+    upstreamPort = port;
     co_return beast::error_code{};
 }
 
@@ -48,29 +52,45 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
     const bool viaProxy = !proxy.host.empty();
     const std::string connectHost = viaProxy ? proxy.host : target.host;
     const int connectPort = viaProxy ? proxy.port : target.port;
-    const std::string connectKey = connectHost + ":" + std::to_string(connectPort);
+    auto cannotReach = [&] { return "Cannot reach " + connectHost + ":" + std::to_string(connectPort) + ".\n"; };
 
-    http::request<http::string_body> up{req.method(), viaProxy ? std::string(req.target()) : target.originForm, 11};
-    if (req.method() == http::verb::unknown) up.method_string(req.method_string());
+    // The request as it goes upstream, written straight into the connection's head storage:
+    // the browser's fields in their order without those of its own connection, the framing and
+    // Expect; Host when it had none; then the replaced coding offer and the body's length.
+    std::string& out = requestHead;
+    out.clear();
+    out.append(req.method_string()).append(" ");
+    out.append(viaProxy ? req.target() : std::string_view(target.originForm)).append(" HTTP/1.1\r\n");
     const auto tokens = ConnectionTokens(req.base());
+    bool hasHost = false;
+    bool offersCodings = false;
     for (const auto& f : req.base()) {
         if (IsHopByHop(f.name_string(), tokens) || f.name() == http::field::transfer_encoding ||
             f.name() == http::field::content_length || f.name() == http::field::expect)
             continue;
-        up.insert(f.name_string(), f.value());
+        hasHost = hasHost || f.name() == http::field::host;
+        // A held page must come back in a coding this library can undo.
+        if (kind >= 0 && f.name() == http::field::accept_encoding) {
+            offersCodings = true;
+            continue;
+        }
+        AppendField(out, f.name_string(), f.value());
     }
-    if (up.find(http::field::host) == up.end()) up.set(http::field::host, target.authority);
-    // A held page must come back in a coding this library can undo.
-    if (kind >= 0 && up.find(http::field::accept_encoding) != up.end())
-        up.set(http::field::accept_encoding, "gzip, deflate");
-    up.body() = std::move(req.body());
-    if (!up.body().empty() || req.has_content_length() || req.chunked()) up.content_length(up.body().size());
-    up.keep_alive(true);
+    if (!hasHost) AppendField(out, "Host", target.authority);
+    if (offersCodings) AppendField(out, "Accept-Encoding", "gzip, deflate");
+    const std::string& body = req.body();
+    if (!body.empty() || req.has_content_length() || req.chunked()) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, body.size()).ptr;
+        AppendField(out, "Content-Length", std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    out.append("\r\n");
+    const std::array<asio::const_buffer, 2> request = {asio::buffer(out), asio::buffer(body)};
 
     const bool head = req.method() == http::verb::head;
     std::optional<http::response_parser<http::buffer_body>> rp;
     for (int attempt = 0;; ++attempt) {
-        const bool reused = upstream && upstreamKey == connectKey;
+        const bool reused = upstream && upstreamPort == connectPort && upstreamHost == connectHost;
         beast::error_code ec;
         if (!reused) {
             // A name that resolves to this machine is refused as a loopback address is.
@@ -83,12 +103,11 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
             if (ec) {
                 DropUpstream();
                 co_return co_await SendRaw(
-                    PlainAnswer(502, "Bad Gateway", "Cannot reach " + connectKey + ".\n", keepAlive), keepAlive);
+                    PlainAnswer(502, "Bad Gateway", cannotReach(), keepAlive), keepAlive);
             }
         }
         ExpiresAfter(kIoTimeout);
-        http::request_serializer<http::string_body> sr{up};
-        ec = co_await WriteMessageNow(*upstream, sr);
+        ec = co_await WriteNow(*upstream, request);
         if (!ec) {
             rp.emplace();
             rp->header_limit(kMaxResponseHeader);
@@ -109,7 +128,7 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
         // A kept connection the origin closed meanwhile: try once on a fresh one.
         if (reused && attempt == 0) continue;
         co_return co_await SendRaw(
-            PlainAnswer(502, "Bad Gateway", "Cannot reach " + connectKey + ".\n", keepAlive), keepAlive);
+            PlainAnswer(502, "Bad Gateway", cannotReach(), keepAlive), keepAlive);
     }
 
     const unsigned status = rp->get().result_int();

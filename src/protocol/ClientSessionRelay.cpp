@@ -2,6 +2,7 @@
 // anything else streamed as it arrives (and copied into the image cache when it is a picture).
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ size_t StripNul(char* data, size_t size) {
         in = nul ? nul + 1 : end;
     }
     return static_cast<size_t>(out - data);
+}
+
+// Starts head afresh with "HTTP/1.1 <status> <reason>": the origin's reason, or the usual one
+// when it gave none.
+void AppendStatusLine(std::string& head, const http::response<http::buffer_body>& res) {
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, res.result_int()).ptr;
+    head.assign("HTTP/1.1 ").append(digits, end).append(" ");
+    head.append(res.reason().empty() ? std::string_view(http::obsolete_reason(res.result())) : res.reason());
+    head.append("\r\n");
 }
 
 }  // namespace
@@ -132,17 +143,16 @@ asio::awaitable<bool> ClientSession::State::RelayHeld(http::response_parser<http
         }
     }
 
-    std::string head = "HTTP/1.1 " + std::to_string(res.result_int()) + " ";
-    head += res.reason().empty() ? std::string_view(http::obsolete_reason(res.result())) : res.reason();
-    head += "\r\n";
+    std::string& head = answerHead;
+    AppendStatusLine(head, res);
     const auto tokens = ConnectionTokens(res.base());
     for (const auto& f : res.base()) {
         if (IsHopByHop(f.name_string(), tokens) || f.name() == http::field::transfer_encoding ||
             f.name() == http::field::content_length)
             continue;
-        head.append(f.name_string()).append(": ").append(f.value()).append("\r\n");
+        AppendField(head, f.name_string(), f.value());
     }
-    head += "Content-Length: " + std::to_string(text.size()) + "\r\n";
+    AppendField(head, "Content-Length", std::to_string(text.size()));
     if (!keepAlive) head += "Connection: close\r\n";
     head += "\r\n";
     if (!upstreamKeep) DropUpstream();
@@ -187,13 +197,10 @@ asio::awaitable<bool> ClientSession::State::RelayStream(http::response_parser<ht
     // A body that goes on as it comes (not re-chunked) needs no serializer: the header is
     // written out once, the same bytes the serializer would give, and the pieces follow it.
     const bool plain = !res.chunked();
-    std::string head;
+    std::string& head = answerHead;
     if (plain) {
-        head.reserve(512);
-        head.append("HTTP/1.1 ").append(std::to_string(status)).append(" ");
-        head.append(res.reason().empty() ? std::string_view(http::obsolete_reason(res.result())) : res.reason());
-        head.append("\r\n");
-        for (const auto& f : res.base()) head.append(f.name_string()).append(": ").append(f.value()).append("\r\n");
+        AppendStatusLine(head, res);
+        for (const auto& f : res.base()) AppendField(head, f.name_string(), f.value());
         head.append("\r\n");
     }
 

@@ -35,10 +35,15 @@ struct ClientSession::State {
     tcp::socket client;
     beast::flat_buffer clientBuffer;
     std::unique_ptr<tcp::socket> upstream;  // kept between requests for reuse
-    std::string upstreamKey;                       // "host:port" it is connected to
+    std::string upstreamHost;               // the host and port it is connected to
+    int upstreamPort = 0;
     beast::flat_buffer upstreamBuffer;
     std::vector<char> relay = std::vector<char>(kRelayChunk);
     PageStore page;  // the held page being received
+    // The head of the request going upstream and of the answer going back, built in storage the
+    // connection keeps: no allocation per request once they have grown.
+    std::string requestHead;
+    std::string answerHead;
     // One deadline for whatever the connection waits for now (the browser or the origin); the
     // watchdog closes both sockets when it passes. Moving it costs no timer operation.
     asio::steady_timer watchdog;

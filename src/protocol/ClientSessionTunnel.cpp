@@ -70,7 +70,8 @@ asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::strin
     }
     Tunnel::Start(std::move(client), std::move(*upstream));
     upstream.reset();
-    upstreamKey.clear();
+    upstreamHost.clear();
+    upstreamPort = 0;
 }
 
 }  // namespace qv::wire

@@ -17,6 +17,10 @@ inline bool IEquals(boost::beast::string_view a, boost::beast::string_view b) { 
 std::vector<std::string_view> ConnectionTokens(const boost::beast::http::fields& fields);
 // A field that belongs to one connection: a standard hop-by-hop field or one of tokens.
 bool IsHopByHop(std::string_view name, const std::vector<std::string_view>& tokens);
+// Appends "name: value" and its line end.
+inline void AppendField(std::string& head, std::string_view name, std::string_view value) {
+    head.append(name).append(": ").append(value).append("\r\n");
+}
 // A complete text/plain answer.
 std::string PlainAnswer(int status, std::string_view reason, std::string_view text, bool keepAlive);
 
