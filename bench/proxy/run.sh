@@ -5,7 +5,8 @@
 #     replaces a marker everywhere; GIF passed through; GIF answered from the image cache),
 #   - through Privoxy and through mitmproxy doing the same rewrite,
 # with wrk: latency at 1 connection (median, p99) and throughput at 8 and 32 connections, printed
-# as ratios to direct, plus the proxy CPU time per rewritten page.
+# as ratios to direct, plus the CPU time per request of each proxy (and of the origin per GIF):
+# the work per request, which the load of a shared machine bends far less than the rates.
 # The machine is shared and noisy: every measurement is repeated in QV_BENCH_ROUNDS interleaved
 # rounds and the best round counts (highest throughput, lowest latency), the same for every
 # contender; CPU per page is the total over all rounds.
@@ -52,7 +53,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; echo "timeout: $1" >&2; exit 1; }
 wait_port() { for _ in $(seq 150); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return 0; sleep 0.1; done; echo "timeout: port $1" >&2; exit 1; }
 
-"$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & pids+=($!)
+"$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & opid=$!; pids+=($opid)
 wait_file "$work/origin.port"; oport="$(cat "$work/origin.port")"
 
 mkdir -p "$work/cache"
@@ -141,7 +142,7 @@ run() {
 for round in $(seq "$rounds"); do
   for c in 1 8 32; do
     run direct page $c "$oport" "$page_plain"
-    run direct gif $c "$oport" "$gif_plain"
+    run direct gif $c "$oport" "$gif_plain" "$opid"
     run vantwire page $c "$vport" "$page_game" "$vpid"
     run vantwire gif $c "$vport" "$gif_pass" "$vpid"
     run vantwire-cached gif $c "$vport" "$gif_cached" "$vpid"
@@ -151,7 +152,7 @@ for round in $(seq "$rounds"); do
       run vantwire-before-cached gif $c "$bport" "$gif_cached" "$bpid"
     fi
     run privoxy page $c "$pport" "$page_plain" "$ppid"
-    run privoxy gif $c "$pport" "$gif_plain"
+    run privoxy gif $c "$pport" "$gif_plain" "$ppid"
     run mitmproxy page $c "$mport" "$page_plain"
     run mitmproxy gif $c "$mport" "$gif_plain"
   done
@@ -207,6 +208,9 @@ def figures(v):
         ("CPU ms per rewritten page (c=8)", lambda f: cpu_ms(f, v, "page"), "<=", 0.05),
         ("CPU ms per passed-through GIF (c=8)", lambda f: cpu_ms(f, v, "gif"), "", None),
         ("CPU ms per cached GIF (c=8)", lambda f: cpu_ms(f, cached, "gif"), "", None),
+        # What the machine's load cannot bend: the work per request against the peers' work.
+        ("passed-through GIF CPU / Privoxy's", lambda f: ratio(cpu_ms(f, v, "gif"), cpu_ms(f, "privoxy", "gif")), "", None),
+        ("cached GIF CPU / the origin's per GIF", lambda f: ratio(cpu_ms(f, cached, "gif"), cpu_ms(f, "direct", "gif")), "", None),
     ]
 for v in ["vantwire", "vantwire-before"]:
     if (v, "page", 1) not in rows or ("privoxy", "page", 1) not in rows:

@@ -179,7 +179,7 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
         co_await OpenTunnel(req);
         co_return false;
     }
-    const std::string url(req.target());
+    const std::string_view url = req.target();
     const std::optional<Target> target = ParseAbsoluteTarget(url);
     if (!target)
         co_return co_await SendRaw(
@@ -188,8 +188,9 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     const std::shared_ptr<const GameHosts> hostsNow = library.Hosts();
     const GameHosts& hosts = *hostsNow;
     AddressInfo info = ParseAddress(url, hosts);
-    // The host that is checked and classified is the one connected to.
-    const std::string hostName = NormalizeHost(target->authority);
+    // The host that is checked and classified is the one connected to (normalised only once
+    // when it is the authority the address was classified by, as it usually is).
+    const std::string hostName = info.host == target->authority ? info.hostName : NormalizeHost(target->authority);
     // Like tunnels, plain requests reach this machine's services (the proxy itself, the
     // engine's debugging port) only when a resolve override names the host.
     if (IsLoopbackHostName(hostName) && !library.ResolveOverride(target->host, target->port))
@@ -204,18 +205,18 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     std::string cacheKey;
     ImageCache& cache = library.Cache();
     if (info.isGameHost && info.isImage && cache.IsInUse()) {
-        const std::string key = CacheKeyOf(info);
+        std::string key = CacheKeyOf(info);
         if (IsSafeCacheKey(key)) {
             if (get || head) {
                 if (auto image = cache.Lookup(key)) co_return co_await ServeCached(std::move(image), head, keepAlive);
             }
-            if (get) cacheKey = key;
+            if (get) cacheKey = std::move(key);
         }
     }
 
     if (HostBlocked(HostOf(info)))
         co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Host blocked.\n", keepAlive), keepAlive);
-    if (Refused(std::string(req.method_string()), url, req.body()))
+    if (Refused(std::string(req.method_string()), std::string(url), req.body()))
         co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", keepAlive), keepAlive);
 
     co_return co_await Forward(req, *target, RequestKindOf(info, hosts), cacheKey, keepAlive);
