@@ -222,6 +222,17 @@ def base_env(home):
     return env
 
 ACCOUNT = "Bencher"
+WINDOW = ("1200", "900")
+
+def size_windows(pid, env):
+    """Gives the program's visible windows the same size for both programs before the login:
+    the engine's drawing (software GL under Xvfb) costs by area, so idle CPU compares only at
+    one size. Answers the window ids."""
+    wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                         env=env, capture_output=True, text=True, timeout=20).stdout.split()
+    for w in wid:
+        subprocess.run(["xdotool", "windowsize", w] + list(WINDOW), env=env, capture_output=True, timeout=10)
+    return wid
 
 def run_client(home):
     os.makedirs(home + "/inf", exist_ok=True)
@@ -235,8 +246,7 @@ def run_client(home):
     p = spawn([client], env=env)
     def login():
         # The login action's shortcut, typed into the main window.
-        wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid)],
-                             env=env, capture_output=True, text=True, timeout=20).stdout.split()
+        wid = size_windows(p.pid, env)
         if not wid: return False
         # With no window manager the window takes keys once clicked: a click into the start page.
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid[-1]], env=env, capture_output=True,
@@ -257,6 +267,7 @@ def run_falkon(home):
     t0 = time.monotonic()
     p = spawn([falkon, "--no-extensions", start], env=env)
     def login():
+        size_windows(p.pid, env)
         # A second tab logs in and shows the frameset (handed to the running instance).
         r = subprocess.run([falkon, "--new-tab", "http://capitalcity.arenagame.com/enter.pl?login=%s&psw=secret" % ACCOUNT],
                            env=env, capture_output=True, timeout=20)
