@@ -12,7 +12,8 @@
 #   - renderer processes 10 s after start.
 # Each figure is the median of the rounds with its range; ratios are client / Falkon.
 #   bench/startup/run.sh   (QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder, QV_BENCH_NO_FALKON=1,
-#                           QV_BENCH_IDLE_THREADS=1 also lists the threads that used CPU while idle)
+#                           QV_BENCH_IDLE_THREADS=1 also lists the threads that used CPU while idle,
+#                           QV_BENCH_IDLE_PERF=file records the client's main process while idle with perf)
 # Not part of ctest: it takes about a minute per start and wants a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -290,7 +291,13 @@ def measure(kind, index):
         r["pss_login"], r["uss_login"] = memory_mb(p.pid) if relay.login else (float("nan"), float("nan"))
         c0 = cpu_s(p.pid)
         threads0 = thread_ticks(p.pid) if os.environ.get("QV_BENCH_IDLE_THREADS") == "1" else None
+        perf = None
+        if kind == "client" and os.environ.get("QV_BENCH_IDLE_PERF"):
+            perf = subprocess.Popen(["perf", "record", "-q", "-F", "499", "--call-graph", "dwarf,32768", "-o",
+                                     os.environ["QV_BENCH_IDLE_PERF"], "-p", str(p.pid), "--", "sleep", "30"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(30)
+        if perf: perf.wait(60)
         r["idle30"] = cpu_s(p.pid) - c0  # the game's frameset is live: its chat and online list poll
         if threads0 is not None: print_busy_threads(threads0, thread_ticks(p.pid), 30)
         r["renderers_login"] = renderers(p.pid)
