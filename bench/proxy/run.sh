@@ -5,17 +5,24 @@
 #     replaces a marker everywhere; GIF passed through; GIF answered from the image cache),
 #   - through Privoxy and through mitmproxy doing the same rewrite,
 # with wrk: latency at 1 connection (median, p99) and throughput at 8 and 32 connections, printed
-# as ratios to direct, plus the proxy CPU time per rewritten page.
+# as ratios to direct, plus the CPU time per request of each proxy (and of the origin per GIF):
+# the work per request, which the load of a shared machine bends far less than the rates.
 # The machine is shared and noisy: every measurement is repeated in QV_BENCH_ROUNDS interleaved
 # rounds and the best round counts (highest throughput, lowest latency), the same for every
 # contender; CPU per page is the total over all rounds.
-#   bench/proxy/run.sh   (QV_BENCH_SECONDS=2 per measurement, QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder)
+# A second vantwire ("vantwire-before") runs in the same rounds when QV_BENCH_BASELINE names a
+# folder holding an earlier build's proxy_bench_host and libvantwire.so*: before and after
+# side by side on the same noise.
+#   bench/proxy/run.sh   (QV_BENCH_SECONDS=2 per measurement, QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder,
+#                         QV_BENCH_BASELINE=folder, QV_BENCH_SKIP="mitmproxy ..." contenders left out)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${QV_BENCH_BUILD:-$root/build/bench-proxy}"
 seconds="${QV_BENCH_SECONDS:-2}"
 rounds="${QV_BENCH_ROUNDS:-3}"
+baseline="${QV_BENCH_BASELINE:-}"
+skip=" ${QV_BENCH_SKIP:-} "
 
 # The comparison proxies and the load generator (Debian packages), installed when missing.
 missing=()
@@ -46,12 +53,18 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; echo "timeout: $1" >&2; exit 1; }
 wait_port() { for _ in $(seq 150); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return 0; sleep 0.1; done; echo "timeout: port $1" >&2; exit 1; }
 
-"$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & pids+=($!)
+"$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & opid=$!; pids+=($opid)
 wait_file "$work/origin.port"; oport="$(cat "$work/origin.port")"
 
 mkdir -p "$work/cache"
 "$build/bench/proxy/proxy_bench_host" "$oport" "$work/cache" "$work/vantwire.port" & vpid=$!; pids+=($vpid)
 wait_file "$work/vantwire.port"; vport="$(cat "$work/vantwire.port")"
+if [ -n "$baseline" ]; then
+  mkdir -p "$work/cache-before"
+  LD_LIBRARY_PATH="$baseline" "$baseline/proxy_bench_host" "$oport" "$work/cache-before" "$work/before.port" & bpid=$!
+  pids+=($bpid)
+  wait_file "$work/before.port"; bport="$(cat "$work/before.port")"
+fi
 
 pport="$(free_port)"
 cat > "$work/privoxy.filter" <<'F'
@@ -78,9 +91,9 @@ C
 privoxy --no-daemon "$work/privoxy.config" >"$work/privoxy.log" 2>&1 & ppid=$!; pids+=($ppid)
 
 mport="$(free_port)"
-mitmdump -q --listen-host 127.0.0.1 -p "$mport" -s "$here/mitm_rewrite.py" \
+[[ "$skip" != *" mitmproxy "* ]] && mitmdump -q --listen-host 127.0.0.1 -p "$mport" -s "$here/mitm_rewrite.py" \
   --set confdir="$work/mitm" --set connection_strategy=lazy >"$work/mitm.log" 2>&1 & pids+=($!)
-wait_port "$pport"; wait_port "$mport"
+wait_port "$pport"; [[ "$skip" != *" mitmproxy "* ]] && wait_port "$mport"
 
 page_game="http://capitalcity.arenagame.com:$oport/main.pl"
 gif_pass="http://static.example.org:$oport/i/x.gif"
@@ -98,10 +111,15 @@ check_rewrite() {
   fi
 }
 check_rewrite vantwire "$vport" "$page_game"
+[ -n "$baseline" ] && check_rewrite vantwire-before "$bport" "$page_game"
 check_rewrite privoxy "$pport" "$page_plain"
-check_rewrite mitmproxy "$mport" "$page_plain"
+[[ "$skip" != *" mitmproxy "* ]] && check_rewrite mitmproxy "$mport" "$page_plain"
 curl -s -o /dev/null -x "http://127.0.0.1:$vport" "$gif_cached"   # stores the GIF in the cache
 curl -s -o /dev/null -x "http://127.0.0.1:$vport" "$gif_cached"   # loads it into memory
+if [ -n "$baseline" ]; then
+  curl -s -o /dev/null -x "http://127.0.0.1:$bport" "$gif_cached"
+  curl -s -o /dev/null -x "http://127.0.0.1:$bport" "$gif_cached"
+fi
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 results="$work/results"
@@ -109,6 +127,7 @@ results="$work/results"
 # run NAME KIND CONNS PROXYPORT URL [CPU_PID]
 run() {
   local name=$1 kind=$2 conns=$3 port=$4 url=$5 cpupid=${6:-} threads=2 host before after line
+  [[ "$skip" == *" ${name%-cached} "* ]] && return 0
   [ "$conns" = 1 ] && threads=1
   host="${url#http://}"; host="${host%%/*}"
   local target="http://127.0.0.1:$port" path="$url"
@@ -117,18 +136,23 @@ run() {
   line="$(QV_URL="$path" QV_HOST="$host" wrk -t"$threads" -c"$conns" -d"${seconds}s" --timeout 10s \
             -s "$here/request.lua" "$target" | grep '^RESULT' || echo 'RESULT 0 0 0 0 1')"
   [ -n "$cpupid" ] && after="$(ticks "$cpupid")"
-  echo "$name $kind $conns ${line#RESULT } ${before:-0} ${after:-0}" >> "$results"
+  echo "$round $name $kind $conns ${line#RESULT } ${before:-0} ${after:-0}" >> "$results"
 }
 
 for round in $(seq "$rounds"); do
   for c in 1 8 32; do
     run direct page $c "$oport" "$page_plain"
-    run direct gif $c "$oport" "$gif_plain"
+    run direct gif $c "$oport" "$gif_plain" "$opid"
     run vantwire page $c "$vport" "$page_game" "$vpid"
-    run vantwire gif $c "$vport" "$gif_pass"
-    run vantwire-cached gif $c "$vport" "$gif_cached"
+    run vantwire gif $c "$vport" "$gif_pass" "$vpid"
+    run vantwire-cached gif $c "$vport" "$gif_cached" "$vpid"
+    if [ -n "$baseline" ]; then
+      run vantwire-before page $c "$bport" "$page_game" "$bpid"
+      run vantwire-before gif $c "$bport" "$gif_pass" "$bpid"
+      run vantwire-before-cached gif $c "$bport" "$gif_cached" "$bpid"
+    fi
     run privoxy page $c "$pport" "$page_plain" "$ppid"
-    run privoxy gif $c "$pport" "$gif_plain"
+    run privoxy gif $c "$pport" "$gif_plain" "$ppid"
     run mitmproxy page $c "$mport" "$page_plain"
     run mitmproxy gif $c "$mport" "$gif_plain"
   done
@@ -136,10 +160,13 @@ done
 
 python3 - "$results" "$(getconf CLK_TCK)" <<'PY'
 import sys
-rows = {}
+rows = {}     # best over the rounds
+byround = {}  # round -> key -> figures of that round
 for line in open(sys.argv[1]):
-    name, kind, conns, p50, p99, rps, reqs, bad, before, after = line.split()
+    rnd, name, kind, conns, p50, p99, rps, reqs, bad, before, after = line.split()
     key = (name, kind, int(conns))
+    byround.setdefault(rnd, {})[key] = dict(p50=float(p50) / 1000, rps=float(rps), reqs=int(reqs),
+                                            cpu=int(after) - int(before))
     r = rows.setdefault(key, dict(p50=float("inf"), p99=float("inf"), rps=0.0, reqs=0, bad=0, cpu=0))
     r["p50"] = min(r["p50"], float(p50) / 1000)
     r["p99"] = min(r["p99"], float(p99) / 1000)
@@ -148,9 +175,10 @@ for line in open(sys.argv[1]):
     r["bad"] += int(bad)
     r["cpu"] += int(after) - int(before)
 tck = int(sys.argv[2])
-names = ["direct", "vantwire", "vantwire-cached", "privoxy", "mitmproxy"]
+names = ["direct", "vantwire", "vantwire-cached", "vantwire-before", "vantwire-before-cached", "privoxy", "mitmproxy"]
+ratio = lambda a, b: a / b if b else float("nan")
 print()
-print("%-16s %-5s %10s %10s %10s %10s  | ratios to direct: %6s %6s %6s %6s" %
+print("%-22s %-5s %10s %10s %10s %10s  | ratios to direct: %6s %6s %6s %6s" %
       ("", "", "c1 p50 ms", "c1 p99 ms", "c8 req/s", "c32 req/s", "p50", "p99", "c8", "c32"))
 for kind in ["page", "gif"]:
     for n in names:
@@ -159,29 +187,42 @@ for kind in ["page", "gif"]:
         r1, r8, r32 = rows[(n, kind, 1)], rows[(n, kind, 8)], rows[(n, kind, 32)]
         d1, d8, d32 = rows[("direct", kind, 1)], rows[("direct", kind, 8)], rows[("direct", kind, 32)]
         errs = r1["bad"] + r8["bad"] + r32["bad"]
-        ratio = lambda a, b: a / b if b else float("nan")
-        print("%-16s %-5s %10.3f %10.3f %10.0f %10.0f  | %24.2f %6.2f %6.2f %6.2f%s" %
+        print("%-22s %-5s %10.3f %10.3f %10.0f %10.0f  | %24.2f %6.2f %6.2f %6.2f%s" %
               (n, kind, r1["p50"], r1["p99"], r8["rps"], r32["rps"],
                ratio(r1["p50"], d1["p50"]), ratio(r1["p99"], d1["p99"]), ratio(r8["rps"], d8["rps"]),
                ratio(r32["rps"], d32["rps"]), "  (%d errors)" % errs if errs else ""))
 print()
-def cpu_ms(n):
-    r = rows[(n, "page", 8)]
-    return r["cpu"] * 1000.0 / tck / r["reqs"] if r["reqs"] else float("nan")
-vd = rows[("vantwire", "page", 1)]["p50"] / rows[("direct", "page", 1)]["p50"]
-pt = rows[("vantwire", "page", 8)]["rps"] / rows[("privoxy", "page", 8)]["rps"]
-gt = rows[("vantwire", "gif", 8)]["rps"] / rows[("privoxy", "gif", 8)]["rps"]
-ct = rows[("vantwire-cached", "gif", 8)]["rps"] / rows[("direct", "gif", 8)]["rps"]
-cm = rows[("vantwire-cached", "gif", 1)]["p50"] / rows[("direct", "gif", 1)]["p50"]
-checks = [
-    ("page c=1 median / direct", vd, "<= 2.5", vd <= 2.5),
-    ("page c=8 throughput / Privoxy", pt, ">= 3", pt >= 3),
-    ("GIF pass-through c=8 throughput / Privoxy", gt, ">= 1.5", gt >= 1.5),
-    ("cached GIF c=8 throughput / direct", ct, ">= 1", ct >= 1),
-    ("cached GIF c=1 median / direct", cm, "<= 1", cm <= 1),
-    ("vantwire CPU ms per rewritten page", cpu_ms("vantwire"), "< 0.1", cpu_ms("vantwire") < 0.1),
-]
-for text, value, target, ok in checks:
-    print("%-45s %8.3f  target %-7s %s" % (text, value, target, "met" if ok else "NOT MET"))
-print("%-45s %8.3f" % ("Privoxy CPU ms per rewritten page", cpu_ms("privoxy")))
+
+# Each figure for the best round and as its range over the rounds (each round's own ratio).
+def cpu_ms(figs, n, kind):
+    r = figs.get((n, kind, 8))
+    return r["cpu"] * 1000.0 / tck / r["reqs"] if r and r["reqs"] else float("nan")
+def figures(v):
+    cached = v + "-cached"
+    return [
+        ("page c=1 median / direct", lambda f: ratio(f[(v, "page", 1)]["p50"], f[("direct", "page", 1)]["p50"]), "<=", 2.5),
+        ("page c=8 throughput / Privoxy", lambda f: ratio(f[(v, "page", 8)]["rps"], f[("privoxy", "page", 8)]["rps"]), ">=", 3),
+        ("GIF pass-through c=8 throughput / Privoxy", lambda f: ratio(f[(v, "gif", 8)]["rps"], f[("privoxy", "gif", 8)]["rps"]), ">=", 1.5),
+        ("cached GIF c=8 throughput / direct", lambda f: ratio(f[(cached, "gif", 8)]["rps"], f[("direct", "gif", 8)]["rps"]), ">=", 1),
+        ("cached GIF c=1 median / direct", lambda f: ratio(f[(cached, "gif", 1)]["p50"], f[("direct", "gif", 1)]["p50"]), "<=", 1),
+        ("CPU ms per rewritten page (c=8)", lambda f: cpu_ms(f, v, "page"), "<=", 0.05),
+        ("CPU ms per passed-through GIF (c=8)", lambda f: cpu_ms(f, v, "gif"), "", None),
+        ("CPU ms per cached GIF (c=8)", lambda f: cpu_ms(f, cached, "gif"), "", None),
+        # What the machine's load cannot bend: the work per request against the peers' work.
+        ("passed-through GIF CPU / Privoxy's", lambda f: ratio(cpu_ms(f, v, "gif"), cpu_ms(f, "privoxy", "gif")), "", None),
+        ("cached GIF CPU / the origin's per GIF", lambda f: ratio(cpu_ms(f, cached, "gif"), cpu_ms(f, "direct", "gif")), "", None),
+    ]
+for v in ["vantwire", "vantwire-before"]:
+    if (v, "page", 1) not in rows or ("privoxy", "page", 1) not in rows:
+        continue
+    print("%s:%s %8s  %-15s" % (v, " " * (44 - len(v)), "best", "rounds (CPU: over all rounds, then each)"))
+    for text, fn, op, goal in figures(v):
+        best = fn(rows)
+        each = [fn(f) for f in byround.values()]
+        verdict = ""
+        if goal is not None:
+            ok = best <= goal if op == "<=" else best >= goal
+            verdict = "target %s %-5s %s" % (op, goal, "met" if ok else "NOT MET")
+        print("  %-43s %8.3f  %6.3f-%-6.3f  %s" % (text, best, min(each), max(each), verdict))
+print("%-45s %8.3f" % ("Privoxy CPU ms per rewritten page (c=8)", cpu_ms(rows, "privoxy", "page")))
 PY

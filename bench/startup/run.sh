@@ -11,7 +11,9 @@
 #     frameset stays live: its chat and online frames poll the site),
 #   - renderer processes 10 s after start.
 # Each figure is the median of the rounds with its range; ratios are client / Falkon.
-#   bench/startup/run.sh   (QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder, QV_BENCH_NO_FALKON=1)
+#   bench/startup/run.sh   (QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder, QV_BENCH_NO_FALKON=1,
+#                           QV_BENCH_IDLE_THREADS=1 also lists the threads that used CPU while idle,
+#                           QV_BENCH_IDLE_PERF=file records the client's main process while idle with perf)
 # Not part of ctest: it takes about a minute per start and wants a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -182,6 +184,29 @@ def renderers(pid):
             n += sum(1 for k in kids.get(p, []) if b"--type=zygote" in cmd.get(k, b""))
     return n
 
+def thread_ticks(pid):
+    """CPU ticks of every thread of the tree, by (process kind, pid, thread name, tid)."""
+    out = {}
+    for p in tree(pid):
+        try:
+            with open("/proc/%d/cmdline" % p, "rb") as f: cmd = f.read()
+            tids = os.listdir("/proc/%d/task" % p)
+        except OSError: continue
+        kind = "main"
+        if b"--type=" in cmd: kind = cmd.split(b"--type=", 1)[1].split(b"\0", 1)[0].decode()
+        for t in tids:
+            try:
+                with open("/proc/%d/task/%s/stat" % (p, t)) as f: st = f.read()
+            except OSError: continue
+            v = st[st.rindex(")") + 2:].split()
+            out[(kind, p, st[st.index("(") + 1:st.rindex(")")], int(t))] = int(v[11]) + int(v[12])
+    return out
+
+def print_busy_threads(before, after, seconds):
+    used = sorted(((after[k] - before.get(k, 0), k) for k in after), reverse=True)
+    print("    threads that used CPU in %d s idle (s): " % seconds +
+          ", ".join("%s/%s %.2f" % (k[0], k[2], d / TCK) for d, k in used[:12] if d > 0), flush=True)
+
 def sleep_until(t):
     while time.monotonic() < t: time.sleep(min(0.05, max(0.0, t - time.monotonic())))
 
@@ -198,6 +223,17 @@ def base_env(home):
     return env
 
 ACCOUNT = "Bencher"
+WINDOW = ("1200", "900")
+
+def size_windows(pid, env):
+    """Gives the program's visible windows the same size for both programs before the login:
+    the engine's drawing (software GL under Xvfb) costs by area, so idle CPU compares only at
+    one size. Answers the window ids."""
+    wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                         env=env, capture_output=True, text=True, timeout=20).stdout.split()
+    for w in wid:
+        subprocess.run(["xdotool", "windowsize", w] + list(WINDOW), env=env, capture_output=True, timeout=10)
+    return wid
 
 def run_client(home):
     os.makedirs(home + "/inf", exist_ok=True)
@@ -211,8 +247,7 @@ def run_client(home):
     p = spawn([client], env=env)
     def login():
         # The login action's shortcut, typed into the main window.
-        wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(p.pid)],
-                             env=env, capture_output=True, text=True, timeout=20).stdout.split()
+        wid = size_windows(p.pid, env)
         if not wid: return False
         # With no window manager the window takes keys once clicked: a click into the start page.
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid[-1]], env=env, capture_output=True,
@@ -233,6 +268,7 @@ def run_falkon(home):
     t0 = time.monotonic()
     p = spawn([falkon, "--no-extensions", start], env=env)
     def login():
+        size_windows(p.pid, env)
         # A second tab logs in and shows the frameset (handed to the running instance).
         r = subprocess.run([falkon, "--new-tab", "http://capitalcity.arenagame.com/enter.pl?login=%s&psw=secret" % ACCOUNT],
                            env=env, capture_output=True, timeout=20)
@@ -254,8 +290,16 @@ def measure(kind, index):
         # Counted only when the login reached the site.
         r["pss_login"], r["uss_login"] = memory_mb(p.pid) if relay.login else (float("nan"), float("nan"))
         c0 = cpu_s(p.pid)
+        threads0 = thread_ticks(p.pid) if os.environ.get("QV_BENCH_IDLE_THREADS") == "1" else None
+        perf = None
+        if kind == "client" and os.environ.get("QV_BENCH_IDLE_PERF"):
+            perf = subprocess.Popen(["perf", "record", "-q", "-F", "499", "--call-graph", "dwarf,32768", "-o",
+                                     os.environ["QV_BENCH_IDLE_PERF"], "-p", str(p.pid), "--", "sleep", "30"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(30)
+        if perf: perf.wait(60)
         r["idle30"] = cpu_s(p.pid) - c0  # the game's frameset is live: its chat and online list poll
+        if threads0 is not None: print_busy_threads(threads0, thread_ticks(p.pid), 30)
         r["renderers_login"] = renderers(p.pid)
     finally:
         stop(p)

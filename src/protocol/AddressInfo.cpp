@@ -17,15 +17,14 @@ bool IsGameHostName(std::string_view normalizedHost, const GameHosts& hosts) {
 
 AddressInfo ParseAddress(std::string_view address, const GameHosts& hosts) {
     AddressInfo info;
-    info.rest = std::string(address);
-    const size_t scheme = FindHttpScheme(info.rest);
-    if (scheme == std::string::npos) return info;
-    info.rest.erase(0, scheme + 7);
+    const size_t scheme = FindHttpScheme(address);
+    if (scheme == std::string_view::npos) return info;
+    const std::string_view rest = address.substr(scheme + 7);
     // The host ends where the path, the query or the fragment begins, whichever comes first.
-    const size_t end = info.rest.find_first_of("/?#");
-    info.host = info.rest.substr(0, end);
+    const size_t end = FindFirstOf(rest, "/?#");
+    info.host = std::string(rest.substr(0, end));
     info.hostName = NormalizeHost(info.host);
-    if (end != std::string::npos) info.path = info.rest.substr(end);
+    if (end != std::string_view::npos) info.path = std::string(rest.substr(end));
     info.isGameHost = IsGameHostName(info.hostName, hosts);
     if (!info.isGameHost || info.path.empty()) return info;
     info.isImage = Has(info.path, ".png") || Has(info.path, ".jpg") || Has(info.path, ".gif");

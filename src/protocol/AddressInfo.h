@@ -19,10 +19,10 @@ struct GameHosts {
 };
 
 struct AddressInfo {
-    std::string rest;  // the address after the first "http://", or all of it without one
-    std::string host;      // rest before its first "/", "?" or "#" (the authority as written)
+    // Of the address after its first "http://" (none without one):
+    std::string host;      // the part before its first "/", "?" or "#" (the authority as written)
     std::string hostName;  // host normalised: lower case, no port, no trailing dot
-    std::string path;      // rest from its first "/", "?" or "#" on; an image's query is cut off
+    std::string path;      // the part from its first "/", "?" or "#" on; an image's query is cut off
     bool isGameHost = false;
     bool isImage = false;  // only on a game host: png, jpg or gif
     bool isPage = false;   // only on a game host: html or script page

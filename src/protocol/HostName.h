@@ -18,6 +18,16 @@ inline bool AsciiIEquals(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Position of the first character of text that is one of set; npos when there is none.
+// (std::string_view::find_first_of looks each character up in the set with a library call,
+// which costs more than the whole host name on the proxy's path.)
+inline size_t FindFirstOf(std::string_view text, std::string_view set) {
+    for (size_t i = 0; i < text.size(); ++i)
+        for (char c : set)
+            if (text[i] == c) return i;
+    return std::string_view::npos;
+}
+
 // Position of the first "http://" in text, letters in any case; npos when there is none.
 inline size_t FindHttpScheme(std::string_view text) {
     constexpr std::string_view kScheme = "http://";
@@ -31,7 +41,7 @@ inline size_t FindHttpScheme(std::string_view text) {
 // "#" or the port's ":". An IPv6 literal, with or without its brackets, comes out in brackets
 // ("[::1]"), so that normalising a normalised name changes nothing.
 inline std::string NormalizeHost(std::string_view text) {
-    const size_t end = text.find_first_of("/?#");
+    const size_t end = FindFirstOf(text, "/?#");
     std::string_view authority = text.substr(0, end);
     if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
     std::string_view host = authority;
@@ -47,11 +57,12 @@ inline std::string NormalizeHost(std::string_view text) {
         else
             literal = true;
     }
-    std::string out;
-    out.reserve(host.size() + 2);
+    std::string out(host.size(), '\0');
+    size_t n = 0;
     for (char c : host)
-        if (c != '[' && c != ']') out += AsciiLower(c);  // stray brackets belong to no name
-    while (!out.empty() && out.back() == '.') out.pop_back();
+        if (c != '[' && c != ']') out[n++] = AsciiLower(c);  // stray brackets belong to no name
+    while (n > 0 && out[n - 1] == '.') --n;
+    out.resize(n);
     if (literal && out.find(':') != std::string::npos) out = "[" + out + "]";
     return out;
 }
@@ -68,7 +79,17 @@ inline std::string HostOfAddress(std::string_view address) {
 // may be given with or without its leading dot; an empty domain matches nothing.
 inline bool HostIsInDomain(std::string_view normalizedHost, std::string_view domain) {
     while (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
-    const std::string d = NormalizeHost(domain);
+    // A domain already in its normal form (the usual case: the program hands them in so) is
+    // used as it is, without a copy.
+    bool normal = domain.empty() || domain.back() != '.';
+    for (size_t i = 0; normal && i < domain.size(); ++i) {
+        const char c = domain[i];
+        normal = !(c >= 'A' && c <= 'Z') && c != '/' && c != '?' && c != '#' && c != '@' && c != ':' && c != '[' &&
+                 c != ']';
+    }
+    std::string normalized;
+    if (!normal) normalized = NormalizeHost(domain);
+    const std::string_view d = normal ? domain : std::string_view(normalized);
     if (d.empty() || normalizedHost.size() < d.size()) return false;
     if (normalizedHost.substr(normalizedHost.size() - d.size()) != d) return false;
     return normalizedHost.size() == d.size() || normalizedHost[normalizedHost.size() - d.size() - 1] == '.';

@@ -7,7 +7,7 @@
 namespace qv::wire {
 
 bool SplitAuthority(std::string_view authority, int defaultPort, Target& out) {
-    if (authority.empty() || authority.find_first_of("@ \t") != std::string_view::npos) return false;
+    if (authority.empty() || FindFirstOf(authority, "@ \t") != std::string_view::npos) return false;
     std::string_view host = authority;
     std::string_view port;
     if (authority.front() == '[') {
@@ -45,7 +45,7 @@ bool SplitAuthority(std::string_view authority, int defaultPort, Target& out) {
 std::optional<Target> ParseAbsoluteTarget(std::string_view target) {
     if (target.size() < 7 || !AsciiIEquals(target.substr(0, 7), "http://")) return std::nullopt;
     std::string_view rest = target.substr(7);
-    const size_t end = rest.find_first_of("/?#");
+    const size_t end = FindFirstOf(rest, "/?#");
     Target t;
     if (!SplitAuthority(rest.substr(0, end), 80, t)) return std::nullopt;
     std::string_view path = end == std::string_view::npos ? std::string_view() : rest.substr(end);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "protocol/HostName.h"
 #include "vantwire.h"
 
 namespace {
@@ -114,6 +116,45 @@ TEST(Classify, GameHostsAreDeploymentValues) {
     EXPECT_EQ(QV_Classify("http://x.othergame.org/main.pl", nullptr, 0, nullptr, 0, nullptr), 8);
     QV_SetGameHosts(".arenagame.com", ".arenagame.ru", "forum.arenagame.com");
     EXPECT_EQ(QV_Classify("http://capitalcity.arenagame.com/main.pl", nullptr, 0, nullptr, 0, nullptr), 8);
+}
+
+TEST(Classify, HostNamesNormaliseToOneSpellingAndMatchDomainsAtLabels) {
+    const std::pair<const char*, const char*> names[] = {
+        {"User@Blocked.Example.:80", "blocked.example"},
+        {"a@b@Host.Name/path?q#f", "host.name"},
+        {"HOST?x", "host"},
+        {"host#frag:1", "host"},
+        {"[::1]:8080", "[::1]"},
+        {"::1", "[::1]"},
+        {"[FE80::1%25eth0]", "[fe80::1%25eth0]"},
+        {"[v4", "v4"},
+        {"a]b[c:81", "abc"},
+        {"name...", "name"},
+        {"...", ""},
+        {"", ""},
+        {"127.0.0.1:80", "127.0.0.1"},
+    };
+    for (const auto& [text, normal] : names) {
+        EXPECT_EQ(qv::wire::NormalizeHost(text), normal) << text;
+        EXPECT_EQ(qv::wire::NormalizeHost(normal), normal) << text;
+    }
+    struct DomainCase {
+        const char* host;
+        const char* domain;
+        bool in;
+    };
+    const DomainCase domains[] = {
+        {"arenagame.com", ".arenagame.com", true},
+        {"img.arenagame.com", "arenagame.com", true},
+        {"img.arenagame.com", ".ArenaGame.COM.", true},
+        {"img.arenagame.com", "User@ArenaGame.com:80", true},
+        {"evilarenagame.com", ".arenagame.com", false},
+        {"arenagame.com.evil.test", ".arenagame.com", false},
+        {"game.com", ".arenagame.com", false},
+        {"x.example", "", false},
+        {"x.example", "...", false},
+    };
+    for (const auto& c : domains) EXPECT_EQ(qv::wire::HostIsInDomain(c.host, c.domain), c.in) << c.host << " " << c.domain;
 }
 
 TEST(Classify, GetBufferGivesOneMoreByte) {

@@ -61,6 +61,13 @@ TEST_F(ImageCacheProxy, AnImageIsStoredAsItPassesAndThenServedFromTheCache) {
     EXPECT_EQ(Get("/i/items/a.gif?v=3"), CachedAnswer(kGif));
     EXPECT_EQ(Exchange(Request("GET", Url(kGameHost, "/i/items/a.gif"))), CachedAnswer(kGif));
     EXPECT_EQ(Get("/i/items/a.gif", true), HeadOf(CachedAnswer(kGif)));
+    // A browser that closes after this answer is told so, and the connection ends.
+    BrowserClient closing(proxyPort);
+    closing.Send(Request("GET", Url(kImageHost, "/i/items/a.gif"), "Connection: close\r\n"));
+    std::string closed = CachedAnswer(kGif);
+    closed.insert(closed.find("\r\n\r\n") + 2, "Connection: close\r\n");
+    EXPECT_EQ(closing.ReadResponse(), closed);
+    EXPECT_TRUE(closing.WaitClosed());
     EXPECT_EQ(origin->Requests().size(), 1u);
     // Loaded once, it is served from memory even after the file is gone.
     fs::remove(folder / "i/items/a.gif");

@@ -131,7 +131,10 @@ void OriginServer::Serve(int fd, int number) {
         Seen seen;
         seen.method = std::string(req.method_string());
         seen.target = std::string(req.target());
-        for (const auto& f : req) seen.headers[Lower(f.name_string())] = std::string(f.value());
+        for (const auto& f : req) {
+            seen.headers[Lower(f.name_string())] = std::string(f.value());
+            seen.fields.push_back(std::string(f.name_string()) + ": " + std::string(f.value()));
+        }
         seen.body = req.body();
         seen.connection = number;
         Reply reply;

@@ -19,6 +19,7 @@ public:
         std::string method;
         std::string target;
         std::map<std::string, std::string> headers;  // names in lower case
+        std::vector<std::string> fields;             // "Name: value" as received, in their order
         std::string body;
         int connection = 0;  // 1, 2, ... in the order connections were accepted
     };

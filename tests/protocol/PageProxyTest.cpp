@@ -189,6 +189,51 @@ TEST_F(PageProxy, HeadAndPostPassThrough) {
     EXPECT_EQ(origin->Requests().back().headers.count("expect"), 0u);
 }
 
+TEST_F(PageProxy, TheOriginGetsTheBrowsersFieldsInOrderWithoutThoseOfItsConnection) {
+    UseRecordingHandler(std::nullopt);
+    origin->Route("/a.txt", CannedReply("HTTP/1.1 200 OK", {}, "a"));
+    origin->Route("/main.pl", CannedReply("HTTP/1.1 200 OK", {kHtmlType}, "page"));
+    const std::string foreign = Url(kForeignHost, "/a.txt");
+    const std::string authority = foreign.substr(7, foreign.find('/', 7) - 7);
+    struct Case {
+        const char* what;
+        std::string request;
+        std::string method;
+        std::vector<std::string> fields;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"fields of the connection and those it names are dropped",
+         Request("GET", foreign,
+                 "Connection: keep-alive, X-Secret\r\nX-Secret: 1\r\nProxy-Connection: keep-alive\r\n"
+                 "TE: trailers\r\nKeep-Alive: 5\r\nAccept-Encoding: br\r\nUser-Agent: t\r\n"),
+         "GET", {"Host: " + authority, "Accept-Encoding: br", "User-Agent: t"}, ""},
+        {"a page is offered only codings the library can undo, once",
+         Request("GET", Url(kGameHost, "/main.pl"), "Accept-Encoding: br\r\nUser-Agent: t\r\nAccept-Encoding: zstd\r\n"),
+         "GET", {"Host: " + Url(kGameHost, "").substr(7), "User-Agent: t", "Accept-Encoding: gzip, deflate"}, ""},
+        {"a request without Host gets the address's authority",
+         "GET " + foreign + " HTTP/1.1\r\nUser-Agent: t\r\n\r\n", "GET", {"User-Agent: t", "Host: " + authority}, ""},
+        {"a chunked body goes on with its length, Expect stays behind",
+         "PUT " + foreign + " HTTP/1.1\r\nHost: " + authority +
+             "\r\nExpect: 100-continue\r\nTransfer-Encoding: chunked\r\n\r\n" + Chunked({"ab", "cde"}),
+         "PUT", {"Host: " + authority, "Content-Length: 5"}, "abcde"},
+        {"an empty body with a length keeps it, an unknown method keeps its name",
+         Request("PROPFIND", foreign, "Content-Length: 0\r\n"), "PROPFIND", {"Host: " + authority, "Content-Length: 0"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        BrowserClient browser(proxyPort);
+        browser.Send(c.request);
+        const std::string answer = browser.ReadResponse();
+        if (answer.rfind("HTTP/1.1 100", 0) == 0) browser.ReadResponse();
+        const auto seen = origin->Requests();
+        ASSERT_FALSE(seen.empty()) << c.what;
+        EXPECT_EQ(seen.back().method, c.method) << c.what;
+        EXPECT_EQ(seen.back().fields, c.fields) << c.what;
+        EXPECT_EQ(seen.back().body, c.body) << c.what;
+    }
+}
+
 TEST_F(PageProxy, KeepAliveReusesOneUpstreamConnectionAndRecoversWhenTheOriginCloses) {
     origin->Route("/a.txt", CannedReply("HTTP/1.1 200 OK", {}, "a"));
     origin->Route("/bye.txt", CannedReply("HTTP/1.1 200 OK", {"Connection: close"}, "bye"), true);
