@@ -52,6 +52,7 @@
 #include "mainwindow/zwindow/TZW.h"
 #include "core/CBandLayout.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
+#include "windows/CLoadAnimation.h"
 #include "windows/WindowRegistry.h"
 #include "windows/battles/BattleAnalyzerCalls.h"
 #include "windows/characters/COtherNicknames.h"
@@ -520,9 +521,7 @@ void TMainFrm::BuildFrame() {
     statusBar_->SetChatMenu(actions_->ChatMenu());
     statusBar_->OnButton = [this](int button) { StatusButton(button); };
     // The download animation: over panels 0 and 1, while a page loads.
-    progress_ = new QProgressBar(statusBar_);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
+    progress_ = new CLoadAnimation(statusBar_);
     progress_->setAccessibleName(QStringLiteral("Загрузка"));
     progress_->setFixedSize(100, 16);
     progress_->hide();
