@@ -14,6 +14,8 @@
 #   bench/startup/run.sh   (QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder, QV_BENCH_NO_FALKON=1,
 #                           QV_BENCH_IDLE_THREADS=1 also lists the threads that used CPU while idle,
 #                           QV_BENCH_IDLE_PERF=file records the client's main process while idle with perf)
+# QV_BENCH_BASELINE=<another client binary> (an earlier build) runs that one too, in the same rounds,
+# and prints the client's ratios against it.
 # Not part of ctest: it takes about a minute per start and wants a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -43,10 +45,10 @@ fi
 falkon=""
 if [ "${QV_BENCH_NO_FALKON:-0}" != "1" ] && command -v falkon >/dev/null; then falkon="$(command -v falkon)"; fi
 
-exec python3 - "$client" "$site" "$falkon" "$rounds" <<'PY'
+exec python3 - "$client" "$site" "$falkon" "$rounds" "${QV_BENCH_BASELINE:-}" <<'PY'
 import os, signal, socket, statistics, subprocess, sys, tempfile, threading, time
 
-client, site, falkon, rounds = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+client, site, falkon, rounds, baseline = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
 def interrupted(*_): raise KeyboardInterrupt
 signal.signal(signal.SIGTERM, interrupted)
 signal.signal(signal.SIGINT, interrupted)  # also when started in the background
@@ -235,7 +237,7 @@ def size_windows(pid, env):
         subprocess.run(["xdotool", "windowsize", w] + list(WINDOW), env=env, capture_output=True, timeout=10)
     return wid
 
-def run_client(home):
+def run_client(home, program=client):
     os.makedirs(home + "/inf", exist_ok=True)
     with open(home + "/inf/users.xml", "w") as f:
         f.write('<?xml version="1.0" encoding="utf-8"?>\n<base><users active="0" Encoded="False">'
@@ -243,8 +245,11 @@ def run_client(home):
                 'windowY="0" windowWidth="1200" windowHeight="900"/></settings></base>' % ACCOUNT)
     env = base_env(home)
     env.update(QUOVANT_HOME=home, QUOVANT_PROXY="127.0.0.1:%d" % relay.port)
+    # The password stays in the data file: with no desktop keyring on the display, every call to
+    # the Secret Service would wait for its time-out, which a player's desktop answers at once.
+    env["QUOVANT_SECRET_SERVICE"] = "0"
     t0 = time.monotonic()
-    p = spawn([client], env=env)
+    p = spawn([program], env=env)
     def login():
         # The login action's shortcut, typed into the main window.
         wid = size_windows(p.pid, env)
@@ -279,7 +284,8 @@ def measure(kind, index):
     home = os.path.join(work, "%s-%d" % (kind, index))
     os.makedirs(home)
     relay.reset()
-    p, t0, login = (run_client if kind == "client" else run_falkon)(home)
+    p, t0, login = (run_falkon(home) if kind == "falkon" else
+                    run_client(home, baseline if kind == "baseline" else client))
     r = {}
     try:
         sleep_until(t0 + 10)
@@ -303,13 +309,13 @@ def measure(kind, index):
         r["renderers_login"] = renderers(p.pid)
     finally:
         stop(p)
-    print("  %-7s round %d: first request %.2f s, PSS %.0f MB at 10 s, %.0f MB after login (USS %.0f, %.0f), "
+    print("  %-8s round %d: first request %.2f s, PSS %.0f MB at 10 s, %.0f MB after login (USS %.0f, %.0f), "
           "CPU %.2f s in 10 s, %.2f s in 30 s idle, renderers %d (%d after login)" %
           (kind, index, r["first"], r["pss10"], r["pss_login"], r["uss10"], r["uss_login"], r["cpu10"], r["idle30"],
            r["renderers"], r["renderers_login"]), flush=True)
     return r
 
-kinds = ["client"] + (["falkon"] if falkon else [])
+kinds = ["client"] + (["baseline"] if baseline else []) + (["falkon"] if falkon else [])
 results = {k: [] for k in kinds}
 try:
     for i in range(1, rounds + 1):
@@ -330,16 +336,22 @@ rows = [("first", "process start -> first request to the site (s)", "%.2f"),
         ("renderers", "renderer processes at start", "%.0f"),
         ("renderers_login", "renderer processes after login", "%.0f")]
 def cell(k, key, fmt):
-    v = [r[key] for r in results[k]]
-    return (fmt + " (" + fmt + "-" + fmt + ")") % (statistics.median(v), min(v), max(v)), statistics.median(v)
+    # A round that missed a figure (no request, or the login did not reach the site within its
+    # wait) is left out and counted.
+    v = [r[key] for r in results[k] if r[key] == r[key]]
+    missed = len(results[k]) - len(v)
+    if not v: return "- (%d missed)" % missed, 0
+    text = (fmt + " (" + fmt + "-" + fmt + ")") % (statistics.median(v), min(v), max(v))
+    return text + (" %d missed" % missed if missed else ""), statistics.median(v)
+others = [k for k in ("baseline", "falkon") if k in kinds]
 print()
-print("%-50s %-22s %-22s %s" % ("median (range) of %d rounds" % rounds, "client", "Falkon" if falkon else "", "ratio"))
+print("%-50s %-30s" % ("median (range) of %d rounds" % rounds, "client") +
+      "".join(" %-30s %-8s" % (k if k == "baseline" else "Falkon", "ratio") for k in others))
 for key, text, fmt in rows:
     c, cm = cell("client", key, fmt)
-    if falkon:
-        f, fm = cell("falkon", key, fmt)
-        ratio = ("%.2f" % (cm / fm)) if fm else "-"
-    else:
-        f, ratio = "", ""
-    print("%-50s %-22s %-22s %s" % (text, c, f, ratio))
+    line = "%-50s %-30s" % (text, c)
+    for k in others:
+        o, om = cell(k, key, fmt)
+        line += " %-30s %-8s" % (o, ("%.2f" % (cm / om)) if om and cm else "-")
+    print(line)
 PY

@@ -17,6 +17,7 @@
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "windows/IFrame.h"
 #include "windows/WindowRegistry.h"
+#include "mainwindow/panels/CLoadAnimation.h"
 
 namespace qv {
 
@@ -44,9 +45,7 @@ void CFrameStatus::Build(QMenu* chatMenu, QMenu* trayMenu) {
     bar_->SetChatMenu(chatMenu);
     bar_->OnButton = [this](int button) { Button(button); };
     // The download animation: over panels 0 and 1, while a page loads.
-    progress_ = new QProgressBar(bar_);
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
+    progress_ = new CLoadAnimation(bar_);
     progress_->setAccessibleName(QStringLiteral("Загрузка"));
     progress_->setFixedSize(100, 16);
     progress_->hide();

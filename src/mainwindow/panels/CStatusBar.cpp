@@ -77,6 +77,10 @@ void CStatusBar::SetButtonHint(int button, const QString& hint) {
 }
 
 void CStatusBar::SetLoggedIn(bool on) {
+    // Every status refresh (one per chat poll) comes here; a repaint of the same picture
+    // recomposes the whole window.
+    if (loginShown_ && on == loggedIn_) return;
+    loginShown_ = true;
     loggedIn_ = on;
     tiles_[0]->SetIcon(CImageListIcons::Pixmap(data_, "BarIcons", on ? 1 : 0));
     tiles_[0]->SetHint(on ? QStringLiteral("В игре") : QStringLiteral("Не в игре"));

@@ -47,6 +47,7 @@ private:
     std::array<QString, 6> texts_;
     std::array<CStatusTile*, 5> tiles_{};
     bool loggedIn_ = false;
+    bool loginShown_ = false;  // the login tile's picture is set
 };
 
 }  // namespace qv
