@@ -101,7 +101,7 @@ bool CProgram::Start() {
                 // The message loop runs until the main window closes, whatever else is open.
                 main_->OnClosed = [] { QCoreApplication::exit(0); };
                 w = main_;
-                windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), *main_});
+                windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), main_->Frame()});
                 objects_->Fill(*windowContext_);
                 RegisterAllWindows(qv::Windows(), *windowContext_);
             } else if (qv::Windows().Has(name)) {
@@ -114,7 +114,7 @@ bool CProgram::Start() {
             windows_.push_back(w);
         }
         main_->show();
-        if (!core_->DataWritable()) main_->ShowNotice(core_->ReadOnlyNotice());
+        if (!core_->DataWritable()) main_->Frame().ShowNotice(core_->ReadOnlyNotice());
 
         // Step 14.
         if (TMSplash* s = Splash()) s->SetText(QString::fromUtf8(kSplashComplete));
@@ -198,7 +198,7 @@ void CProgram::Shutdown() {
 }
 
 void CProgram::CloseMainWindow() {
-    if (main_) main_->RequestExit();
+    if (main_) main_->Frame().RequestExit();
 }
 
 void CProgram::CloseBySignal() {

@@ -2,23 +2,20 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QCloseEvent>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
-#include <malloc.h>
 
 #include "chat/CChatHandler.h"
-#include "chat/CFlashList.h"
 #include "core/CBandLayout.h"
 #include "core/Cp1251.h"
-#include "core/Deployment.h"
-#include "core/Log.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CClientFrameScripts.h"
+#include "mainwindow/CFrameCalls.h"
 #include "mainwindow/CFrameChatHost.h"
 #include "mainwindow/CFrameStatus.h"
+#include "mainwindow/CFrameWindowState.h"
 #include "mainwindow/CLoginHandler.h"
 #include "mainwindow/CMainBrowserCalls.h"
 #include "mainwindow/CNavigationHandler.h"
@@ -28,7 +25,6 @@
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "mainwindow/panels/CBandBar.h"
-#include "mainwindow/panels/CStackPanel.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "mainwindow/tabs/CBrowserToolBar.h"
@@ -39,8 +35,6 @@
 #include "mainwindow/tabs/CTabbedArea.h"
 #include "mainwindow/zwindow/TZW.h"
 #include "model/INoticeSink.h"
-#include "model/ScriptText.h"
-#include "pages/GameAddress.h"
 #include "windows/WindowRegistry.h"
 
 namespace qv {
@@ -58,18 +52,19 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     notices_ = std::make_unique<TreminderFrm>();
     notices_->SetAnchor(this);
     notices_->OnLeftClick = [this] {
-        if (!isVisible()) RestoreApp();
+        if (!isVisible()) frame_->RestoreApp();
     };
     SetNoticeSink(notices_.get());
+    frame_ = std::make_unique<CFrameCalls>(*this, settings_, objects_, *notices_);
     frameScripts_ = std::make_unique<CClientFrameScripts>(data_, settings_.programFolder);
 
     // The parts, each before the first that needs it: the page calls are attached to every
     // browser the browsing area makes.
-    login_ = std::make_unique<CLoginHandler>(*this, settings_, data_);
-    navigation_ = std::make_unique<CNavigationHandler>(*this, settings_, data_, *login_);
-    status_ = std::make_unique<CFrameStatus>(*this, *this, settings_, data_, [this] { return mainBrowser_; });
+    login_ = std::make_unique<CLoginHandler>(*frame_, settings_, data_);
+    navigation_ = std::make_unique<CNavigationHandler>(*frame_, settings_, data_, *login_);
+    status_ = std::make_unique<CFrameStatus>(*this, *frame_, settings_, data_, [this] { return mainBrowser_; });
     calls_ = std::make_unique<CMainBrowserCalls>(CMainBrowserCalls::Parts{
-        *this, settings_, objects_, *login_, *status_, [this] { return ActiveBrowser(); }});
+        *frame_, settings_, objects_, *login_, *status_, [this] { return ActiveBrowser(); }});
     // The layout is fixed for the run by zwEnabled as read at start.
     CTabbedArea* tabbed = nullptr;
     if (settings_.zwEnabled) {
@@ -79,8 +74,8 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
         area_ = tabbed = new CTabbedArea(settings_, data_, this);
     }
     auto chat = [this] { return objects_.Chat(); };
-    actions_ = new CMainActions(*this, *area_, *login_, chat, settings_, data_);
-    chatHost_ = std::make_unique<CFrameChatHost>(*this, actions_->CharacterMenus(), *navigation_, chat);
+    actions_ = new CMainActions(*frame_, *area_, *login_, chat, settings_, data_);
+    chatHost_ = std::make_unique<CFrameChatHost>(*frame_, actions_->CharacterMenus(), *navigation_, chat);
     objects_.StartChat(*chatHost_);
     Wire();
 
@@ -94,6 +89,12 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     bands_ = std::make_unique<CBandBar>(*this, menuBar(), browserBar_, actionBar_);
     bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(TQV::Section(data_.usersDocument, "settings"),
                                                                              static_cast<int>(actions_->Actions().size())));
+    state_ = std::make_unique<CFrameWindowState>(CFrameWindowState::Parts{
+        *this, settings_, data_, objects_, *status_, *bands_, *actions_, *area_, *notices_});
+    state_->OnClosed = [this] {
+        if (OnClosed) OnClosed();
+    };
+    frame_->Bind({*area_, *mainBrowser_, *browsers_, *status_, *actions_, *login_, *state_});
     RefreshStatus();
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(settings_.progName.c_str()));
 
@@ -127,7 +128,7 @@ TMainFrm::~TMainFrm() {
 }
 
 void TMainFrm::Wire() {
-    status_->OnRestore = [this] { RestoreApp(); };
+    status_->OnRestore = [this] { frame_->RestoreApp(); };
     login_->OnCharacterEntered = [this] {
         RefreshStatus();
         // Moderator flags, the moderator menu, the quick-use menus and the template items.
@@ -149,77 +150,12 @@ void TMainFrm::LoginWithAccount(int index) { login_->LoginWithAccount(index); }
 int TMainFrm::LoginState() const { return login_->LoginState(); }
 const std::string& TMainFrm::MagTarget() const { return navigation_->MagTarget(); }
 
-// The frame's commands work on the active tab of this window; the Z-window's tabs are its own.
-TWBrowser* TMainFrm::ActiveBrowser() {
-    TWBrowser* b = area_->ActiveBrowser();
-    return b && b->window() == this ? b : mainBrowser_;
-}
+IFrame& TMainFrm::Frame() const { return *frame_; }
+TWBrowser* TMainFrm::ActiveBrowser() const { return frame_->ActiveBrowser(); }
 
 CTabBar* TMainFrm::Tabs() const {
     CTabBar* tabs = area_->Tabs();
     return tabs && tabs->window() == this ? tabs : nullptr;
-}
-
-// ---- what the parts ask of the frame ---------------------------------------------------------
-
-void TMainFrm::RunScript(const std::string& script) { mainBrowser_->ExecScript1251(script); }
-
-void TMainFrm::RunScriptInActiveTab(const std::string& script) {
-    if (TWBrowser* b = ActiveBrowser()) b->ExecScript(From1251(script));
-}
-
-void TMainFrm::OpenAddress(const std::string& address, int mode) {
-    if (mode == 8) {
-        RunScript("window.open(\"" + JsEscape(address) + "\");");
-        return;
-    }
-    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
-    mainBrowser_->Navigate(From1251(GameAddress::CityAddress(address, city, Hosts().Domain1())),
-                           From1251(settings_.mainFrameName));
-}
-
-void TMainFrm::PostToGame(const std::string& address, const std::string& targetFrame, const std::string& referrer,
-                          const std::string& body) {
-    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
-    mainBrowser_->NavigatePost(From1251(GameAddress::CityAddress(address, city, Hosts().Domain1())),
-                               From1251(targetFrame), QByteArray::fromStdString(body), From1251(referrer));
-}
-
-void TMainFrm::AddToPrivate(const std::string& name) { RunScript("top.AddToPrivate('" + JsEscape(name) + "',true);"); }
-
-void TMainFrm::AppendToChatLine(const std::string& text) {
-    RunScript("try{var f=top.frames['bottom'].document.F1;f.text.value+='" + JsEscape(text) +
-              "';f.text.focus();}catch(e){}");
-}
-
-void TMainFrm::AddEvent(const std::string& text) {
-    if (CChatHandler* chat = objects_.Chat()) chat->AddEvent(text, 0);
-}
-
-void TMainFrm::ShowNotice(const std::string& utf8Text) { notices_->ShowNotice(utf8Text); }
-
-void TMainFrm::AddStackPanel(QWidget* panel, const QString& caption) {
-    // The stack panel stands at the right of the browsers, made with its first panel.
-    if (!stackPanel_) stackPanel_ = CStackPanel::PlaceBeside(*browsers_);
-    stackPanel_->AddPanel(panel, caption);
-}
-
-void TMainFrm::SetStatusText(int panel, const QString& text) { status_->SetText(panel, text); }
-
-void TMainFrm::SettingsChanged() {
-    area_->ApplySettings();
-    status_->ApplyProgramName();
-    status_->ApplyProgramIcon();
-    // The display checks, the login action and menu, then the lists of the start page when shown.
-    actions_->SettingsChanged();
-    login_->StartPageLists();
-    RefreshStatus();
-}
-
-void TMainFrm::SetZoom(int percent) {
-    settings_.zoom = percent;
-    ActiveBrowser()->SetZoom(percent);
-    actions_->ShowZoom(percent);
 }
 
 // ---- the frame's parts ------------------------------------------------------------------------
@@ -287,43 +223,11 @@ void TMainFrm::BuildGameBrowser() {
     Windows().Register("TZW", [zw]() -> QWidget* { return zw.data(); });
 }
 
-// ---- the window -------------------------------------------------------------------------------
-
-void TMainFrm::MinimizeApp() {
-    // Hiding into the tray happens on the state change (changeEvent).
-    showMinimized();
-}
-
-void TMainFrm::MaximizeWindow() { showMaximized(); }
-
-void TMainFrm::RestoreApp() {
-    if (restoring_) return;  // the program password is being asked
-    if (settings_.Secure1 == 1 && settings_.Secure2 == 1 && Windows().Has("TuPass")) {
-        restoring_ = true;
-        const bool allowed = Windows().Open("TuPass");
-        restoring_ = false;
-        if (!allowed) return;
-    }
-    if (isMinimized() || !isVisible()) showNormal();
-    raise();
-    activateWindow();
-    status_->Tray()->SetVisible(false);
-}
-
-void TMainFrm::RequestExit() {
-    exitFlag_ = true;
-    close();
-}
+// ---- the window ------------------------------------------------------------------------------
 
 void TMainFrm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-        // A minimised program gives its unused heap back.
-        malloc_trim(0);
-        if (settings_.showtry != 0) status_->Tray()->SetVisible(true);
-        // Only the tray icon stays; the window leaves the task bar.
-        if (settings_.showtry == 1) QTimer::singleShot(0, this, [this] { hide(); });
-    }
+    if (state_) state_->Changed(event);
 }
 
 void TMainFrm::showEvent(QShowEvent* event) {
@@ -334,50 +238,6 @@ void TMainFrm::showEvent(QShowEvent* event) {
     startUpTimer_->start();
 }
 
-void TMainFrm::closeEvent(QCloseEvent* event) {
-    if (closed_) {
-        event->accept();
-        return;
-    }
-    if (settings_.close != 1 && !exitFlag_) {
-        event->ignore();
-        if (settings_.showtry != 0) status_->Tray()->SetVisible(true);
-        if (settings_.showtry == 1)
-            hide();
-        else
-            showMinimized();
-        return;
-    }
-    SaveOnClose();
-    closed_ = true;
-    event->accept();
-    if (OnClosed) OnClosed();
-}
-
-void TMainFrm::SaveOnClose() {
-    status_->Tray()->SetVisible(false);
-    // The size as it is, also when maximised.
-    const QRect g = geometry();
-    settings_.windowX = g.x();
-    settings_.windowY = g.y();
-    settings_.windowWidth = g.width();
-    settings_.windowHeight = g.height();
-    try {
-        pugi::xml_node layout = TQV::Section(data_.usersDocument, "settings");
-        bands_->Save(layout);
-        CBandLayout::WriteToolBar(layout, bands_->ActionBarPositions(actions_->Actions()));
-        area_->SaveLists();
-    } catch (...) {
-        // A failing save of the layout must not stop the close.
-        LogSwallowed(LogCategory::Frame, "saving the tool-bar layout");
-    }
-    try {
-        objects_.FlashRules()->Save(TQV::Section(data_.usersDocument, "flashlist"));
-    } catch (...) {
-        // A failing list must not stop the close.
-        LogSwallowed(LogCategory::Frame, "saving the alert rules");
-    }
-    notices_->hide();
-}
+void TMainFrm::closeEvent(QCloseEvent* event) { state_->Close(event); }
 
 }  // namespace qv

@@ -2,7 +2,8 @@
 // The program's frame: it makes the parts of the main window and wires them together. The game
 // runs in the main browser (tab "Главное", or the window's own browser in the Z-window layout);
 // the browsing area, the actions and menus, the page calls, the status line, the login and the
-// navigation are parts of their own.
+// navigation are parts of their own; what other windows ask of the frame is CFrameCalls, the
+// window's minimise, restore and close are CFrameWindowState.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,14 +25,15 @@ class CBandBar;
 class CBrowserToolBar;
 class CChatHandler;
 class CClientFrameScripts;
+class CFrameCalls;
 class CFrameChatHost;
 class CFrameStatus;
+class CFrameWindowState;
 class CLoginHandler;
 class CMainActions;
 class CMainBrowserCalls;
 class CNavigationHandler;
 class CProgramObjects;
-class CStackPanel;
 class CTabbedArea;
 class CStatusBar;
 class TMyRegistry;
@@ -41,7 +43,7 @@ class TQV;
 class TZW;
 class TreminderFrm;
 
-class TMainFrm : public QMainWindow, public IFrame {
+class TMainFrm : public QMainWindow {
     Q_OBJECT
 public:
     TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects);
@@ -66,33 +68,11 @@ public:
     TPanelEx* LinksPanel() const { return area_->LinksPanel(); }
     TPanelEx* ForumsPanel() const { return area_->ForumsPanel(); }
 
-    // ---- IFrame ----
-    QWidget* FrameWidget() override { return this; }
-    // Script (cp1251) in the main browser's top window, or in the active tab's.
-    void RunScript(const std::string& script) override;
-    void RunScriptInActiveTab(const std::string& script) override;
-    // mode 8: window.open; else the address (made absolute on the current city) opens in the
-    // game's main frame.
-    void OpenAddress(const std::string& address, int mode) override;
-    void PostToGame(const std::string& address, const std::string& targetFrame,
-                    const std::string& referrer, const std::string& body) override;
-    void OpenInNewTab(const QString& address) override { OpenInNewWindow(address); }
-    void AddToPrivate(const std::string& name) override;
-    void AppendToChatLine(const std::string& text) override;
-    void AddEvent(const std::string& text) override;
-    void ShowNotice(const std::string& utf8Text) override;
-    void AddStackPanel(QWidget* panel, const QString& caption) override;
-    void SetStatusText(int panel, const QString& text) override;
-    void SettingsChanged() override;
-    TWBrowser* MainBrowser() override { return mainBrowser_; }
+    // What the program's windows and the frame's parts ask of the frame.
+    IFrame& Frame() const;
+    TWBrowser* MainBrowser() const { return mainBrowser_; }
     // The active tab of this window; in the Z-window layout the game's browser.
-    TWBrowser* ActiveBrowser() override;
-    void SetZoom(int percent) override;
-    void MinimizeApp() override;
-    void MaximizeWindow() override;
-    void RestoreApp() override;
-    // Closes the window for good (the exit flag), whatever the close settings say.
-    void RequestExit() override;
+    TWBrowser* ActiveBrowser() const;
 
     // ---- the browsing area's commands (menus, tool bars, keys) ----
     TWBrowser* OpenInNewWindow(const QString& address) { return area_->OpenInNewWindow(address); }
@@ -127,7 +107,6 @@ private:
     void BuildBars();
     void BuildTabbedArea(CTabbedArea& area);
     void BuildGameBrowser();
-    void SaveOnClose();
 
     TMyRegistry& settings_;
     TQV& data_;
@@ -135,13 +114,14 @@ private:
     IBrowsingArea* area_ = nullptr;
     QPointer<TZW> zw_;              // a window of its own; the registry may free it first at shutdown
     QWidget* browsers_ = nullptr;  // what the stack panel stands beside
-    CStackPanel* stackPanel_ = nullptr;
     TWBrowser* mainBrowser_ = nullptr;
     CBrowserToolBar* browserBar_ = nullptr;
     QToolBar* actionBar_ = nullptr;
     CMainActions* actions_ = nullptr;
     std::unique_ptr<CBandBar> bands_;
     std::unique_ptr<TreminderFrm> notices_;
+    // Before the parts that take it, so it outlives them.
+    std::unique_ptr<CFrameCalls> frame_;
     // The help page's generated parts and the plug-ins, added to the frames they belong in.
     std::unique_ptr<CClientFrameScripts> frameScripts_;
     std::unique_ptr<CLoginHandler> login_;
@@ -149,11 +129,9 @@ private:
     std::unique_ptr<CFrameStatus> status_;
     std::unique_ptr<CMainBrowserCalls> calls_;
     std::unique_ptr<CFrameChatHost> chatHost_;
+    std::unique_ptr<CFrameWindowState> state_;
     QTimer* startUpTimer_ = nullptr;
-    bool restoring_ = false;
     bool shownOnce_ = false;
-    bool exitFlag_ = false;
-    bool closed_ = false;
 };
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 #pragma once
-// What a secondary window may ask of the program's frame. The frame (TMainFrm) implements it;
+// What a secondary window may ask of the program's frame. The frame implements it (CFrameCalls);
 // window tests implement it with a recorder. Game text is Windows-1251 (cp1251), other text
 // UTF-8 or QString.
 

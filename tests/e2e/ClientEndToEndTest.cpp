@@ -373,7 +373,7 @@ private slots:
         Main()->showNormal();
         Main()->setGeometry(20, 30, 900, 650);
         QTest::qWait(200);
-        Main()->RequestExit();
+        Main()->Frame().RequestExit();
         QVERIFY(QTest::qWaitFor([&] { return !Main()->isVisible(); }, kPageWait));
         program_->Shutdown();
         const QString users = QString::fromUtf8(Cp1251::ToUtf8(ReadFile(home_.filePath(QStringLiteral("inf/users.xml"))).toStdString()).c_str());

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(ReadAll(diaryFile), diaryBefore);
 
         // The exit writes the diary whole, in its usual form, and empties the journal.
-        program.MainWindow()->RequestExit();
+        program.MainWindow()->Frame().RequestExit();
         program.Shutdown();
         QVERIFY(CDiaryJournal::Read((diaryFile + CBattleDiary::kJournalSuffix).toStdString()).empty());
         CXMLWraper saved;

@@ -77,7 +77,7 @@ private slots:
     void libraryItemPageOpensAsTheItemCard() {
         // The redirect acts in the active tab: new tabs become active.
         MyRegistry()->TabActivate = 1;
-        Main()->OpenInNewTab(QStringLiteral("http://lib.arenagame.com/item-sw_rassvet"));
+        Main()->Frame().OpenInNewTab(QStringLiteral("http://lib.arenagame.com/item-sw_rassvet"));
         TWBrowser* tab = nullptr;
         QVERIFY2(QTest::qWaitFor([&] {
                      for (TWBrowser* b : Main()->findChildren<TWBrowser*>())

@@ -329,7 +329,7 @@ private slots:
         // Saved order: the action band before the browser band.
         QVERIFY(actionBar->isVisible());
         QVERIFY(actionBar->geometry().top() < browserBar->geometry().top());
-        f.frame->RequestExit();
+        f.frame->Frame().RequestExit();
         QVERIFY(f.closed);
         std::vector<int> ids, tools;
         for (pugi::xml_node item : f.Layout().child("Rebar").children("item")) ids.push_back(item.attribute("id").as_int());
@@ -344,7 +344,7 @@ private slots:
         f.frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
         QVERIFY(!f.frame->ActionToolBar()->isVisible());
-        f.frame->RequestExit();
+        f.frame->Frame().RequestExit();
         QCOMPARE(static_cast<int>(f.Layout().child("Rebar").select_nodes("item").size()), 3);
         QVERIFY(f.Layout().child("ToolBar"));
     }
@@ -480,7 +480,7 @@ private slots:
         for (int chosen : {2, 4}) {
             if (chosen != 2) {
                 f.settings->programicon = chosen;
-                f.frame->SettingsChanged();
+                f.frame->Frame().SettingsChanged();
             }
             const QPixmap expected = CImageListIcons::Pixmap(*f.data, "IconList", chosen);
             QVERIFY(!expected.isNull());
@@ -519,12 +519,12 @@ private slots:
         QVERIFY(!f.frame->isVisible());
         QVERIFY(f.frame->TrayIcon()->Visible());
         // Back from the tray; then hidden again and ended from the tray menu.
-        f.frame->RestoreApp();
+        f.frame->Frame().RestoreApp();
         QVERIFY(f.frame->isVisible());
         QVERIFY(!f.frame->TrayIcon()->Visible());
         f.frame->close();
         QVERIFY(!f.frame->isVisible());
-        f.frame->RequestExit();
+        f.frame->Frame().RequestExit();
         QVERIFY(f.closed);
         QVERIFY(f.Layout().child("Rebar"));
     }
@@ -545,7 +545,7 @@ private slots:
             f.frame->show();
             QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
             f.frame->close();
-            f.frame->RestoreApp();
+            f.frame->Frame().RestoreApp();
             QCOMPARE(asked, 1);
             QCOMPARE(f.frame->isVisible(), answer);
             Windows().Clear();

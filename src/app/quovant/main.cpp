@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     {
         qv::CProgram program(args);
         instance.OnActivate = [&program] {
-            if (qv::TMainFrm* main = program.MainWindow()) main->RestoreApp();
+            if (qv::TMainFrm* main = program.MainWindow()) main->Frame().RestoreApp();
         };
         code = program.Run();
         instance.OnActivate = nullptr;

@@ -132,7 +132,7 @@ struct FrameFixture {
         objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
         frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         actions_ = frame_->MainActions();
-        frame_->SettingsChanged();
+        frame_->Frame().SettingsChanged();
     }
     void StopFrame() {
         frame_.reset();

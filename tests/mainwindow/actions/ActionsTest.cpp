@@ -341,7 +341,7 @@ private slots:
         } zooms[] = {{150, "Action24"}, {100, "Action22"}, {133, nullptr}, {50, "Action20"}};
         for (const ZoomCase& z : zooms) {
             if (z.percent == 150) actions_->Action(QStringLiteral("Action24"))->trigger();
-            else frame_->SetZoom(z.percent);
+            else frame_->Frame().SetZoom(z.percent);
             QCOMPARE(settings_->zoom, z.percent);
             for (const char* name : {"Action26", "Action25", "Action24", "Action23", "Action22", "Action21", "Action20"}) {
                 QAction* a = actions_->Action(QString::fromLatin1(name));
@@ -349,7 +349,7 @@ private slots:
                 QCOMPARE(a->isChecked(), z.checked && std::string(z.checked) == name);
             }
         }
-        frame_->SetZoom(100);
+        frame_->Frame().SetZoom(100);
 
         // Exchangers without a deployment address are not offered.
         for (const char* name : {"exchange0", "exchange1", "exchange2", "exchange3", "exchange4"}) {

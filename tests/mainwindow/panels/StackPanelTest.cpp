@@ -202,7 +202,7 @@ private slots:
         auto frame = std::make_unique<TMainFrm>(settings, data, objects);
         TWBrowser* browser = frame->MainBrowser();
         QVERIFY(browser);
-        frame->AddStackPanel(new QLabel(QStringLiteral("Ветерок [8]")), QStringLiteral("Персонажи"));
+        frame->Frame().AddStackPanel(new QLabel(QStringLiteral("Ветерок [8]")), QStringLiteral("Персонажи"));
         frame->resize(1000, 600);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
@@ -265,7 +265,7 @@ private slots:
         TMainFrm frame(settings, data, objects);
         QVERIFY(!frame.findChild<CStackPanel*>());
         auto* panel = new QLabel(QStringLiteral("Ветерок [8]"));
-        frame.AddStackPanel(panel, QStringLiteral("Персонажи"));
+        frame.Frame().AddStackPanel(panel, QStringLiteral("Персонажи"));
         frame.resize(1000, 600);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(s.top(), b.top());
         QCOMPARE(s.right(), frame.centralWidget()->mapTo(&frame, QPoint(0, 0)).x() + frame.centralWidget()->width() - 1);
         // A second panel joins the same stack.
-        frame.AddStackPanel(new QLabel(QStringLiteral("Второй")), QStringLiteral("Ещё"));
+        frame.Frame().AddStackPanel(new QLabel(QStringLiteral("Второй")), QStringLiteral("Ещё"));
         QCOMPARE(frame.findChildren<CStackPanel*>().size(), 1);
         QCOMPARE(stack->PanelCount(), 2);
         test::SaveScreenshot(frame, QStringLiteral("main_window_stack_panel"));

@@ -301,7 +301,7 @@ private slots:
             f.settings->progName = "Блокнот";
             f.settings->showImages = 0;
             f.settings->playSounds = 1;
-            f.frame->SettingsChanged();
+            f.frame->Frame().SettingsChanged();
             if (zwEnabled) QCOMPARE(f.Z().AlphaValue(), 153);
             QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Блокнот"));
             QCOMPARE(f.frame->TrayIcon()->Hint(), QStringLiteral("Блокнот"));

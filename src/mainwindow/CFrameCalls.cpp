@@ -1,0 +1,108 @@
+#include "mainwindow/CFrameCalls.h"
+
+#include <QMainWindow>
+
+#include "browser/TWBrowser.h"
+#include "chat/CChatHandler.h"
+#include "core/Cp1251.h"
+#include "core/Deployment.h"
+#include "core/TMyRegistry.h"
+#include "mainwindow/CFrameStatus.h"
+#include "mainwindow/CFrameWindowState.h"
+#include "mainwindow/CLoginHandler.h"
+#include "mainwindow/CProgramObjects.h"
+#include "mainwindow/IBrowsingArea.h"
+#include "mainwindow/actions/CMainActions.h"
+#include "mainwindow/panels/CStackPanel.h"
+#include "mainwindow/panels/TreminderFrm.h"
+#include "model/ScriptText.h"
+#include "pages/GameAddress.h"
+
+namespace qv {
+
+namespace {
+
+QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8(s).c_str()); }
+
+}  // namespace
+
+CFrameCalls::CFrameCalls(QMainWindow& window, TMyRegistry& settings, CProgramObjects& objects, TreminderFrm& notices)
+    : window_(window), settings_(settings), objects_(objects), notices_(notices) {}
+
+QWidget* CFrameCalls::FrameWidget() { return &window_; }
+
+// The frame's commands work on the active tab of this window; the Z-window's tabs are its own.
+TWBrowser* CFrameCalls::ActiveBrowser() {
+    if (!p_) return nullptr;
+    TWBrowser* b = p_->area.ActiveBrowser();
+    return b && b->window() == &window_ ? b : &p_->mainBrowser;
+}
+
+void CFrameCalls::RunScript(const std::string& script) { p_->mainBrowser.ExecScript1251(script); }
+
+void CFrameCalls::RunScriptInActiveTab(const std::string& script) {
+    if (TWBrowser* b = ActiveBrowser()) b->ExecScript(From1251(script));
+}
+
+void CFrameCalls::OpenAddress(const std::string& address, int mode) {
+    if (mode == 8) {
+        RunScript("window.open(\"" + JsEscape(address) + "\");");
+        return;
+    }
+    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
+    p_->mainBrowser.Navigate(From1251(GameAddress::CityAddress(address, city, Hosts().Domain1())),
+                             From1251(settings_.mainFrameName));
+}
+
+void CFrameCalls::PostToGame(const std::string& address, const std::string& targetFrame, const std::string& referrer,
+                             const std::string& body) {
+    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
+    p_->mainBrowser.NavigatePost(From1251(GameAddress::CityAddress(address, city, Hosts().Domain1())),
+                                 From1251(targetFrame), QByteArray::fromStdString(body), From1251(referrer));
+}
+
+void CFrameCalls::OpenInNewTab(const QString& address) { p_->area.OpenInNewWindow(address); }
+
+void CFrameCalls::AddToPrivate(const std::string& name) { RunScript("top.AddToPrivate('" + JsEscape(name) + "',true);"); }
+
+void CFrameCalls::AppendToChatLine(const std::string& text) {
+    RunScript("try{var f=top.frames['bottom'].document.F1;f.text.value+='" + JsEscape(text) +
+              "';f.text.focus();}catch(e){}");
+}
+
+void CFrameCalls::AddEvent(const std::string& text) {
+    if (CChatHandler* chat = objects_.Chat()) chat->AddEvent(text, 0);
+}
+
+void CFrameCalls::ShowNotice(const std::string& utf8Text) { notices_.ShowNotice(utf8Text); }
+
+void CFrameCalls::AddStackPanel(QWidget* panel, const QString& caption) {
+    // The stack panel stands at the right of the browsers, made with its first panel.
+    if (!stackPanel_) stackPanel_ = CStackPanel::PlaceBeside(p_->browsers);
+    stackPanel_->AddPanel(panel, caption);
+}
+
+void CFrameCalls::SetStatusText(int panel, const QString& text) { p_->status.SetText(panel, text); }
+
+void CFrameCalls::SettingsChanged() {
+    p_->area.ApplySettings();
+    p_->status.ApplyProgramName();
+    p_->status.ApplyProgramIcon();
+    // The display checks, the login action and menu, then the lists of the start page when shown.
+    p_->actions.SettingsChanged();
+    p_->login.StartPageLists();
+    p_->status.Refresh();
+}
+
+void CFrameCalls::SetZoom(int percent) {
+    settings_.zoom = percent;
+    ActiveBrowser()->SetZoom(percent);
+    p_->actions.ShowZoom(percent);
+}
+
+void CFrameCalls::MinimizeApp() { p_->windowState.Minimize(); }
+void CFrameCalls::MaximizeWindow() { p_->windowState.Maximize(); }
+void CFrameCalls::RestoreApp() { p_->windowState.Restore(); }
+void CFrameCalls::RequestExit() { p_->windowState.RequestExit(); }
+
+}  // namespace qv
