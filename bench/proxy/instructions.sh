@@ -14,29 +14,10 @@ build="${QV_BENCH_BUILD:-$root/build/bench-proxy}"
 seconds="${QV_BENCH_SECONDS:-3}"
 baseline="${QV_BENCH_BASELINE:-}"
 
-missing=()
-for p in wrk valgrind curl; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WITH_UI=OFF >/dev/null
-fi
-ninja -C "$build" proxy_bench_origin proxy_bench_host >/dev/null
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done; echo "timeout: $1" >&2; exit 1; }
+# The packages it drives, the build, the scratch folder (common.sh).
+source "$here/common.sh"
+bench_install wrk valgrind curl
+bench_build
 
 "$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & pids+=($!)
 wait_file "$work/origin.port"; oport="$(cat "$work/origin.port")"

@@ -24,33 +24,13 @@ rounds="${QV_BENCH_ROUNDS:-3}"
 baseline="${QV_BENCH_BASELINE:-}"
 skip=" ${QV_BENCH_SKIP:-} "
 
-# The comparison proxies and the load generator (Debian packages), installed when missing.
-missing=()
-for p in wrk privoxy mitmproxy; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WITH_UI=OFF >/dev/null
-fi
-ninja -C "$build" proxy_bench_origin proxy_bench_host >/dev/null
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The comparison proxies and the load generator (Debian packages), installed when missing;
+# the build and the scratch folder (common.sh).
+source "$here/common.sh"
+bench_install wrk privoxy mitmproxy
+bench_build
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; echo "timeout: $1" >&2; exit 1; }
 wait_port() { for _ in $(seq 150); do (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null && return 0; sleep 0.1; done; echo "timeout: port $1" >&2; exit 1; }
 
 "$build/bench/proxy/proxy_bench_origin" "$work/origin.port" & opid=$!; pids+=($opid)
