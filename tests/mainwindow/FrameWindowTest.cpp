@@ -40,32 +40,17 @@
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/TestRegistry.h"
+#include "mainwindow/TestFrame.h"
 
 namespace qv {
 
 class FrameWindowTest : public QObject {
     Q_OBJECT
 
-    struct Frame {
-        test::TempDir dir;
-        std::unique_ptr<TMyRegistry> settings;
-        std::unique_ptr<TQV> data;
-        std::unique_ptr<CProgramObjects> objects;  // outlives the frame
-        std::unique_ptr<TMainFrm> frame;
+    struct Frame : test::TestFrame {
         bool closed = false;
 
-        explicit Frame(const std::function<void(TMyRegistry&, TQV&)>& prepare = {}) {
-            settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-            settings->open = 0;
-            settings->windowX = 10;
-            settings->windowY = 10;
-            settings->windowWidth = 900;
-            settings->windowHeight = 600;
-            CResource resources(QV_RESOURCES_DIR);
-            data = std::make_unique<TQV>(*settings, resources, false);
-            if (prepare) prepare(*settings, *data);
-            objects = std::make_unique<CProgramObjects>(*settings, *data);
-            frame = std::make_unique<TMainFrm>(*settings, *data, *objects);
+        explicit Frame(const std::function<void(TMyRegistry&, TQV&)>& prepare = {}) : TestFrame({}, prepare) {
             frame->OnClosed = [this] { closed = true; };
         }
         CTabBar& Bar() { return *frame->Tabs(); }

@@ -31,34 +31,20 @@
 #include "windows/WindowRegistry.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/TestRegistry.h"
+#include "mainwindow/TestFrame.h"
 
 namespace qv {
 
 class ZWindowTest : public QObject {
     Q_OBJECT
 
-    struct Frame {
-        test::TempDir dir;
-        std::unique_ptr<TMyRegistry> settings;
-        std::unique_ptr<TQV> data;
-        std::unique_ptr<CProgramObjects> objects;  // outlives the frame
-        std::unique_ptr<TMainFrm> frame;
-
-        explicit Frame(const std::function<void(TMyRegistry&)>& prepare = {}, bool zwEnabled = true) {
-            settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-            settings->open = 0;
-            settings->windowX = 10;
-            settings->windowY = 10;
-            settings->windowWidth = 900;
-            settings->windowHeight = 600;
-            settings->zwEnabled = zwEnabled;
-            settings->zwTop = 1;
-            if (prepare) prepare(*settings);
-            CResource resources(QV_RESOURCES_DIR);
-            data = std::make_unique<TQV>(*settings, resources, false);
-            objects = std::make_unique<CProgramObjects>(*settings, *data);
-            frame = std::make_unique<TMainFrm>(*settings, *data, *objects);
-        }
+    struct Frame : test::TestFrame {
+        explicit Frame(const std::function<void(TMyRegistry&)>& prepare = {}, bool zwEnabled = true)
+            : TestFrame([&](TMyRegistry& s) {
+                  s.zwEnabled = zwEnabled;
+                  s.zwTop = 1;
+                  if (prepare) prepare(s);
+              }) {}
         TZW& Z() { return *frame->ZWindow(); }
         QAction* Action(const char* name) { return frame->MainActions()->Action(QString::fromLatin1(name)); }
     };
