@@ -10,8 +10,16 @@
 #   - CPU time of the tree in the first 10 s, and in 30 s of idle after the login (the game's
 #     frameset stays live: its chat and online frames poll the site),
 #   - renderer processes 10 s after start.
-# Each figure is the median of the rounds with its range; ratios are client / Falkon.
-#   bench/startup/run.sh   (QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder, QV_BENCH_NO_FALKON=1,
+# A third program, the bare view (bench/startup/BareView.cpp: one window, one web view, the same
+# Qt 6 engine as the client and nothing else), is measured too when the build has it: Falkon runs
+# its own engine release (Debian's Falkon is built on Qt 5), so the client / Falkon ratios hold
+# the difference between the two engines as well; client / bare view is what the client adds.
+# Each figure is the median of the rounds with its range; ratios are client / Falkon and
+# client / bare view.
+#   bench/startup/run.sh   (QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder, QV_BENCH_NO_FALKON=1, QV_BENCH_NO_BARE=1,
+#                           QV_BENCH_START_PERF=prefix records the client and the bare view from their start with perf,
+#                           QV_BENCH_BREAKDOWN=1 prints CPU and PSS at 10 s by process kind,
+#                           QV_BENCH_SMAPS=folder keeps every process's smaps at 10 s there (where the memory is),
 #                           QV_BENCH_IDLE_THREADS=1 also lists the threads that used CPU while idle,
 #                           QV_BENCH_IDLE_PERF=file records the client's main process while idle with perf)
 # QV_BENCH_BASELINE=<another client binary> (an earlier build) runs that one too, in the same rounds,
@@ -39,16 +47,20 @@ fi
 
 client="$build/src/app/quovant"
 site="$build/demo/quovant-demo-site"
+bare="$build/bench/startup/qv_bare_view"
 if [ ! -x "$client" ] || [ ! -x "$site" ]; then
   cmake --build "$build" --target quovant quovant-demo-site >/dev/null
 fi
+# The engine's yardstick is built when the build has the benchmarks (QV_WITH_BENCH).
+if [ ! -x "$bare" ]; then cmake --build "$build" --target qv_bare_view >/dev/null 2>&1 || true; fi
+[ -x "$bare" ] && [ "${QV_BENCH_NO_BARE:-0}" != "1" ] || bare=""
 falkon=""
 if [ "${QV_BENCH_NO_FALKON:-0}" != "1" ] && command -v falkon >/dev/null; then falkon="$(command -v falkon)"; fi
 
-exec python3 - "$client" "$site" "$falkon" "$rounds" "${QV_BENCH_BASELINE:-}" <<'PY'
+exec python3 - "$client" "$site" "$falkon" "$rounds" "${QV_BENCH_BASELINE:-}" "$bare" <<'PY'
 import os, signal, socket, statistics, subprocess, sys, tempfile, threading, time
 
-client, site, falkon, rounds, baseline = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+client, site, falkon, rounds, baseline, bare = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5], sys.argv[6]
 def interrupted(*_): raise KeyboardInterrupt
 signal.signal(signal.SIGTERM, interrupted)
 signal.signal(signal.SIGINT, interrupted)  # also when started in the background
@@ -186,6 +198,33 @@ def renderers(pid):
             n += sum(1 for k in kids.get(p, []) if b"--type=zygote" in cmd.get(k, b""))
     return n
 
+def by_kind(pid):
+    """CPU (s) and PSS (MB) of the tree by process kind: where the start-up goes."""
+    kids, cmd, parent = children_map(), {}, {}
+    for pp, ks in kids.items():
+        for k in ks: parent[k] = pp
+    out = {}
+    for p in tree(pid):
+        try:
+            with open("/proc/%d/cmdline" % p, "rb") as f: c = f.read()
+            with open("/proc/%d/stat" % p) as f: s = f.read()
+        except OSError: continue
+        kind = "main"
+        if b"--type=" in c: kind = c.split(b"--type=", 1)[1].split(b"\0", 1)[0].decode()
+        if b"--utility-sub-type=" in c: kind += "/" + c.split(b"--utility-sub-type=", 1)[1].split(b"\0", 1)[0].decode().split(".")[-1]
+        if kind == "zygote" and b"--type=zygote" in cmd.get(parent.get(p), b""): kind = "renderer"
+        cmd[p] = c
+        v = s[s.rindex(")") + 2:].split()
+        pss = 0
+        try:
+            with open("/proc/%d/smaps_rollup" % p) as f:
+                for l in f:
+                    if l.startswith("Pss:"): pss = int(l.split()[1])
+        except OSError: pass
+        cpu, mem = out.get(kind, (0.0, 0.0))
+        out[kind] = (cpu + (int(v[11]) + int(v[12]) + int(v[13]) + int(v[14])) / TCK, mem + pss / 1024.0)
+    return ", ".join("%s %.2f s %.0f MB" % (k, c, m) for k, (c, m) in sorted(out.items()))
+
 def thread_ticks(pid):
     """CPU ticks of every thread of the tree, by (process kind, pid, thread name, tid)."""
     out = {}
@@ -237,6 +276,13 @@ def size_windows(pid, env):
         subprocess.run(["xdotool", "windowsize", w] + list(WINDOW), env=env, capture_output=True, timeout=10)
     return wid
 
+def start_perf(kind):
+    """The perf command to start a program under (QV_BENCH_START_PERF=file prefix): the whole
+    tree from its first instruction, by program name in `perf report --sort comm,dso`."""
+    prefix = os.environ.get("QV_BENCH_START_PERF")
+    if not prefix: return []
+    return ["perf", "record", "-q", "-F", "499", "-g", "-o", "%s-%s.%d" % (prefix, kind, time.time_ns()), "--"]
+
 def run_client(home, program=client):
     os.makedirs(home + "/inf", exist_ok=True)
     with open(home + "/inf/users.xml", "w") as f:
@@ -249,7 +295,7 @@ def run_client(home, program=client):
     # the Secret Service would wait for its time-out, which a player's desktop answers at once.
     env["QUOVANT_SECRET_SERVICE"] = "0"
     t0 = time.monotonic()
-    p = spawn([program], env=env)
+    p = spawn(start_perf("client") + [program], env=env)
     def login():
         # The login action's shortcut, typed into the main window.
         wid = size_windows(p.pid, env)
@@ -264,7 +310,8 @@ def run_client(home, program=client):
         time.sleep(0.3)
         subprocess.run(["xdotool", "key", "ctrl+e"], env=env, capture_output=True, timeout=10)
         return True
-    return p, t0, login
+    # Under perf the window belongs to perf's child: no login, the start-up is what is recorded.
+    return p, t0, (None if os.environ.get("QV_BENCH_START_PERF") else login)
 
 def run_falkon(home):
     env = base_env(home)
@@ -280,42 +327,59 @@ def run_falkon(home):
         return r.returncode == 0
     return p, t0, login
 
+def run_bare(home):
+    env = base_env(home)
+    env["QTWEBENGINE_CHROMIUM_FLAGS"] += " --proxy-server=http://127.0.0.1:%d" % relay.port
+    t0 = time.monotonic()
+    p = spawn(start_perf("bare") + [bare, "http://capitalcity.arenagame.com/"], env=env)
+    return p, t0, None  # one page and nothing else: no login
+
 def measure(kind, index):
     home = os.path.join(work, "%s-%d" % (kind, index))
     os.makedirs(home)
     relay.reset()
-    p, t0, login = (run_falkon(home) if kind == "falkon" else
+    p, t0, login = (run_falkon(home) if kind == "falkon" else run_bare(home) if kind == "bare" else
                     run_client(home, baseline if kind == "baseline" else client))
     r = {}
     try:
         sleep_until(t0 + 10)
         (r["pss10"], r["uss10"]), r["cpu10"], r["renderers"] = memory_mb(p.pid), cpu_s(p.pid), renderers(p.pid)
         r["first"] = (relay.first - t0) if relay.first else float("nan")
-        login()
-        sleep_until(time.monotonic() + 10)
-        # Counted only when the login reached the site.
-        r["pss_login"], r["uss_login"] = memory_mb(p.pid) if relay.login else (float("nan"), float("nan"))
-        c0 = cpu_s(p.pid)
-        threads0 = thread_ticks(p.pid) if os.environ.get("QV_BENCH_IDLE_THREADS") == "1" else None
-        perf = None
-        if kind == "client" and os.environ.get("QV_BENCH_IDLE_PERF"):
-            perf = subprocess.Popen(["perf", "record", "-q", "-F", "499", "--call-graph", "dwarf,32768", "-o",
-                                     os.environ["QV_BENCH_IDLE_PERF"], "-p", str(p.pid), "--", "sleep", "30"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(30)
-        if perf: perf.wait(60)
-        r["idle30"] = cpu_s(p.pid) - c0  # the game's frameset is live: its chat and online list poll
-        if threads0 is not None: print_busy_threads(threads0, thread_ticks(p.pid), 30)
-        r["renderers_login"] = renderers(p.pid)
+        if os.environ.get("QV_BENCH_BREAKDOWN") == "1": print("    %s at 10 s: %s" % (kind, by_kind(p.pid)), flush=True)
+        if os.environ.get("QV_BENCH_SMAPS"):
+            for q in tree(p.pid):
+                subprocess.run("cp /proc/%d/smaps %s/%s-%d-%d.smaps; tr '\\0' ' ' < /proc/%d/cmdline > %s/%s-%d-%d.cmd"
+                               % (q, os.environ["QV_BENCH_SMAPS"], kind, index, q, q, os.environ["QV_BENCH_SMAPS"], kind, index, q),
+                               shell=True, stderr=subprocess.DEVNULL)
+        if login is None:
+            # Start-up figures only.
+            for k in ("pss_login", "uss_login", "idle30", "renderers_login"): r[k] = float("nan")
+        else:
+            login()
+            sleep_until(time.monotonic() + 10)
+            # Counted only when the login reached the site.
+            r["pss_login"], r["uss_login"] = memory_mb(p.pid) if relay.login else (float("nan"), float("nan"))
+            c0 = cpu_s(p.pid)
+            threads0 = thread_ticks(p.pid) if os.environ.get("QV_BENCH_IDLE_THREADS") == "1" else None
+            perf = None
+            if kind == "client" and os.environ.get("QV_BENCH_IDLE_PERF"):
+                perf = subprocess.Popen(["perf", "record", "-q", "-F", "499", "--call-graph", "dwarf,32768", "-o",
+                                         os.environ["QV_BENCH_IDLE_PERF"], "-p", str(p.pid), "--", "sleep", "30"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(30)
+            if perf: perf.wait(60)
+            r["idle30"] = cpu_s(p.pid) - c0  # the game's frameset is live: its chat and online list poll
+            if threads0 is not None: print_busy_threads(threads0, thread_ticks(p.pid), 30)
+            r["renderers_login"] = renderers(p.pid)
     finally:
         stop(p)
     print("  %-8s round %d: first request %.2f s, PSS %.0f MB at 10 s, %.0f MB after login (USS %.0f, %.0f), "
-          "CPU %.2f s in 10 s, %.2f s in 30 s idle, renderers %d (%d after login)" %
+          "CPU %.2f s in 10 s, %.2f s in 30 s idle, renderers %.0f (%.0f after login)" %
           (kind, index, r["first"], r["pss10"], r["pss_login"], r["uss10"], r["uss_login"], r["cpu10"], r["idle30"],
            r["renderers"], r["renderers_login"]), flush=True)
     return r
 
-kinds = ["client"] + (["baseline"] if baseline else []) + (["falkon"] if falkon else [])
+kinds = ["client"] + (["baseline"] if baseline else []) + (["falkon"] if falkon else []) + (["bare"] if bare else [])
 results = {k: [] for k in kinds}
 try:
     for i in range(1, rounds + 1):
@@ -340,13 +404,14 @@ def cell(k, key, fmt):
     # wait) is left out and counted.
     v = [r[key] for r in results[k] if r[key] == r[key]]
     missed = len(results[k]) - len(v)
-    if not v: return "- (%d missed)" % missed, 0
+    if not v: return ("- (%d missed)" % missed if k != "bare" else "-"), 0
     text = (fmt + " (" + fmt + "-" + fmt + ")") % (statistics.median(v), min(v), max(v))
     return text + (" %d missed" % missed if missed else ""), statistics.median(v)
-others = [k for k in ("baseline", "falkon") if k in kinds]
+others = [k for k in ("baseline", "falkon", "bare") if k in kinds]
+titles = {"baseline": "baseline", "falkon": "Falkon", "bare": "bare view"}
 print()
 print("%-50s %-30s" % ("median (range) of %d rounds" % rounds, "client") +
-      "".join(" %-30s %-8s" % (k if k == "baseline" else "Falkon", "ratio") for k in others))
+      "".join(" %-30s %-8s" % (titles[k], "ratio") for k in others))
 for key, text, fmt in rows:
     c, cm = cell("client", key, fmt)
     line = "%-50s %-30s" % (text, c)
