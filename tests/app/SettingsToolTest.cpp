@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "core/CDataFolderLock.h"
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
 #include "core/TQV.h"
@@ -41,6 +42,25 @@ protected:
         if (!test::FileExists(test::ToolPath())) GTEST_FAIL() << "qvtool not built at " << test::ToolPath();
     }
 };
+
+TEST_F(SettingsTool, AFolderInUseIsLeftAloneAndAFreedOneUsed) {
+    TempDir dir;
+    const std::string home = dir / "home";
+    ::mkdir(home.c_str(), 0700);
+    // A live holder: this test process, as a running client would be.
+    CDataFolderLock client(home);
+    ASSERT_EQ(client.Acquire(), CDataFolderLock::Result::Owner);
+    ToolRun r = RunTool("settings --home '" + home + "'");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(test::FileExists(home + "/inf/users.xml"));  // nothing loaded, nothing saved
+
+    client.Release();
+    r = RunTool("settings --home '" + home + "'");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_TRUE(test::FileExists(home + "/inf/users.xml"));
+    EXPECT_FALSE(test::FileExists(home + "/quovant.lock"));  // given back at the end
+}
 
 TEST_F(SettingsTool, FreshFolderIsCreatedAndEverySettingPrinted) {
     TempDir dir;

@@ -103,6 +103,9 @@ int RunProxy(const std::vector<std::string>& args) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // A client running on the folder would lose what it saves, or this its changes.
+    CDataFolderLock lock(options.programFolder);
+    if (!ToolCommand::HoldDataFolder(lock, options.programFolder, "proxy")) return 1;
     CoreSession session(options);
     const Deployment& hosts = Hosts();
     QV_SetGameHosts(hosts.domainSuffix1.c_str(), hosts.domainSuffix2.c_str(), hosts.forumHost.c_str());

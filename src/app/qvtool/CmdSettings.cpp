@@ -39,6 +39,9 @@ int RunSettings(const std::vector<std::string>& args) {
     if (options.programFolder.empty()) options.programFolder = DefaultProgramFolder();
     options.args = {"qvtool"};
 
+    // A client running on the folder would lose what it saves, or this its changes.
+    CDataFolderLock lock(options.programFolder);
+    if (!ToolCommand::HoldDataFolder(lock, options.programFolder, "settings")) return 1;
     CoreSession session(options);
     for (auto [key, value] : session.Settings().SettingLines(showSecrets)) {
         // The keys that encode the stored passwords are secrets like the passwords themselves.

@@ -1,5 +1,9 @@
 #include "ToolCommand.h"
 
+#include <cstdio>
+
+#include "core/AppFolders.h"
+
 namespace qv::tool {
 namespace {
 std::vector<ToolCommand::Entry>& Table() {
@@ -18,6 +22,27 @@ const ToolCommand::Entry* ToolCommand::Find(const std::string& name) {
     for (const auto& e : Table())
         if (name == e.name) return &e;
     return nullptr;
+}
+
+bool ToolCommand::HoldDataFolder(CDataFolderLock& lock, const std::string& folder, const char* command) {
+    MakePrivateFolder(folder);
+    switch (lock.Acquire()) {
+    case CDataFolderLock::Result::Owner:
+        return true;
+    case CDataFolderLock::Result::Failed:
+        std::fprintf(stderr, "qvtool %s: no lock file can be made in %s; going on without one\n", command,
+                     folder.c_str());
+        return true;
+    case CDataFolderLock::Result::Busy:
+        break;
+    }
+    if (lock.HolderPid() > 0)
+        std::fprintf(stderr, "qvtool %s: the data folder %s is in use by process %lld (%s); close it first\n", command,
+                     folder.c_str(), lock.HolderPid(), lock.HolderName().c_str());
+    else
+        std::fprintf(stderr, "qvtool %s: the data folder %s is locked (%s holds no process number)\n", command,
+                     folder.c_str(), lock.FileName().c_str());
+    return false;
 }
 
 } // namespace qv::tool

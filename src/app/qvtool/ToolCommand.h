@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/CDataFolderLock.h"
+
 namespace qv::tool {
 
 // A qvtool subcommand. Each command lives in its own source file and registers itself with
@@ -20,6 +22,11 @@ public:
     };
     static const std::vector<Entry>& All();
     static const Entry* Find(const std::string& name);
+
+    // Takes the data folder's lock for a command that loads and saves the data files (making
+    // the folder first, as the program does); false, with the reason on stderr, while a client
+    // or another command holds it. A folder that cannot hold a lock file is used without one.
+    static bool HoldDataFolder(CDataFolderLock& lock, const std::string& folder, const char* command);
 };
 
 } // namespace qv::tool
