@@ -11,17 +11,17 @@ namespace qv {
 
 namespace {
 
-bool Marked(pugi::xml_node node) {
-    return std::string(node.attribute(CPasswordVault::kStoreAttribute).value()) == CPasswordVault::kStoreName;
+bool Marked(pugi::xml_node node, const char* marker = CPasswordVault::kStoreAttribute) {
+    return std::string(node.attribute(marker).value()) == CPasswordVault::kStoreName;
 }
 
-void Mark(pugi::xml_node node, bool on) {
+void Mark(pugi::xml_node node, bool on, const char* marker = CPasswordVault::kStoreAttribute) {
     if (on) {
-        pugi::xml_attribute a = node.attribute(CPasswordVault::kStoreAttribute);
-        if (!a) a = node.append_attribute(CPasswordVault::kStoreAttribute);
+        pugi::xml_attribute a = node.attribute(marker);
+        if (!a) a = node.append_attribute(marker);
         a.set_value(CPasswordVault::kStoreName);
     } else {
-        node.remove_attribute(CPasswordVault::kStoreAttribute);
+        node.remove_attribute(marker);
     }
 }
 
@@ -67,6 +67,17 @@ void CPasswordVault::AfterLoad(CXMLWraper& users, TMyRegistry& settings) {
         } else if (*password.value()) {
             Put(key, password.value());
         }
+        // The account's order-office password, only where the account has one.
+        pugi::xml_attribute office = user.attribute("pofp");
+        const std::string officeKey = OfficeKey(user.attribute("login").value());
+        if (Marked(user, kOfficeStoreAttribute) && !*office.value()) {
+            std::string secret;
+            fetch(officeKey, secret);
+            if (!office) office = user.append_attribute("pofp");
+            office.set_value(secret.c_str());
+        } else if (*office.value()) {
+            Put(officeKey, office.value());
+        }
     }
     pugi::xml_node orvane = TQV::Section(users, "Orvane");
     if (!available_ || !orvane) return;
@@ -79,27 +90,28 @@ void CPasswordVault::AfterLoad(CXMLWraper& users, TMyRegistry& settings) {
 void CPasswordVault::BeforeSave(CXMLWraper& users) {
     std::set<std::string> kept;
     // Decides one password's place; returns whether the file's attribute is to be emptied.
-    auto place = [&](pugi::xml_node node, pugi::xml_attribute password, const std::string& key) {
+    auto place = [&](pugi::xml_node node, pugi::xml_attribute password, const std::string& key,
+                     const char* marker = kStoreAttribute) {
         const std::string secret = password.value();
         if (secret.empty() && unreadable_.count(key) != 0) {
             // Kept in a store that would not give it now (a locked keyring): it stays there.
-            Mark(node, true);
+            Mark(node, true, marker);
             return;
         }
         if (!available_) {
             // An entry the store keeps but could not give now stays there (and marked); a
             // password typed since goes into the file as before.
-            if (!secret.empty()) Mark(node, false);
+            if (!secret.empty()) Mark(node, false, marker);
             return;
         }
         if (secret.empty() || kept.count(key) != 0 || !Put(key, secret)) {
             // No password, a second account of the same name, or a store that refused: the
             // file keeps what it has.
-            Mark(node, false);
+            Mark(node, false, marker);
             return;
         }
         kept.insert(key);
-        Mark(node, true);
+        Mark(node, true, marker);
         password.set_value("");
     };
     pugi::xml_node list = TQV::Section(users, "users");
@@ -107,6 +119,12 @@ void CPasswordVault::BeforeSave(CXMLWraper& users) {
         pugi::xml_attribute password = user.attribute("password");
         if (!password) password = user.append_attribute("password");
         place(user, password, AccountKey(user.attribute("login").value()));
+        // An office password is placed only where there is one (or was, in the store).
+        pugi::xml_attribute office = user.attribute("pofp");
+        if (office || Marked(user, kOfficeStoreAttribute)) {
+            if (!office) office = user.append_attribute("pofp");
+            place(user, office, OfficeKey(user.attribute("login").value()), kOfficeStoreAttribute);
+        }
     }
     if (pugi::xml_node orvane = TQV::Section(users, "Orvane")) {
         pugi::xml_attribute password = orvane.attribute("Password");
@@ -127,6 +145,11 @@ std::string CPasswordVault::PlaceOfAccount(pugi::xml_node user, bool encoded) {
     if (Marked(user) && !*user.attribute("password").value()) return kStoreName;
     if (!*user.attribute("password").value()) return "none";
     return encoded ? "users.xml (encoded)" : "users.xml (plain text)";
+}
+
+std::string CPasswordVault::PlaceOfOffice(pugi::xml_node user) {
+    if (Marked(user, kOfficeStoreAttribute) && !*user.attribute("pofp").value()) return kStoreName;
+    return *user.attribute("pofp").value() ? "users.xml (encoded)" : "none";
 }
 
 std::string CPasswordVault::PlaceOfOrderSite(pugi::xml_node orvane) {

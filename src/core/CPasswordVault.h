@@ -1,8 +1,9 @@
 #pragma once
-// Where the passwords of the stored accounts and the order site's password are kept on disk.
-// With a password store that answers, each lives there, one entry per account ("account/" +
-// login, and "order-site"); the data file keeps an empty attribute and the marker
-// kStoreAttribute = kStoreName on its element. Without one, they stay in inf/users.xml as
+// Where the passwords of the stored accounts, their order-office passwords (`pofp`) and the
+// order site's password are kept on disk. With a password store that answers, each lives there,
+// one entry per account ("account/" + login, "office/" + login, and "order-site"); the data file
+// keeps an empty attribute and a marker on its element (kStoreAttribute = kStoreName, for an
+// office password kOfficeStoreAttribute = kStoreName). Without one, they stay in inf/users.xml as
 // before (encoded or plain, by the settings), and a password already in the store stays there
 // until a store answers again.
 //
@@ -27,8 +28,10 @@ class CPasswordVault {
 public:
     static constexpr const char* kStoreAttribute = "passwordStore";
     static constexpr const char* kStoreName = "secret-service";
+    static constexpr const char* kOfficeStoreAttribute = "pofpStore";
     static constexpr const char* kOrderSiteKey = "order-site";
     static std::string AccountKey(const std::string& login) { return "account/" + login; }
+    static std::string OfficeKey(const std::string& login) { return "office/" + login; }
 
     // store may be null (no store: everything stays in the file).
     explicit CPasswordVault(IPasswordStore* store);
@@ -47,6 +50,8 @@ public:
     // Where a password lives, as `qvtool settings` says it: "secret-service", "none",
     // "users.xml (encoded)" or "users.xml (plain text)".
     static std::string PlaceOfAccount(pugi::xml_node user, bool encoded);
+    // An account's order-office password: as above, "users.xml (encoded)" when in the file.
+    static std::string PlaceOfOffice(pugi::xml_node user);
     static std::string PlaceOfOrderSite(pugi::xml_node orvane);
 
 private:

@@ -37,6 +37,7 @@ namespace {
 
 const char* kModeVariable = "QV_PASSWORD_TEST_MODE";
 const std::string kKey = "Qz7!Wx3$Ec5%Rv";  // the file's password key
+const std::string kOfficeKey = "Ok4#Lm8&Pn2*Tb";  // the key of the order-office fields
 
 QByteArray Mode() { return qgetenv(kModeVariable); }
 
@@ -52,12 +53,14 @@ void Write(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// Two accounts with encoded passwords and the order site's password, as an older version saved them.
+// Two accounts with encoded passwords (the first with its order-office login and password) and the
+// order site's password, as an older version saved them.
 QByteArray OldUsersFile() {
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base><settings><keys password=\"" + kKey +
-        "\"/></settings><Orvane AutoEnter=\"0\" Login=\"orderme\" Password=\"order-pw-9\"/>"
+        "\" office=\"" + kOfficeKey + "\"/></settings><Orvane AutoEnter=\"0\" Login=\"orderme\" Password=\"order-pw-9\"/>"
         "<users active=\"0\" Encoded=\"True\"><user login=\"First\" password=\"" + TQV::Encode("first-pw-1", kKey) +
+        "\" pofl=\"" + TQV::Encode("clerk", kOfficeKey) + "\" pofp=\"" + TQV::Encode("office-pw-5", kOfficeKey) +
         "\"/><user login=\"" + Cp1251::FromUtf8("Второй") + "\" password=\"" + TQV::Encode(Cp1251::FromUtf8("второй-pw-2"), kKey) +
         "\"/></users></base>";
     return QByteArray::fromStdString(xml);
@@ -70,6 +73,7 @@ pugi::xml_node User(CoreSession& s, const char* login) {
 }
 
 std::string Password(CoreSession& s, const char* login) { return User(s, login).attribute("password").value(); }
+std::string OfficePassword(CoreSession& s, const char* login) { return User(s, login).attribute("pofp").value(); }
 
 CoreSession::Options OptionsFor(const QString& home, IPasswordStore* store) {
     CoreSession::Options o;
@@ -140,20 +144,27 @@ private slots:
             QCOMPARE(Lookup(store, "account/First"), QStringLiteral("first-pw-1"));
             QCOMPARE(Lookup(store, "account/Второй"), QStringLiteral("второй-pw-2"));
             QCOMPARE(Lookup(store, "order-site"), QStringLiteral("order-pw-9"));
+            QCOMPARE(OfficePassword(s, "First"), std::string("office-pw-5"));
+            QCOMPARE(Lookup(store, "office/First"), QStringLiteral("office-pw-5"));
+            QCOMPARE(Lookup(store, "office/Второй"), QString());  // an account without one has none
             QVERIFY(PlaceText(s).contains(QStringLiteral("хранятся в хранилище паролей")));
             QVERIFY(s.Shutdown());
         }
         const QByteArray file = ReadAll(home + "inf/users.xml");
         for (const std::string& secret : {std::string("first-pw-1"), std::string("order-pw-9"), TQV::Encode("first-pw-1", kKey),
-                                          TQV::Encode(Cp1251::FromUtf8("второй-pw-2"), kKey)})
+                                          TQV::Encode(Cp1251::FromUtf8("второй-pw-2"), kKey), std::string("office-pw-5"),
+                                          TQV::Encode("office-pw-5", kOfficeKey)})
             QVERIFY2(!file.contains(QByteArray::fromStdString(secret)), file.constData());
         QCOMPARE(file.count("passwordStore=\"secret-service\""), 3);
+        QCOMPARE(file.count("pofpStore=\"secret-service\""), 1);
+        QVERIFY(file.contains(QByteArray::fromStdString("pofl=\"" + TQV::Encode("clerk", kOfficeKey) + "\"")));  // a login stays
 
         {  // The next start: the passwords come from the store; a change and a removal are saved.
             CoreSession s(OptionsFor(home, &store));
             QCOMPARE(Password(s, "First"), std::string("first-pw-1"));  // what the login posts
             QCOMPARE(Password(s, "Второй"), std::string("второй-pw-2"));
             QCOMPARE(s.Settings().Password, std::string("order-pw-9"));
+            QCOMPARE(OfficePassword(s, "First"), std::string("office-pw-5"));
             User(s, "First").attribute("password").set_value("first-pw-changed");
             pugi::xml_node users = TQV::Section(s.Data().usersDocument, "users");
             users.remove_child(User(s, "Второй"));
@@ -192,7 +203,10 @@ private slots:
         const QByteArray afterLock = ReadAll(home + "inf/users.xml");
         QVERIFY2(afterLock.contains(QByteArray::fromStdString("login=\"Third\" password=\"" + TQV::Encode("third-pw-3", kKey) + "\" />")),
                  afterLock.constData());
-        QVERIFY(afterLock.contains("login=\"First\" password=\"\" passwordStore=\"secret-service\""));
+        // First's password and office password both stay in the store, marked.
+        QVERIFY2(afterLock.contains(QByteArray::fromStdString("login=\"First\" password=\"\" pofl=\"" + TQV::Encode("clerk", kOfficeKey) +
+                                                              "\" pofp=\"\" passwordStore=\"secret-service\" pofpStore=\"secret-service\"")),
+                 afterLock.constData());
         QCOMPARE(afterLock.count("passwordStore=\"secret-service\""), 2);  // First and the order site
     }
 
@@ -219,6 +233,8 @@ private slots:
         const QByteArray file = ReadAll(home + "inf/users.xml");
         QVERIFY2(file.contains(QByteArray::fromStdString(TQV::Encode("first-pw-1", kKey))), file.constData());
         QVERIFY(file.contains("Password=\"order-pw-9\""));
+        QVERIFY(file.contains(QByteArray::fromStdString("pofp=\"" + TQV::Encode("office-pw-5", kOfficeKey) + "\"")));
+        QVERIFY(!file.contains("pofpStore"));
         // Only the account whose password still is in the unreachable store keeps its marker.
         QCOMPARE(file.count("passwordStore=\"secret-service\""), 1);
         QVERIFY(file.contains("login=\"Kept\" password=\"\" passwordStore=\"secret-service\""));

@@ -2,7 +2,8 @@
 // Does with the data files what the program does at start and at exit, without windows: loads
 // every data file of the program folder (creating missing folders and files), loads the
 // settings, prints every setting as one "section/key=value" line and where each password lives
-// ("passwords/account/LOGIN=..." and "passwords/Orvane=...": secret-service, users.xml (encoded),
+// ("passwords/account/LOGIN=...", "passwords/office/LOGIN=..." for an account with an order-office
+// password, and "passwords/Orvane=...": secret-service, users.xml (encoded),
 // users.xml (plain text) or none), then saves as at shutdown.
 #include <cstdio>
 #include <string>
@@ -50,9 +51,13 @@ int RunSettings(const std::vector<std::string>& args) {
     }
     // Where each password lives; the passwords themselves are never printed here.
     CXMLWraper& users = session.Data().usersDocument;
-    for (pugi::xml_node user : TQV::Section(users, "users").children("user"))
+    for (pugi::xml_node user : TQV::Section(users, "users").children("user")) {
         std::printf("passwords/account/%s=%s\n", user.attribute("login").value(),
                     CPasswordVault::PlaceOfAccount(user, session.Settings().encodePasswords).c_str());
+        if (user.attribute("pofp") || user.attribute(CPasswordVault::kOfficeStoreAttribute))
+            std::printf("passwords/office/%s=%s\n", user.attribute("login").value(),
+                        CPasswordVault::PlaceOfOffice(user).c_str());
+    }
     std::printf("passwords/Orvane=%s\n", CPasswordVault::PlaceOfOrderSite(TQV::Section(users, "Orvane")).c_str());
     std::fflush(stdout);
     return session.Shutdown() ? 0 : 1;
