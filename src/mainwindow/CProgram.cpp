@@ -1,6 +1,7 @@
 #include "mainwindow/CProgram.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -61,6 +62,15 @@ CProgram::~CProgram() { Shutdown(); }
 TMSplash* CProgram::Splash() const { return splash_.data(); }
 
 bool CProgram::Start() {
+    // What each start-up step costs (QT_LOGGING_RULES="qv.frame.debug=true"): where a slow
+    // start goes, on a player's machine as in the benchmark.
+    QElapsedTimer clock;
+    clock.start();
+    std::string steps;
+    auto step = [&](const char* name) {
+        if (!LogEnabled(LogCategory::Frame, LogLevel::Debug)) return;
+        steps += std::string(steps.empty() ? "" : ", ") + name + " " + std::to_string(clock.restart()) + " ms";
+    };
     try {
         SetMessageBoxSink(&CMessageBoxes::ShowQueued);
         // Steps 4 to 8: settings, command line, language texts, data module, settings load.
@@ -73,6 +83,7 @@ bool CProgram::Start() {
             options.passwordStore = passwords_.get();
         }
         core_ = std::make_unique<CoreSession>(options);
+        step("data files and settings");
 
         // Steps 9 and 10: the splash.
         auto* splash = new TMSplash();
@@ -81,12 +92,16 @@ bool CProgram::Start() {
         splash->show();
         splash->SetText(QString::fromUtf8(kSplashLoading));
         splash->SetText(QString::fromUtf8(kSplashInitialization));
+        step("splash");
 
         // Step 11: interception, before any page exists.
         proxyPort_ = CInterception::Start();
         CSelfCastGuard::Install();
+        step("proxy");
         CBrowserProfile::Instance();
+        step("browser profile");
         CInterception::ShareCookies();
+        step("cookies");
 
         // Step 12.
         QApplication::setApplicationDisplayName(QString());
@@ -104,6 +119,7 @@ bool CProgram::Start() {
                 windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), main_->Frame()});
                 objects_->Fill(*windowContext_);
                 RegisterAllWindows(qv::Windows(), *windowContext_);
+                step("main window");
             } else if (qv::Windows().Has(name)) {
                 w = qv::Windows().Window(name);
             }
@@ -113,11 +129,14 @@ bool CProgram::Start() {
             }
             windows_.push_back(w);
         }
+        step("the other windows");
         main_->show();
         if (!core_->DataWritable()) main_->Frame().ShowNotice(core_->ReadOnlyNotice());
 
         // Step 14.
         if (TMSplash* s = Splash()) s->SetText(QString::fromUtf8(kSplashComplete));
+        step("shown");
+        if (!steps.empty()) Log(LogCategory::Frame, LogLevel::Debug, "start-up: " + steps);
         return true;
     } catch (const std::exception& e) {
         ShowError(e.what());
