@@ -2,7 +2,9 @@
 # Proxy benchmark: in one run, the same 150 KB windows-1251 page and 5 KB GIF fetched
 #   - directly from the origin,
 #   - through vantwire (page rewritten by a handler that inserts a script before "</HEAD>" and
-#     replaces a marker everywhere; GIF passed through; GIF answered from the image cache),
+#     replaces a marker everywhere; GIF passed through; GIF answered from the image cache), and
+#     at 8 connections through a second vantwire without a handler ("vantwire-plain": the page
+#     held whole and served as received), which parts the library's own CPU from the handler's,
 #   - through Privoxy and through mitmproxy doing the same rewrite,
 #   - through the floor (proxy_bench_relay, BenchRelay.cpp): a bare relay that does only the
 #     socket work any rewriting proxy must do (read the request, send it over a kept connection,
@@ -12,6 +14,7 @@
 # the work per request, which the load of a shared machine bends far less than the rates.
 # vantwire's CPU per request is also printed against the floor's: what the proxy costs above the
 # machine's own limit (an absolute goal below the floor cannot be met on this machine).
+# QV_BENCH_SKIP="vantwire-plain" (or "floor") leaves those out.
 # The machine is shared and noisy: every measurement is repeated in QV_BENCH_ROUNDS interleaved
 # rounds and the best round counts (highest throughput, lowest latency), the same for every
 # contender; CPU per page is the total over all rounds.
@@ -47,6 +50,10 @@ wait_file "$work/origin.port"; oport="$(cat "$work/origin.port")"
 mkdir -p "$work/cache"
 "$build/bench/proxy/proxy_bench_host" "$oport" "$work/cache" "$work/vantwire.port" & vpid=$!; pids+=($vpid)
 wait_file "$work/vantwire.port"; vport="$(cat "$work/vantwire.port")"
+mkdir -p "$work/cache-plain"
+"$build/bench/proxy/proxy_bench_host" "$oport" "$work/cache-plain" "$work/plain.port" plain & plainpid=$!
+pids+=($plainpid)
+wait_file "$work/plain.port"; plainport="$(cat "$work/plain.port")"
 if [ -n "$baseline" ]; then
   mkdir -p "$work/cache-before"
   LD_LIBRARY_PATH="$baseline" "$baseline/proxy_bench_host" "$oport" "$work/cache-before" "$work/before.port" & bpid=$!
@@ -137,6 +144,7 @@ for round in $(seq "$rounds"); do
     run vantwire page $c "$vport" "$page_game" "$vpid"
     run vantwire gif $c "$vport" "$gif_pass" "$vpid"
     run vantwire-cached gif $c "$vport" "$gif_cached" "$vpid"
+    if [ "$c" = 8 ]; then run vantwire-plain page $c "$plainport" "$page_game" "$plainpid"; fi
     if [ -n "$baseline" ]; then
       run vantwire-before page $c "$bport" "$page_game" "$bpid"
       run vantwire-before gif $c "$bport" "$gif_pass" "$bpid"
@@ -221,9 +229,16 @@ for v in ["vantwire", "vantwire-before"]:
             verdict = "target %s %-5s %s" % (op, goal, "met" if ok else "NOT MET")
         print("  %-47s %8.3f  %6.3f-%-6.3f  %s" % (text, best, min(each), max(each), verdict))
 print("%-49s %8.3f" % ("Privoxy CPU ms per rewritten page (c=8)", cpu_ms(rows, "privoxy", "page")))
-# The floor's CPU per request: the machine's limit for any proxy (over all rounds, then each).
-for kind, text in [("page", "floor CPU ms per page (c=8)"), ("gif", "floor CPU ms per GIF (c=8)")]:
-    if ("floor", kind, 8) in rows:
-        each = [cpu_ms(f, "floor", kind) for f in byround.values()]
-        print("%-49s %8.3f  %6.3f-%-6.3f" % (text, cpu_ms(rows, "floor", kind), min(each), max(each)))
+# The floor's CPU per request, the machine's limit for any proxy, and the library's own CPU per
+# held page without a handler (over all rounds, then each).
+for name, kind, text in [("floor", "page", "floor CPU ms per page (c=8)"), ("floor", "gif", "floor CPU ms per GIF (c=8)"),
+                         ("vantwire-plain", "page", "page held without a handler: CPU ms (c=8)")]:
+    if (name, kind, 8) in rows:
+        each = [cpu_ms(f, name, kind) for f in byround.values() if (name, kind, 8) in f]
+        print("%-49s %8.3f  %6.3f-%-6.3f" % (text, cpu_ms(rows, name, kind), min(each), max(each)))
+if ("vantwire-plain", "page", 8) in rows and ("floor", "page", 8) in rows:
+    each = [ratio(cpu_ms(f, "vantwire-plain", "page"), cpu_ms(f, "floor", "page")) for f in byround.values()
+            if ("vantwire-plain", "page", 8) in f and ("floor", "page", 8) in f]
+    print("%-49s %8.3f  %6.3f-%-6.3f" % ("page held without a handler / floor's per page",
+          ratio(cpu_ms(rows, "vantwire-plain", "page"), cpu_ms(rows, "floor", "page")), min(each), max(each)))
 PY
