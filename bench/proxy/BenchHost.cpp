@@ -1,7 +1,9 @@
-// proxy_bench_host ORIGIN_PORT CACHE_DIR PORT_FILE
+// proxy_bench_host ORIGIN_PORT CACHE_DIR PORT_FILE [plain]
 // Runs vantwire for the benchmark: the game hosts and one foreign host resolve to the origin,
 // the image cache is on in CACHE_DIR, and the page handler inserts a script before "</HEAD>"
-// and replaces a marker everywhere. Writes the proxy's port to PORT_FILE; runs until killed.
+// and replaces a marker everywhere ("plain": no handler, pages are held whole and served as
+// received, which shows the library's own cost apart from the handler's). Writes the proxy's
+// port to PORT_FILE; runs until killed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,8 +51,9 @@ void Rewrite(int32_t, const char* text, char** result, int32_t* size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: proxy_bench_host ORIGIN_PORT CACHE_DIR PORT_FILE\n");
+    const bool plain = argc == 5 && std::string_view(argv[4]) == "plain";
+    if (argc != 4 && !plain) {
+        std::fprintf(stderr, "usage: proxy_bench_host ORIGIN_PORT CACHE_DIR PORT_FILE [plain]\n");
         return 2;
     }
     const int origin = std::atoi(argv[1]);
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
     QV_SetCacheDirectory(dir.c_str());
     const unsigned char on = 1;
     QV_SetCacheEnabled(&on);
-    QV_SetHandler(&Rewrite);
+    if (!plain) QV_SetHandler(&Rewrite);
     QV_Start();
     std::ofstream(argv[3]) << QV_GetListenPort() << "\n";
     for (;;) pause();

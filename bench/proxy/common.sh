@@ -1,7 +1,7 @@
 # What the proxy benchmarks share (sourced by run.sh and instructions.sh; root, build and the
 # packages' names are set by the caller):
 #   bench_install PACKAGE...   installs the Debian packages that are missing
-#   bench_build                configures the benchmark build once and builds its two programs
+#   bench_build                configures the benchmark build once and builds its programs
 #   work, pids, cleanup        a scratch folder and the background processes, both gone at exit
 #   wait_file FILE             waits until FILE has content (30 s)
 
@@ -21,7 +21,7 @@ bench_build() {
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WITH_UI=OFF >/dev/null
   fi
-  ninja -C "$build" proxy_bench_origin proxy_bench_host >/dev/null
+  ninja -C "$build" proxy_bench_origin proxy_bench_host proxy_bench_relay >/dev/null
 }
 
 work="$(mktemp -d)"

@@ -2,11 +2,19 @@
 # Proxy benchmark: in one run, the same 150 KB windows-1251 page and 5 KB GIF fetched
 #   - directly from the origin,
 #   - through vantwire (page rewritten by a handler that inserts a script before "</HEAD>" and
-#     replaces a marker everywhere; GIF passed through; GIF answered from the image cache),
+#     replaces a marker everywhere; GIF passed through; GIF answered from the image cache), and
+#     at 8 connections through a second vantwire without a handler ("vantwire-plain": the page
+#     held whole and served as received), which parts the library's own CPU from the handler's,
 #   - through Privoxy and through mitmproxy doing the same rewrite,
+#   - through the floor (proxy_bench_relay, BenchRelay.cpp): a bare relay that does only the
+#     socket work any rewriting proxy must do (read the request, send it over a kept connection,
+#     read the answer whole, send it back unchanged), the least CPU a request can cost here,
 # with wrk: latency at 1 connection (median, p99) and throughput at 8 and 32 connections, printed
 # as ratios to direct, plus the CPU time per request of each proxy (and of the origin per GIF):
 # the work per request, which the load of a shared machine bends far less than the rates.
+# vantwire's CPU per request is also printed against the floor's: what the proxy costs above the
+# machine's own limit (an absolute goal below the floor cannot be met on this machine).
+# QV_BENCH_SKIP="vantwire-plain" (or "floor") leaves those out.
 # The machine is shared and noisy: every measurement is repeated in QV_BENCH_ROUNDS interleaved
 # rounds and the best round counts (highest throughput, lowest latency), the same for every
 # contender; CPU per page is the total over all rounds.
@@ -14,7 +22,9 @@
 # folder holding an earlier build's proxy_bench_host and libvantwire.so*: before and after
 # side by side on the same noise.
 #   bench/proxy/run.sh   (QV_BENCH_SECONDS=2 per measurement, QV_BENCH_ROUNDS=3, QV_BENCH_BUILD=build folder,
-#                         QV_BENCH_BASELINE=folder, QV_BENCH_SKIP="mitmproxy ..." contenders left out)
+#                         QV_BENCH_BASELINE=folder, QV_BENCH_SKIP="mitmproxy ..." contenders left out,
+#                         QV_BENCH_FLOOR=epoll|threads: the floor's one epoll thread (default) or a
+#                         blocking thread per connection)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -23,6 +33,7 @@ seconds="${QV_BENCH_SECONDS:-2}"
 rounds="${QV_BENCH_ROUNDS:-3}"
 baseline="${QV_BENCH_BASELINE:-}"
 skip=" ${QV_BENCH_SKIP:-} "
+floor_mode="${QV_BENCH_FLOOR:-epoll}"
 
 # The comparison proxies and the load generator (Debian packages), installed when missing;
 # the build and the scratch folder (common.sh).
@@ -39,12 +50,19 @@ wait_file "$work/origin.port"; oport="$(cat "$work/origin.port")"
 mkdir -p "$work/cache"
 "$build/bench/proxy/proxy_bench_host" "$oport" "$work/cache" "$work/vantwire.port" & vpid=$!; pids+=($vpid)
 wait_file "$work/vantwire.port"; vport="$(cat "$work/vantwire.port")"
+mkdir -p "$work/cache-plain"
+"$build/bench/proxy/proxy_bench_host" "$oport" "$work/cache-plain" "$work/plain.port" plain & plainpid=$!
+pids+=($plainpid)
+wait_file "$work/plain.port"; plainport="$(cat "$work/plain.port")"
 if [ -n "$baseline" ]; then
   mkdir -p "$work/cache-before"
   LD_LIBRARY_PATH="$baseline" "$baseline/proxy_bench_host" "$oport" "$work/cache-before" "$work/before.port" & bpid=$!
   pids+=($bpid)
   wait_file "$work/before.port"; bport="$(cat "$work/before.port")"
 fi
+
+"$build/bench/proxy/proxy_bench_relay" "$oport" "$work/floor.port" "$floor_mode" & fpid=$!; pids+=($fpid)
+wait_file "$work/floor.port"; fport="$(cat "$work/floor.port")"
 
 pport="$(free_port)"
 cat > "$work/privoxy.filter" <<'F'
@@ -126,11 +144,14 @@ for round in $(seq "$rounds"); do
     run vantwire page $c "$vport" "$page_game" "$vpid"
     run vantwire gif $c "$vport" "$gif_pass" "$vpid"
     run vantwire-cached gif $c "$vport" "$gif_cached" "$vpid"
+    if [ "$c" = 8 ]; then run vantwire-plain page $c "$plainport" "$page_game" "$plainpid"; fi
     if [ -n "$baseline" ]; then
       run vantwire-before page $c "$bport" "$page_game" "$bpid"
       run vantwire-before gif $c "$bport" "$gif_pass" "$bpid"
       run vantwire-before-cached gif $c "$bport" "$gif_cached" "$bpid"
     fi
+    run floor page $c "$fport" "$page_plain" "$fpid"
+    run floor gif $c "$fport" "$gif_plain" "$fpid"
     run privoxy page $c "$pport" "$page_plain" "$ppid"
     run privoxy gif $c "$pport" "$gif_plain" "$ppid"
     run mitmproxy page $c "$mport" "$page_plain"
@@ -155,7 +176,8 @@ for line in open(sys.argv[1]):
     r["bad"] += int(bad)
     r["cpu"] += int(after) - int(before)
 tck = int(sys.argv[2])
-names = ["direct", "vantwire", "vantwire-cached", "vantwire-before", "vantwire-before-cached", "privoxy", "mitmproxy"]
+names = ["direct", "floor", "vantwire", "vantwire-cached", "vantwire-before", "vantwire-before-cached", "privoxy",
+         "mitmproxy"]
 ratio = lambda a, b: a / b if b else float("nan")
 print()
 print("%-22s %-5s %10s %10s %10s %10s  | ratios to direct: %6s %6s %6s %6s" %
@@ -186,16 +208,18 @@ def figures(v):
         ("cached GIF c=8 throughput / direct", lambda f: ratio(f[(cached, "gif", 8)]["rps"], f[("direct", "gif", 8)]["rps"]), ">=", 1),
         ("cached GIF c=1 median / direct", lambda f: ratio(f[(cached, "gif", 1)]["p50"], f[("direct", "gif", 1)]["p50"]), "<=", 1),
         ("CPU ms per rewritten page (c=8)", lambda f: cpu_ms(f, v, "page"), "<=", 0.05),
+        ("CPU ms per rewritten page / floor's per page", lambda f: ratio(cpu_ms(f, v, "page"), cpu_ms(f, "floor", "page")), "", None),
         ("CPU ms per passed-through GIF (c=8)", lambda f: cpu_ms(f, v, "gif"), "", None),
         ("CPU ms per cached GIF (c=8)", lambda f: cpu_ms(f, cached, "gif"), "", None),
         # What the machine's load cannot bend: the work per request against the peers' work.
         ("passed-through GIF CPU / Privoxy's", lambda f: ratio(cpu_ms(f, v, "gif"), cpu_ms(f, "privoxy", "gif")), "", None),
         ("cached GIF CPU / the origin's per GIF", lambda f: ratio(cpu_ms(f, cached, "gif"), cpu_ms(f, "direct", "gif")), "", None),
+        ("passed-through GIF CPU / floor's per GIF", lambda f: ratio(cpu_ms(f, v, "gif"), cpu_ms(f, "floor", "gif")), "", None),
     ]
 for v in ["vantwire", "vantwire-before"]:
     if (v, "page", 1) not in rows or ("privoxy", "page", 1) not in rows:
         continue
-    print("%s:%s %8s  %-15s" % (v, " " * (44 - len(v)), "best", "rounds (CPU: over all rounds, then each)"))
+    print("%s:%s %8s  %-15s" % (v, " " * (48 - len(v)), "best", "rounds (CPU: over all rounds, then each)"))
     for text, fn, op, goal in figures(v):
         best = fn(rows)
         each = [fn(f) for f in byround.values()]
@@ -203,6 +227,18 @@ for v in ["vantwire", "vantwire-before"]:
         if goal is not None:
             ok = best <= goal if op == "<=" else best >= goal
             verdict = "target %s %-5s %s" % (op, goal, "met" if ok else "NOT MET")
-        print("  %-43s %8.3f  %6.3f-%-6.3f  %s" % (text, best, min(each), max(each), verdict))
-print("%-45s %8.3f" % ("Privoxy CPU ms per rewritten page (c=8)", cpu_ms(rows, "privoxy", "page")))
+        print("  %-47s %8.3f  %6.3f-%-6.3f  %s" % (text, best, min(each), max(each), verdict))
+print("%-49s %8.3f" % ("Privoxy CPU ms per rewritten page (c=8)", cpu_ms(rows, "privoxy", "page")))
+# The floor's CPU per request, the machine's limit for any proxy, and the library's own CPU per
+# held page without a handler (over all rounds, then each).
+for name, kind, text in [("floor", "page", "floor CPU ms per page (c=8)"), ("floor", "gif", "floor CPU ms per GIF (c=8)"),
+                         ("vantwire-plain", "page", "page held without a handler: CPU ms (c=8)")]:
+    if (name, kind, 8) in rows:
+        each = [cpu_ms(f, name, kind) for f in byround.values() if (name, kind, 8) in f]
+        print("%-49s %8.3f  %6.3f-%-6.3f" % (text, cpu_ms(rows, name, kind), min(each), max(each)))
+if ("vantwire-plain", "page", 8) in rows and ("floor", "page", 8) in rows:
+    each = [ratio(cpu_ms(f, "vantwire-plain", "page"), cpu_ms(f, "floor", "page")) for f in byround.values()
+            if ("vantwire-plain", "page", 8) in f and ("floor", "page", 8) in f]
+    print("%-49s %8.3f  %6.3f-%-6.3f" % ("page held without a handler / floor's per page",
+          ratio(cpu_ms(rows, "vantwire-plain", "page"), cpu_ms(rows, "floor", "page")), min(each), max(each)))
 PY
