@@ -43,6 +43,8 @@ TPluginFrm::TPluginFrm(TQV& data, const std::string& programFolder, QWidget* par
     tree_->setRootIsDecorated(false);
     tree_->setAccessibleName(L(189));
     tree_->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // A long path keeps its file name in sight; the whole path is in the line's tip.
+    tree_->setTextElideMode(Qt::ElideMiddle);
     tree_->setMinimumSize(560, 180);
     auto* ok = new QPushButton(L(167), this);
     ok->setDefault(true);
@@ -80,6 +82,7 @@ void TPluginFrm::ShowEntry(QTreeWidgetItem* item, const CPluginList::Entry& entr
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setText(0, U(entry.caption));
     item->setText(1, U(entry.file));
+    item->setToolTip(1, U(entry.file));
     item->setCheckState(0, entry.state != 0 ? Qt::Checked : Qt::Unchecked);
     loading_ = false;
 }

@@ -68,6 +68,7 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 4);
         QCOMPARE(tree->topLevelItem(3)->text(0), QStringLiteral("OnAlert"));
         QCOMPARE(tree->topLevelItem(3)->text(1), QString::fromStdString(env.dir / "plugins/alert.js"));
+        QCOMPARE(tree->topLevelItem(3)->toolTip(1), tree->topLevelItem(3)->text(1));
         QVERIFY(test::FileExists(env.dir / "plugins/alert.js"));
         test::SaveScreenshot(window, QStringLiteral("plugins_window"));
 
