@@ -87,7 +87,7 @@ bool CDataFolderLock::IsStale(const Holder& holder) {
     }
     if (!sameHost) return false;
     // Written before this machine last started: nothing of it runs.
-    if (!holder.bootId.empty() && !BootId().empty() && holder.bootId != BootId()) return true;
+    if (const std::string boot = BootId(); !holder.bootId.empty() && !boot.empty() && holder.bootId != boot) return true;
     if (holder.pid > INT_MAX) return true;
     if (::kill(static_cast<pid_t>(holder.pid), 0) == -1 && errno == ESRCH) return true;
     // The number now belongs to another program.

@@ -55,29 +55,25 @@ void CPasswordVault::AfterLoad(CXMLWraper& users, TMyRegistry& settings) {
         held_[key] = secret;
         into = secret;
     };
-    pugi::xml_node list = TQV::Section(users, "users");
-    for (pugi::xml_node user = list.child("user"); user && available_; user = user.next_sibling("user")) {
-        const std::string key = AccountKey(user.attribute("login").value());
-        pugi::xml_attribute password = user.attribute("password");
-        if (!password) password = user.append_attribute("password");
-        if (Marked(user) && !*password.value()) {
+    // A marked, empty attribute is filled from the store; a password in the file goes to it.
+    auto adopt = [&](pugi::xml_node node, const char* attribute, const std::string& key, const char* marker) {
+        pugi::xml_attribute a = node.attribute(attribute);
+        if (Marked(node, marker) && !*a.value()) {
             std::string secret;
             fetch(key, secret);
-            password.set_value(secret.c_str());
-        } else if (*password.value()) {
-            Put(key, password.value());
+            if (!a) a = node.append_attribute(attribute);
+            a.set_value(secret.c_str());
+        } else if (*a.value()) {
+            Put(key, a.value());
         }
+    };
+    pugi::xml_node list = TQV::Section(users, "users");
+    for (pugi::xml_node user = list.child("user"); user && available_; user = user.next_sibling("user")) {
+        const std::string login = user.attribute("login").value();
+        if (!user.attribute("password")) user.append_attribute("password");
+        adopt(user, "password", AccountKey(login), kStoreAttribute);
         // The account's order-office password, only where the account has one.
-        pugi::xml_attribute office = user.attribute("pofp");
-        const std::string officeKey = OfficeKey(user.attribute("login").value());
-        if (Marked(user, kOfficeStoreAttribute) && !*office.value()) {
-            std::string secret;
-            fetch(officeKey, secret);
-            if (!office) office = user.append_attribute("pofp");
-            office.set_value(secret.c_str());
-        } else if (*office.value()) {
-            Put(officeKey, office.value());
-        }
+        adopt(user, "pofp", OfficeKey(login), kOfficeStoreAttribute);
     }
     pugi::xml_node orvane = TQV::Section(users, "Orvane");
     if (!available_ || !orvane) return;
