@@ -1,6 +1,7 @@
 #include "browser/COriginRules.h"
 
 #include "core/Deployment.h"
+#include "protocol/HostName.h"
 
 namespace qv {
 
@@ -18,43 +19,25 @@ bool StartsWithI(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && LowerText(s.substr(0, prefix.size())) == prefix;
 }
 
-bool InDomain(const std::string& host, std::string_view domain) {
-    while (!domain.empty() && domain.front() == '.') domain.remove_prefix(1);
-    const std::string d = LowerText(domain);
-    if (d.empty() || host.size() < d.size()) return false;
-    if (host.compare(host.size() - d.size(), d.size(), d) != 0) return false;
-    return host.size() == d.size() || host[host.size() - d.size() - 1] == '.';
-}
-
 }  // namespace
 
 std::string COriginRules::WebHost(std::string_view address) {
-    size_t skip = 0;
-    if (StartsWithI(address, "http://"))
-        skip = 7;
-    else if (StartsWithI(address, "https://"))
-        skip = 8;
-    else
-        return {};
-    std::string_view authority = address.substr(skip);
-    authority = authority.substr(0, authority.find_first_of("/?#\\"));
+    std::string_view authority;
+    if (!wire::WebAuthority(address, authority)) return {};
     // "game.host@evil" names evil: an address with credentials is never a game page.
     if (authority.find('@') != std::string_view::npos) return {};
-    std::string_view host = authority;
-    if (!host.empty() && host.front() == '[') return {};  // an address literal is no game host
-    host = host.substr(0, host.find(':'));
-    std::string out = LowerText(host);
-    while (!out.empty() && out.back() == '.') out.pop_back();
-    for (char c : out)
+    std::string host = wire::NormalizeHost(authority);
+    // Only a name the engine itself would write (no address literal, no escapes).
+    for (char c : host)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_')) return {};
-    return out;
+    return host;
 }
 
 bool COriginRules::IsGameAddress(std::string_view address, const Domains& domains) {
     const std::string host = WebHost(address);
     if (host.empty()) return false;
     for (const auto& d : domains)
-        if (InDomain(host, d)) return true;
+        if (wire::HostIsInDomain(host, d)) return true;
     return false;
 }
 
@@ -68,7 +51,9 @@ bool COriginRules::MayFillLogin(std::string_view documentAddress, std::string_vi
     return IsGameAddress(documentAddress, domains) && IsGameAddress(formAction, domains);
 }
 
-bool COriginRules::MayActOnPseudoAddress(std::string_view scheme, std::string_view initiator, const Domains& domains) {
+bool COriginRules::MayActOnPseudoAddress(std::string_view scheme, NavigationCause cause, std::string_view initiator,
+                                         const Domains& domains) {
+    if (cause != NavigationCause::Document) return false;
     const std::string s = LowerText(scheme);
     if (s == "mag" || s == "frf") return IsGameAddress(initiator, domains);
     if (s == "save") return IsClientAddress(initiator);

@@ -18,8 +18,9 @@ public:
     static constexpr const char* kClientOrigin = "res://zozi.dll";
 
     // The host of an http:// or https:// address or origin, normalised (lower case, no port,
-    // no trailing dot); empty for any other scheme, an opaque origin ("null"), an address
-    // with user information, or an address that is not absolute.
+    // no trailing dot) by the program's one host reading (protocol/HostName.h); empty for any
+    // other scheme, an opaque origin ("null"), an address with user information, an address
+    // literal, or an address that is not absolute. Only the authority at the start counts.
     static std::string WebHost(std::string_view address);
     // An http(s) address or origin on one of the domains, at a label boundary.
     static bool IsGameAddress(std::string_view address, const Domains& domains);
@@ -30,10 +31,20 @@ public:
     // and only when its form posts to the game.
     static bool MayFillLogin(std::string_view documentAddress, std::string_view formAction, const Domains& domains);
 
-    // A pseudo-address navigation ("mag:", "frf:", "save:") is acted on only when the origin
-    // that started it (the engine's initiator) may use it: the game's pages for "mag:" and
-    // "frf:", the client's own pages for "save:". Unknown schemes: never.
-    static bool MayActOnPseudoAddress(std::string_view scheme, std::string_view initiator, const Domains& domains);
+    // How a navigation came about, as the engine reports it.
+    enum class NavigationCause {
+        Document,  // a document went there itself: a link, a form, a script, the program
+        Redirect,  // a server's answer sent an earlier navigation there
+        History,   // back, forward or reload
+    };
+
+    // A pseudo-address navigation ("mag:", "frf:", "save:") is acted on only when a document
+    // went to it itself and the origin that started it (the engine's initiator) may use it:
+    // the game's pages for "mag:" and "frf:", the client's own pages for "save:". A redirect
+    // keeps the first page as its initiator, so any server a page reaches could otherwise
+    // answer with one. Unknown schemes: never.
+    static bool MayActOnPseudoAddress(std::string_view scheme, NavigationCause cause, std::string_view initiator,
+                                      const Domains& domains);
 
     // A page of the client's library is loaded when the engine itself asked (no initiator:
     // the program's own navigation), or a page of the library did; a web page never.

@@ -28,8 +28,11 @@ struct BeforeNavigateArgs {
     bool cancel = false;
 };
 
-// A frame whose document completed loading, as the page reports it.
+// A frame whose document completed loading, as the page reports it, with the frame's origin
+// as the engine knows it. Whose frame it is is decided from origin alone; href (of the same
+// origin) only tells which page of it.
 struct FrameReport {
+    QString origin;
     QString href;
     QString name;
     bool isTop = false;

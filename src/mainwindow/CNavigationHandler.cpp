@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "browser/CBrowserRules.h"
+#include "browser/COriginRules.h"
 #include "browser/TWBrowser.h"
 #include "chat/CChatHandler.h"
 #include "core/Cp1251.h"
@@ -12,7 +13,6 @@
 #include "model/ScriptText.h"
 #include "pages/PageSnapshot.h"
 #include "core/text/TextEscape.h"
-#include "pages/GameAddress.h"
 #include "transfers/TransferUtils.h"
 #include "windows/IFrame.h"
 #include "windows/characters/CDungeonMapFollower.h"
@@ -26,9 +26,6 @@ const char* const kTitle = "Quovant III";
 QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-
-// Game addresses by their host, at a label boundary (a look-alike host is not the game).
-bool IsGameAddress(const std::string& address) { return GameAddress::IsGameAddress(address); }
 
 }  // namespace
 
@@ -69,14 +66,17 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         login_.FillLoginForm(browser);
         return;
     }
+    // A frame is the game's when the engine says its origin is a game host; what the page
+    // reports (its address, its window's name) only tells which of the game's frames it is.
+    const std::string origin = frame.origin.toStdString();
+    if (!COriginRules::IsGameAddress(origin, COriginRules::DeploymentDomains())) return;
     const std::string address = Cp1251::FromUtf8(frame.href.toUtf8().toStdString());
-    if (!IsGameAddress(address)) return;
     CDungeonMapFollower::PageComplete(browser, frame, settings_, data_);
     const int kind = TransferUtils::PageScriptKind(address);
     const std::string name = Cp1251::FromUtf8(frame.name.toUtf8().toStdString());
-    if (CBrowserRules::IsHeadFrameName(name) && address.size() > 7) {
-        const std::string host = address.substr(7, address.find('/', 7) - 7);
-        const std::string city = address.substr(7, address.find('.', 7) - 7);
+    if (CBrowserRules::IsHeadFrameName(name)) {
+        const std::string host = COriginRules::WebHost(origin);
+        const std::string city = host.substr(0, host.find('.'));
         const bool cityChanged = city != settings_.cityName;
         settings_.cityName = city;
         settings_.cityNumber = data_.CityNumberOfHost(host);

@@ -11,9 +11,12 @@ class GameAddress {
 public:
     // When "http://" occurs anywhere in the text, the text loses its first 7 characters.
     static std::string DropHttpPrefix(std::string_view text);
-    // True when the host of the address (after "http://" in any case, else the text's start)
-    // is a game domain or lies below one at a label boundary; letters in any case, port and
-    // trailing dot ignored. The one-argument form uses the deployment's suffixes.
+    // True when the host of the address is a game domain or lies below one at a label
+    // boundary; letters in any case, user information, port and trailing dot ignored. The host
+    // is the authority of an http:// or https:// address at the text's start (an address that
+    // merely holds "http://" further on names its own host), or the text's start when it has
+    // no scheme; any other scheme is no game address. The one-argument form uses the
+    // deployment's suffixes.
     static bool IsGameAddress(std::string_view text, std::string_view comSuffix,
                               std::string_view ruSuffix);
     static bool IsGameAddress(std::string_view text);

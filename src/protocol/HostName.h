@@ -67,11 +67,47 @@ inline std::string NormalizeHost(std::string_view text) {
     return out;
 }
 
-// The normalised host of an address: after its first "http://" (any case) when it has one,
-// else the text itself read as "host[:port][/...]".
+// Length of the scheme that starts text (letters, digits, "+", "-", "." after a first
+// letter, up to a ":"), without the ":"; 0 when text does not start with one.
+inline size_t SchemeLength(std::string_view text) {
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (letter || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) continue;
+        break;
+    }
+    return i > 0 && i < text.size() && text[i] == ':' ? i : 0;
+}
+
+// The authority of an absolute http:// or https:// address (the scheme at the start, any
+// case), as a browser splits it: it ends at "/", "?", "#" or "\" (a path separator in web
+// addresses). False for any other scheme or a text without one. Nothing later in the text
+// counts: "https://a.example/?http://b.example/" has the authority "a.example".
+inline bool WebAuthority(std::string_view address, std::string_view& authority) {
+    const size_t length = SchemeLength(address);
+    if (length == 0 || address.substr(length, 3) != "://") return false;
+    const std::string_view scheme = address.substr(0, length);
+    if (!AsciiIEquals(scheme, "http") && !AsciiIEquals(scheme, "https")) return false;
+    authority = address.substr(length + 3);
+    authority = authority.substr(0, FindFirstOf(authority, "/?#\\"));
+    return true;
+}
+
+// The normalised host of an address, the one reading of addresses in the program. An http://
+// or https:// address gives the host of its authority (user information and port dropped);
+// an address of any other scheme ("ftp://", "res://", "javascript:", "about:") gives none; a
+// text without a scheme is read as "user@host[:port][/...]" (a host as the proxy hands it, a
+// name of the blocked-host list). A "name:" followed by a digit or ":", or with an "@" after
+// it, is a host with a port, an address literal or user information, not a scheme.
 inline std::string HostOfAddress(std::string_view address) {
-    const size_t scheme = FindHttpScheme(address);
-    if (scheme != std::string_view::npos) address.remove_prefix(scheme + 7);
+    std::string_view authority;
+    if (WebAuthority(address, authority)) return NormalizeHost(authority);
+    if (const size_t length = SchemeLength(address); length != 0) {
+        const char next = length + 1 < address.size() ? address[length + 1] : '\0';
+        const std::string_view bare = address.substr(0, FindFirstOf(address, "/?#"));
+        if (!(next >= '0' && next <= '9') && next != ':' && bare.find('@') == std::string_view::npos) return {};
+    }
     return NormalizeHost(address);
 }
 

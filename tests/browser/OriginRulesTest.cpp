@@ -9,12 +9,14 @@
 
 #include "browser/COriginRules.h"
 #include "browser/CExternalDispatch.h"
+#include "protocol/HostName.h"
 
 using namespace qv;
 
 namespace {
 
 const COriginRules::Domains kDomains = {".arenagame.com", ".arenagame.ru"};
+constexpr auto kByDocument = COriginRules::NavigationCause::Document;
 
 CExternalDispatch::Trust GameTrust() {
     CExternalDispatch::Trust t;
@@ -91,9 +93,9 @@ TEST(OriginRules, OneTableOfCallersAndWhatTheyMayDo) {
         {"bridge: handler text methods", [](const Caller& c) { return BridgeCall(M::HandlerText, c.origin); }},
         {"bridge: getters of the object", [](const Caller& c) { return BridgeCall(M::Host, c.origin); }},
         {"bridge: accepted and ignored", [](const Caller& c) { return BridgeCall(M::Nothing, c.origin); }},
-        {"mag:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("mag", c.origin, kDomains); }},
-        {"frf:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("frf", c.origin, kDomains); }},
-        {"save:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("save", c.origin, kDomains); }},
+        {"mag:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("mag", kByDocument, c.origin, kDomains); }},
+        {"frf:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("frf", kByDocument, c.origin, kDomains); }},
+        {"save:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("save", kByDocument, c.origin, kDomains); }},
         {"res:", [](const Caller& c) { return COriginRules::MayLoadClientPage(c.origin); }},
     };
     // Columns in the order of Callers(): game top, game frame, foreign top, foreign iframe,
@@ -146,8 +148,74 @@ TEST(OriginRules, GameAddressesAreTakenFromTheHostOnly) {
     // The program's own navigations (no initiator) open the library's pages, e.g. an item page
     // in place of the game library's one.
     EXPECT_TRUE(COriginRules::MayLoadClientPage(""));
-    EXPECT_FALSE(COriginRules::MayActOnPseudoAddress("frf", "", kDomains));
-    EXPECT_FALSE(COriginRules::MayActOnPseudoAddress("other", kGame, kDomains));
+    EXPECT_FALSE(COriginRules::MayActOnPseudoAddress("frf", kByDocument, "", kDomains));
+    EXPECT_FALSE(COriginRules::MayActOnPseudoAddress("other", kByDocument, kGame, kDomains));
+}
+
+TEST(OriginRules, PseudoAddressesActOnlyWhenADocumentWentThereItself) {
+    using Cause = COriginRules::NavigationCause;
+    // Each scheme with the one initiator that may use it: only the document's own navigation
+    // acts; a redirect or a history entry never does, though the initiator is the same.
+    const std::vector<std::pair<const char*, std::string>> schemes = {
+        {"mag", kGame}, {"frf", kGame}, {"FRF", kGame}, {"save", COriginRules::kClientOrigin}};
+    const std::vector<std::pair<Cause, bool>> causes = {
+        {Cause::Document, true}, {Cause::Redirect, false}, {Cause::History, false}};
+    for (const auto& [scheme, initiator] : schemes)
+        for (const auto& [cause, acts] : causes)
+            EXPECT_EQ(COriginRules::MayActOnPseudoAddress(scheme, cause, initiator, kDomains), acts)
+                << scheme << " cause " << static_cast<int>(cause);
+}
+
+// One reading of hosts for the whole program: the protocol's host of an address, and the trust
+// rules' web host (the same reading, refusing what no engine origin looks like), over the
+// spellings that tell readers apart.
+TEST(OriginRules, OneHostReadingForEveryAddress) {
+    struct Case {
+        const char* address;
+        const char* host;     // wire::HostOfAddress
+        const char* webHost;  // COriginRules::WebHost ("" = refused)
+        bool game;            // COriginRules::IsGameAddress
+    };
+    const Case cases[] = {
+        {"http://capitalcity.arenagame.com/main.pl", "capitalcity.arenagame.com", "capitalcity.arenagame.com", true},
+        // Only the authority at the start counts, whatever the query or fragment holds.
+        {"https://evil.example/?http://capitalcity.arenagame.com/main.pl", "evil.example", "evil.example", false},
+        {"https://evil.example#http://capitalcity.arenagame.com/", "evil.example", "evil.example", false},
+        {"https://evil.example?http://capitalcity.arenagame.com/", "evil.example", "evil.example", false},
+        // User information: the host is after it; the trust rules refuse such an address.
+        {"http://capitalcity.arenagame.com@evil.example/", "evil.example", "", false},
+        {"http://user:pw@capitalcity.arenagame.com/", "capitalcity.arenagame.com", "", false},
+        // A backslash ends the authority, as in a browser.
+        {"http://evil.example\\@capitalcity.arenagame.com/", "evil.example", "evil.example", false},
+        // Ports, letter case, trailing dots.
+        {"HTTPS://CapitalCity.ArenaGame.RU:8443/x", "capitalcity.arenagame.ru", "capitalcity.arenagame.ru", true},
+        {"http://capitalcity.arenagame.com.:80/", "capitalcity.arenagame.com", "capitalcity.arenagame.com", true},
+        {"http://capitalcity.arenagame.com:", "capitalcity.arenagame.com", "capitalcity.arenagame.com", true},
+        {"http://arenagame.com.evil.example/", "arenagame.com.evil.example", "arenagame.com.evil.example", false},
+        // Address literals.
+        {"http://[::1]:8080/", "[::1]", "", false},
+        {"http://[FE80::1]/", "[fe80::1]", "", false},
+        {"http://127.0.0.1:80/", "127.0.0.1", "127.0.0.1", false},
+        // Other schemes name no web host, even with a game address inside.
+        {"file:///tmp/x.html?http://capitalcity.arenagame.com/", "", "", false},
+        {"res://zozi.dll/chat.htm", "", "", false},
+        {"ftp://capitalcity.arenagame.com/", "", "", false},
+        {"javascript:'http://capitalcity.arenagame.com/'", "", "", false},
+        {"about:blank", "", "", false},
+        {"http:capitalcity.arenagame.com", "", "", false},
+        {"null", "null", "", false},
+        {"", "", "", false},
+        // A text without a scheme is a host (as the proxy hands it, or a name of the
+        // blocked-host list).
+        {"capitalcity.arenagame.com:80/main.pl", "capitalcity.arenagame.com", "", false},
+        {"Ads.Example.", "ads.example", "", false},
+        {"user:pw@Ads.Example:80", "ads.example", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(wire::HostOfAddress(c.address), c.host) << c.address;
+        EXPECT_EQ(COriginRules::WebHost(c.address), c.webHost) << c.address;
+        EXPECT_EQ(COriginRules::IsGameAddress(c.address, kDomains), c.game) << c.address;
+    }
 }
 
 TEST(OriginRules, LoginIsFilledOnlyIntoTheGamesFormOnTheGamesPage) {

@@ -1,13 +1,15 @@
 // The trust boundary end to end: the real client, the demo game site and a hostile site that
 // this test serves itself (hostile.example.test, routed like the demo hosts). Each attack is
 // tried as a hostile page would try it, and its outcome is checked where it would land: the
-// hostile host never receives the password, the game never receives a battle request, the set
+// hostile host never receives the password, the game never receives a battle request (nor one
+// a server's redirect names), a foreign page is never taken for a game frame, the set
 // list stays as it was, the client's pages do not load inside the hostile page, and the proxy
 // answers no service of this machine. Each refusal is paired with the allowed path, so a
 // refusal cannot pass by the path being broken.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -134,6 +136,12 @@ class TrustBoundaryEndToEndTest : public QObject {
         if (host == kHostile || path.rfind("/qvtest/", 0) == 0) {
             HttpTestResponse res;
             const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).section('?', 0, 0);
+            if (host == kHostile && name == QLatin1String("go-frf")) {
+                // A counter that sends whoever asks on to a battle entry.
+                res.status = 302;
+                res.headers.emplace_back("Location", "frf:gocombat;5151;fiz");
+                return res;
+            }
             const QByteArray page = ReadFile(HostileFolder() + QLatin1Char('/') + name);
             res.status = page.isEmpty() ? 404 : 200;
             res.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
@@ -229,6 +237,70 @@ private slots:
         for (const auto& r : route_->Requests())
             if (r.target.find("/zayavka.pl") != std::string::npos) ours = r.body.find("my_id=777") != std::string::npos;
         QVERIFY(ours);
+    }
+
+    // Requests to the game's battle entry that carry my_id.
+    int BattleEntriesFor(const std::string& id) const {
+        int n = 0;
+        for (const auto& r : route_->Requests())
+            if (r.target.find("/zayavka.pl") != std::string::npos && r.body.find("my_id=" + id + "&") != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    void redirectsToPseudoAddressesNeverAct() {
+        const QString page = QStringLiteral("http://capitalcity.arenagame.com/qvtest/game-redirects.html");
+        const QString title = QStringLiteral("Game page with a counter");
+        QVERIFY(Show(*Main()->MainBrowser(), page, title));
+        // The frame's counter answers with the redirect; then the page follows its link to it.
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/go-frf?frame") > 0; }, kPageWait));
+        Eval(MainPage(), QStringLiteral("document.getElementById('counter').click();true"));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/go-frf?link") > 0; }, kPageWait));
+        QTest::qWait(3000);
+        QCOMPARE(BattleEntriesFor("5151"), 0);
+        // The page stays, and its own battle entry link still enters the battle, once.
+        QCOMPARE(MainPage()->title(), title);
+        Eval(MainPage(), QStringLiteral("document.getElementById('own').click();true"));
+        QVERIFY(QTest::qWaitFor([&] { return BattleEntriesFor("6161") == 1; }, kPageWait));
+        QTest::qWait(1000);
+        QCOMPARE(BattleEntriesFor("6161"), 1);
+        QCOMPARE(BattleEntriesFor("5151"), 0);
+    }
+
+    void gameFramesAreKnownByTheirOriginNotTheirReport() {
+        TMyRegistry& settings = *MyRegistry();
+        settings.mainFrameName = "before";
+        settings.cityName = "before";
+        settings.inBattle = 0;
+        settings.battleAddress.clear();
+        // Every report that reaches the main window is recorded on its way.
+        TWBrowser& browser = *Main()->MainBrowser();
+        auto reported = std::make_shared<QStringList>();
+        const auto handler = browser.OnDocumentComplete;
+        browser.OnDocumentComplete = [reported, handler](TWBrowser& b, FrameReport& f) {
+            *reported << f.href;
+            if (handler) handler(b, f);
+        };
+        const auto restore = qScopeGuard([&browser, handler] { browser.OnDocumentComplete = handler; });
+        // A page of another origin whose address holds a game address after its own, which
+        // calls itself "main1" and its frame "head1".
+        QUrl hostile = QUrl::fromLocalFile(HostileFolder() + QStringLiteral("/frame-report.html"));
+        hostile.setQuery(QStringLiteral("http://capitalcity.arenagame.com/battle.pl"));
+        browser.Navigate(hostile.toString());
+        QVERIFY(QTest::qWaitFor([&] { return MainPage()->title() == QStringLiteral("reported"); }, kPageWait));
+        // Both frames did report (the client heard them and decided).
+        QCOMPARE(reported->filter(QStringLiteral("frame-report.html?http://capitalcity")).size(), 1);
+        QCOMPARE(reported->filter(QStringLiteral("tick.html?http://evilcity")).size(), 1);
+        QCOMPARE(settings.mainFrameName, std::string("before"));
+        QCOMPARE(settings.cityName, std::string("before"));
+        QCOMPARE(settings.inBattle, 0);
+        QCOMPARE(settings.battleAddress, std::string());
+        // The game's own frameset (the character entered in the first case) is still the game's.
+        reported->clear();
+        browser.Navigate(QStringLiteral("http://capitalcity.arenagame.com/buttons.pl?battle"));
+        QVERIFY2(QTest::qWaitFor([&] { return settings.mainFrameName == "main" && settings.cityName == "capitalcity"; },
+                                 kPageWait),
+                 qPrintable(reported->join(QLatin1Char(' '))));
     }
 
     void setsAreSavedOnlyFromTheClientsDresser() {

@@ -34,6 +34,10 @@ TEST(GameAddressTest, DropHttpPrefixAndGameAddress) {
     EXPECT_FALSE(GameAddress::IsGameAddress("http://www.arenagame.com.evil.test/main.pl"));
     EXPECT_FALSE(GameAddress::IsGameAddress("http://evilarenagame.com/"));
     EXPECT_FALSE(GameAddress::IsGameAddress("http://evil.test/?http://x.arenagame.com/"));
+    // The host is the authority at the start, whatever scheme: a later "http://" names nothing.
+    EXPECT_FALSE(GameAddress::IsGameAddress("https://evil.test/?http://x.arenagame.com/"));
+    EXPECT_FALSE(GameAddress::IsGameAddress("file:///tmp/a.html?http://x.arenagame.com/"));
+    EXPECT_TRUE(GameAddress::IsGameAddress("https://x.arenagame.com/?http://evil.test/"));
     EXPECT_TRUE(GameAddress::IsGameAddress("a.example.net", ".example.net", ".example.org"));
 }
 
