@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "browser/CDispObject.h"
+#include "browser/COriginRules.h"
 #include "browser/IExternalHost.h"
 #include "browser/TShortInfo.h"
 #include "core/Cp1251.h"
@@ -167,15 +168,9 @@ bool CExternalDispatch::IsTrusted(const std::string& address, const Trust& trust
     const std::string scheme = LowerAscii(address.substr(0, colon));
     // The program's own page library.
     if (scheme == "res") return true;
-    if (scheme != "http" && scheme != "https") return false;
-    if (address.compare(colon, 3, "://") != 0) return false;
-    const size_t hostStart = colon + 3;
-    size_t hostEnd = address.find_first_of(":/?#", hostStart);
-    if (hostEnd == std::string::npos) hostEnd = address.size();
-    std::string host = LowerAscii(address.substr(hostStart, hostEnd - hostStart));
-    // Credentials in the authority would let "game.host@evil" pass a substring test.
-    if (host.find('@') != std::string::npos || host.empty()) return false;
-    if (host.back() == '.') host.pop_back();
+    // The program's one reading of web hosts; an address with credentials has none.
+    const std::string host = COriginRules::WebHost(address);
+    if (host.empty()) return false;
     for (const auto& h : trust.hosts)
         if (!h.empty() && host == LowerAscii(h)) return true;
     for (const auto& d : trust.domains)
