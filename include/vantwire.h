@@ -130,7 +130,8 @@ VANTWIRE_API void QV_SetBlockedHosts(BlockedHostCheck check);
 /* Switches the image cache on (*flag nonzero) or off. Without a cache folder the cache stays
  * off. Switching it on creates the folder with its missing parents.
  * While the cache is on, an image of a game host (path naming .png, .jpg or .gif; the key is
- * the path without its query, the file folder + key) is handled so:
+ * "/" + the normalised host + the path without its query, the file folder + key, so each host
+ * has its own folder) is handled so:
  *   - a GET or HEAD whose key is cached (in memory, or a file or folder exists at its path) is
  *     answered without the network: "HTTP/1.1 200 OK", Content-Length, Expires: Sat, 17 Jun
  *     2020 07:41:30 GMT, Last-Modified: Wed, 09 Mar 2005 15:56:12 GMT, Content-Type: image/png;
@@ -196,7 +197,8 @@ VANTWIRE_API int64_t QV_GetPeakPageBytes(unsigned char reset);
 
 /* Platform: classification of an address (UTF-8) as the proxy computes it for a request.
  * Answers the page kind the page handler would get (-1 for every image and every non-page).
- * host and key (the image cache key, the path with an image's query cut off) are written
+ * host and key (the image cache key: "/" + host + path, an image's query cut off; empty
+ * without a host) are written
  * NUL-terminated and cut to hostSize / keySize bytes; either may be null. *flags (may be null)
  * gets QV_FLAG_GAME_HOST | QV_FLAG_IMAGE | QV_FLAG_PAGE as they apply. */
 enum { QV_FLAG_GAME_HOST = 1, QV_FLAG_IMAGE = 2, QV_FLAG_PAGE = 4 };

@@ -69,7 +69,13 @@ int RequestKindOf(const AddressInfo& info, const GameHosts& hosts) {
     return PageKindOf(info, hosts);
 }
 
-std::string CacheKeyOf(const AddressInfo& info) { return info.path; }
+std::string CacheKeyOf(const AddressInfo& info) {
+    if (info.hostName.empty()) return {};
+    std::string key;
+    key.reserve(1 + info.hostName.size() + info.path.size());
+    key.append("/").append(info.hostName).append(info.path);
+    return key;
+}
 
 std::string HostOf(const AddressInfo& info) { return info.hostName; }
 

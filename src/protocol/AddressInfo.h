@@ -33,6 +33,8 @@ AddressInfo ParseAddress(std::string_view address, const GameHosts& hosts);
 int PageKindOf(const AddressInfo& info, const GameHosts& hosts);
 // The kind a request gets: every image and every non-page is -1.
 int RequestKindOf(const AddressInfo& info, const GameHosts& hosts);
+// The image cache key: "/" + normalised host + path ("/img.arenagame.com/i/a.gif"), so that
+// one host's picture is never served for another host's same path; empty without a host.
 std::string CacheKeyOf(const AddressInfo& info);
 // The normalised host name, the one the blocked-host check receives.
 std::string HostOf(const AddressInfo& info);

@@ -15,6 +15,7 @@
 #include "protocol/HostName.h"
 #include "protocol/HttpHeads.h"
 #include "protocol/Library.h"
+#include "protocol/MachineAddresses.h"
 #include "protocol/RequestTarget.h"
 #include "protocol/WideText.h"
 
@@ -195,8 +196,9 @@ asio::awaitable<bool> ClientSession::State::Handle(http::request<http::string_bo
     // when it is the authority the address was classified by, as it usually is).
     const std::string hostName = info.host == target->authority ? info.hostName : NormalizeHost(target->authority);
     // Like tunnels, plain requests reach this machine's services (the proxy itself, the
-    // engine's debugging port) only when a resolve override names the host.
-    if (IsLoopbackHostName(hostName) && !library.ResolveOverride(target->host, target->port))
+    // engine's debugging port) only when a resolve override names the host. Names are tested
+    // again once resolved (Connect); with an upstream proxy this is the only test.
+    if (!library.ResolveOverride(target->host, target->port) && MachineAddresses::NamesThisMachine(hostName))
         co_return co_await SendRaw(PlainAnswer(403, "Forbidden", "Request refused.\n", keepAlive), keepAlive);
     if (info.hostName != hostName) {
         info.hostName = hostName;

@@ -11,26 +11,25 @@
 #include "protocol/ClientSessionState.h"
 #include "protocol/HttpHeads.h"
 #include "protocol/Library.h"
+#include "protocol/MachineAddresses.h"
 
 namespace qv::wire {
 
 asio::awaitable<beast::error_code> ClientSession::State::Connect(const std::string& host, int port,
-                                                                bool refuseLoopback) {
+                                                                bool refuseThisMachine) {
     DropUpstream();
     const std::string address = library.ResolveOverride(host, port).value_or(host);
     beast::error_code ec;
     tcp::resolver resolver(client.get_executor());
     auto results = co_await resolver.async_resolve(address, std::to_string(port), Tok(ec));
     if (ec) co_return ec;
-    if (refuseLoopback) {
-        // A name may resolve to this machine (the proxy itself among others).
-        for (const auto& entry : results) {
-            const auto a = entry.endpoint().address();
-            if (a.is_loopback() || a.is_unspecified() ||
-                (a.is_v6() && a.to_v6().is_v4_mapped() &&
-                 asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6()).is_loopback()))
+    if (refuseThisMachine) {
+        // A name may resolve to this machine (the proxy itself, a service on any of its
+        // interfaces): one such address refuses the whole name.
+        const auto own = MachineAddresses::Current();
+        for (const auto& entry : results)
+            if (MachineAddresses::IsThisMachine(entry.endpoint().address(), *own))
                 co_return beast::error_code(asio::error::access_denied);
-        }
     }
     auto stream = std::make_unique<tcp::socket>(client.get_executor());
     ExpiresAfter(kConnectTimeout);
@@ -93,7 +92,7 @@ asio::awaitable<bool> ClientSession::State::Forward(http::request<http::string_b
         const bool reused = upstream && upstreamPort == connectPort && upstreamHost == connectHost;
         beast::error_code ec;
         if (!reused) {
-            // A name that resolves to this machine is refused as a loopback address is.
+            // A name that resolves to this machine is refused as a literal address of it is.
             ec = co_await Connect(connectHost, connectPort,
                                   !viaProxy && !library.ResolveOverride(target.host, target.port));
             if (ec == asio::error::access_denied) {

@@ -72,7 +72,7 @@ struct ClientSession::State {
     asio::awaitable<bool> RelayStream(http::response_parser<http::buffer_body>& rp, bool bodyless,
                                       const std::string& cacheKey, int requestVersion, bool keepAlive);
     asio::awaitable<void> OpenTunnel(http::request<http::string_body>& req);
-    asio::awaitable<beast::error_code> Connect(const std::string& host, int port, bool refuseLoopback = false);
+    asio::awaitable<beast::error_code> Connect(const std::string& host, int port, bool refuseThisMachine = false);
     bool HostBlocked(const std::string& normalizedHost);
     asio::awaitable<void> DrainAndClose();
     void DropUpstream();

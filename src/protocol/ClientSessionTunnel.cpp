@@ -7,6 +7,7 @@
 #include "protocol/HostName.h"
 #include "protocol/HttpHeads.h"
 #include "protocol/Library.h"
+#include "protocol/MachineAddresses.h"
 #include "protocol/RequestTarget.h"
 #include "protocol/Tunnel.h"
 
@@ -27,7 +28,7 @@ asio::awaitable<void> ClientSession::State::OpenTunnel(http::request<http::strin
     // Tunnels go to the ports browsers use for TLS on other machines; the proxy's own port,
     // loopback services and any other port only when a resolve override names them.
     const bool named = library.ResolveOverride(target.host, target.port).has_value();
-    if (!named && (!IsTunnelPort(target.port) || IsLoopbackHostName(hostName))) {
+    if (!named && (!IsTunnelPort(target.port) || MachineAddresses::NamesThisMachine(hostName))) {
         co_await SendRaw(PlainAnswer(403, "Forbidden", "Tunnel refused.\n", false), false);
         co_return;
     }

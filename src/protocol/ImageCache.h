@@ -1,6 +1,8 @@
 #pragma once
-// The disk cache of the game's images. A key is an image's path ("/i/items/a.gif", query cut
-// off); its file is the cache folder + key. Images read from disk once are kept in memory for
+// The disk cache of the game's images. A key is an image's host and path
+// ("/img.arenagame.com/i/items/a.gif", query cut off); its file is the cache folder + key, one
+// folder per host. Files of the older layout (folder + path alone) are never read: nothing
+// says which host they came from. Images read from disk once are kept in memory for
 // the life of the library. Every operation holds the library lock while it runs.
 
 #include <map>

@@ -108,6 +108,12 @@ std::optional<unsigned long long> LegacyIPv4(std::string_view h) {
 
 }  // namespace
 
+std::optional<uint32_t> IPv4Literal(std::string_view host) {
+    const auto address = LegacyIPv4(host);
+    if (!address) return std::nullopt;
+    return static_cast<uint32_t>(*address);
+}
+
 bool IsLoopbackHostName(std::string_view h) {
     if (h == "localhost" || (h.size() > 10 && h.substr(h.size() - 10) == ".localhost")) return true;
     if (h == "[::1]" || h == "[::]" || h == "[0:0:0:0:0:0:0:1]") return true;

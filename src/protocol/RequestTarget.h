@@ -2,6 +2,7 @@
 // The target of a proxied request: the absolute "http://" address of a GET or POST, or the
 // "host:port" of a CONNECT, taken apart into what the proxy connects to.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ struct Target {
 bool SplitAuthority(std::string_view authority, int defaultPort, Target& out);
 // An absolute "http://" address (scheme in any case); nothing for anything else.
 std::optional<Target> ParseAbsoluteTarget(std::string_view target);
+
+// An IPv4 address as the system's resolver reads it: one to four parts, each decimal, octal
+// (leading 0) or hexadecimal (0x), the last part filling the remaining bytes ("127.1",
+// "2130706433", "0x7f.1", "0177.0.0.1"); nothing for anything else.
+std::optional<uint32_t> IPv4Literal(std::string_view host);
 
 // The ports a browser opens tunnels to (TLS); other ports need a resolve override.
 bool IsTunnelPort(int port);

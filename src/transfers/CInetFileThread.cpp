@@ -61,8 +61,11 @@ void CInetFileThread::Execute() {
         if (MaxBytes > 0 && (contentLength > MaxBytes || static_cast<int64_t>(bytes) > MaxBytes)) oversized_ = true;
         return stop_ || oversized_;
     };
+    if (MaxBytes > 0) request.maxUnpackedBytes = static_cast<std::size_t>(MaxBytes);
     HttpResponse response = HttpHelpers::Perform(request);
     ResultText = response.ok ? std::move(response.body) : std::string();
+    Error = std::move(response.error);
+    if (response.tooLarge && MaxBytes > 0) oversized_ = true;
 }
 
 void CInetFileThread::NotifyEnd() {

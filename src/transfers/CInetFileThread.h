@@ -24,8 +24,11 @@ public:
     std::string PostData;     // POST: the form data, URL-escaped
     int32_t ContentLength = -1;  // from the answer's Content-Length when it has 2 digits or more
     int32_t BytesRead = 0;
-    // More than this many bytes (announced or read) ends the download as failed; 0: no limit.
+    // More than this many bytes (announced, read or unpacked) ends the download as failed;
+    // 0: no limit of the caller's (a gzip-encoded answer is still unpacked only so far).
     int64_t MaxBytes = 0;
+    // Why the download failed, when the HTTP side said (an answer that unpacks too far).
+    std::string Error;
     // Set when the download ended because of MaxBytes.
     bool Oversized() const { return oversized_; }
     // Ends the download under way as failed (any thread); the end notification still runs.

@@ -15,10 +15,12 @@ CUpdateDownload::~CUpdateDownload() {
 bool CUpdateDownload::Start(const std::string& url) {
     if (current_) return false;
     stopped_ = false;
-    stage_ = Stage::File;
+    stage_ = Stage::Manifest;
     url_ = url;
-    data_.clear();
-    Fetch(url_, maxBytes_);
+    const std::string path = url.substr(0, url.find_first_of("?#"));
+    fileName_ = path.substr(path.rfind('/') + 1);
+    manifest_.clear();
+    Fetch(url_ + ".sig", kMaxManifestBytes);
     return true;
 }
 
@@ -46,18 +48,22 @@ void CUpdateDownload::Fetch(const std::string& url, int64_t maxBytes) {
 
 void CUpdateDownload::Ended(CInetFileThread& t) {
     if (stopped_) return Finish(UpdateResult::Stopped);
-    if (stage_ == Stage::File) {
-        if (t.Oversized()) return Finish(UpdateResult::Oversized);
-        // An empty answer is a failed transfer; a length that was announced must be met.
-        if (t.ResultText.empty() || (t.ContentLength >= 0 && t.BytesRead != t.ContentLength))
-            return Finish(UpdateResult::BrokenOff);
-        data_ = std::move(t.ResultText);
-        stage_ = Stage::Signature;
-        return Fetch(url_ + ".sig", kMaxSignatureBytes);
+    if (stage_ == Stage::Manifest) {
+        if (t.Oversized() || t.ResultText.empty()) return Finish(UpdateResult::NoSignature);
+        CUpdateManifest described;
+        if (const auto refused = installer_.CheckManifest(fileName_, t.ResultText, &described)) return Finish(*refused);
+        if (described.size > static_cast<uint64_t>(maxBytes_)) return Finish(UpdateResult::Oversized);
+        manifest_ = std::move(t.ResultText);
+        stage_ = Stage::File;
+        // Never more than described: a longer answer is not the described file.
+        return Fetch(url_, static_cast<int64_t>(described.size));
     }
-    if (t.Oversized() || t.ResultText.empty()) return Finish(UpdateResult::NoSignature);
-    const UpdateResult result = installer_.Install(data_, t.ResultText);
-    data_.clear();
+    if (t.Oversized()) return Finish(UpdateResult::FileMismatch);
+    // An empty answer is a failed transfer; a length that was announced must be met.
+    if (t.ResultText.empty() || (t.ContentLength >= 0 && t.BytesRead != t.ContentLength))
+        return Finish(UpdateResult::BrokenOff);
+    const UpdateResult result = installer_.Install(fileName_, t.ResultText, manifest_);
+    manifest_.clear();
     Finish(result);
 }
 

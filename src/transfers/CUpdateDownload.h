@@ -1,8 +1,9 @@
 #pragma once
-// The download of a new program version: the file, then its detached signature (the file's
-// address + ".sig"), each on a download worker; then the installer's check. Progress and the
-// end are reported on the main thread. The file may not exceed kMaxBytes; a download can be
-// stopped.
+// The download of a new program version: first its signed description (the file's address +
+// ".sig", CUpdateManifest), checked at once, so an older or foreign offer costs no download;
+// then the file, never more bytes than described; then the installer's check. Each goes on a
+// download worker. Progress (of the file) and the end are reported on the main thread. The file
+// may not exceed kMaxBytes; a download can be stopped.
 
 #include "core/MainThreadPoster.h"
 #include "transfers/CUpdateInstaller.h"
@@ -19,7 +20,7 @@ class CInetFileThread;
 class CUpdateDownload {
 public:
     static constexpr int64_t kMaxBytes = 256LL * 1024 * 1024;
-    static constexpr int64_t kMaxSignatureBytes = 4096;
+    static constexpr int64_t kMaxManifestBytes = 4096;
 
     CUpdateDownload(MainThreadPoster& poster, CUpdateInstaller& installer);
     // Stops a download under way; its handlers no longer reach this object.
@@ -40,7 +41,7 @@ public:
     void SetMaxBytes(int64_t bytes) { maxBytes_ = bytes; }
 
 private:
-    enum class Stage { File, Signature };
+    enum class Stage { Manifest, File };
     void Fetch(const std::string& url, int64_t maxBytes);
     void Ended(CInetFileThread& thread);
     void Finish(UpdateResult result);
@@ -49,11 +50,12 @@ private:
     CUpdateInstaller& installer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     CInetFileThread* current_ = nullptr;
-    Stage stage_ = Stage::File;
+    Stage stage_ = Stage::Manifest;
     bool stopped_ = false;
     int64_t maxBytes_ = kMaxBytes;
     std::string url_;
-    std::string data_;
+    std::string fileName_;  // the last segment of url_, which the description must name
+    std::string manifest_;
 };
 
 }  // namespace qv

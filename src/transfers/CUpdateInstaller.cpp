@@ -21,11 +21,25 @@ CUpdateInstaller::CUpdateInstaller(std::string programFolder, std::string keyHex
 
 std::string CUpdateInstaller::FilePath() const { return folder_ + "updates/" + kFileName; }
 
-UpdateResult CUpdateInstaller::Install(std::string_view data, std::string_view signature) {
+std::optional<UpdateResult> CUpdateInstaller::CheckManifest(std::string_view fileName, std::string_view manifest,
+                                                         CUpdateManifest* described) const {
     const auto key = CUpdateVerifier::ParseKey(keyHex_);
     if (!key) return UpdateResult::BadKey;
-    if (signature.size() != CUpdateVerifier::kSignatureBytes) return UpdateResult::NoSignature;
-    if (!CUpdateVerifier::Verify(data, signature, *key)) return UpdateResult::BadSignature;
+    const auto parsed = CUpdateManifest::Parse(manifest);
+    if (!parsed) return UpdateResult::NoSignature;
+    if (!CUpdateManifest::Verify(manifest, *key)) return UpdateResult::BadSignature;
+    // A genuine description of another file, or of an older version, is no offer for this one.
+    if (parsed->name != fileName) return UpdateResult::FileMismatch;
+    const auto order = CUpdateManifest::CompareVersions(parsed->version, runningVersion_);
+    if (!order || *order < 0) return UpdateResult::OlderVersion;
+    if (described) *described = *parsed;
+    return std::nullopt;
+}
+
+UpdateResult CUpdateInstaller::Install(std::string_view fileName, std::string_view data, std::string_view manifest) {
+    CUpdateManifest described;
+    if (const auto refused = CheckManifest(fileName, manifest, &described)) return *refused;
+    if (!described.Describes(data)) return UpdateResult::FileMismatch;
 
     const std::string updates = folder_ + "updates";
     if (::mkdir(updates.c_str(), 0700) != 0 && errno != EEXIST) return UpdateResult::WriteFailed;
@@ -56,6 +70,11 @@ std::string CUpdateInstaller::ResultText(UpdateResult result) {
             return "Обновление не подписано: подпись не найдена.\r\nФайл не сохранён и не запущен.";
         case UpdateResult::BadSignature:
             return "Подпись обновления неверна: файл повреждён или подменён.\r\nФайл не сохранён и не запущен.";
+        case UpdateResult::OlderVersion:
+            return "Предложенная версия старше установленной: обновление отклонено.\r\nФайл не сохранён и не запущен.";
+        case UpdateResult::FileMismatch:
+            return "Файл обновления не совпадает с подписанным описанием: файл повреждён или подменён.\r\n"
+                   "Файл не сохранён и не запущен.";
         case UpdateResult::BadKey:
             return "Ключ проверки обновлений в настройках (update/key) неверен.\r\nФайл не сохранён и не запущен.";
         case UpdateResult::WriteFailed:

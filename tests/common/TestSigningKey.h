@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include "transfers/CUpdateManifest.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +28,10 @@ struct TestSigningKey {
         unsigned char sig[crypto_sign_BYTES];
         crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(data.data()), data.size(), secret);
         return std::string(reinterpret_cast<char*>(sig), sizeof sig);
+    }
+    // The signed description of data offered as name at version.
+    std::string Manifest(const std::string& name, const std::string& version, const std::string& data) const {
+        return qv::CUpdateManifest::Make(name, version, data, secret);
     }
 };
 

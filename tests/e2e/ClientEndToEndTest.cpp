@@ -339,7 +339,7 @@ private slots:
             QVERIFY(WaitLoaded(browser));
             QVERIFY(Eval(browser.Page(), imageProbe).toInt() > 0);
         }
-        const QString cached = QString::fromStdString(MyRegistry()->cacheDir) + QStringLiteral("/i/fav.gif");
+        const QString cached = QString::fromStdString(MyRegistry()->cacheDir) + QStringLiteral("/img.arenagame.com/i/fav.gif");
         QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(cached); }, kPageWait), qPrintable(cached));
 
         // With the game site gone, the cached picture still shows and an uncached one does not.

@@ -14,7 +14,7 @@ struct Case {
     const char* address;
     int kind;
     const char* host;
-    const char* key;
+    const char* path;  // the cache key is "/" + host + path (empty without a host)
     int flags;
 };
 
@@ -93,8 +93,25 @@ TEST(Classify, AddressesGiveKindHostKeyAndFlags) {
         const int32_t kind = QV_Classify(c.address, host, sizeof host, key, sizeof key, &flags);
         EXPECT_EQ(kind, c.kind) << c.address;
         EXPECT_STREQ(host, c.host) << c.address;
-        EXPECT_STREQ(key, c.key) << c.address;
+        EXPECT_EQ(std::string(key), *c.host ? "/" + std::string(c.host) + c.path : std::string()) << c.address;
         EXPECT_EQ(flags, c.flags) << c.address;
+    }
+}
+
+TEST(Classify, CacheKeysTellHostsApartAndSpellingsOfOneHostNot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://img.arenagame.com/i/a.gif", "/img.arenagame.com/i/a.gif"},
+        {"http://capitalcity.arenagame.com/i/a.gif", "/capitalcity.arenagame.com/i/a.gif"},
+        {"http://emeraldscity.arenagame.ru/i/a.gif", "/emeraldscity.arenagame.ru/i/a.gif"},
+        {"HTTP://IMG.ArenaGame.com.:8080/i/a.gif?v=9", "/img.arenagame.com/i/a.gif"},
+        {"http://guest@img.arenagame.com/i/a.gif", "/img.arenagame.com/i/a.gif"},
+    };
+    for (const auto& [address, want] : cases) {
+        char key[256];
+        int32_t flags = 0;
+        QV_Classify(address, nullptr, 0, key, sizeof key, &flags);
+        EXPECT_STREQ(key, want) << address;
+        EXPECT_EQ(flags, G | I) << address;
     }
 }
 

@@ -207,7 +207,8 @@ TEST_F(HardeningProxy, APageThatTricklesInEndsWithinItsTime) {
 TEST_F(HardeningProxy, TunnelsGoOnlyToTlsPortsOfOtherMachinesUnlessNamed) {
     const std::string self = "127.0.0.1:" + std::to_string(proxyPort);
     const char* refused[] = {"localhost:443", "LOCALHOST.:443", "127.0.0.1:443", "127.1:443", "2130706433:443",
-                             "[::1]:443", "0.0.0.0:443", "www.example.org:22", "www.example.org:80"};
+                             "[::1]:443", "0.0.0.0:443", "0:443", "[::]:443", "[::ffff:0:0]:443",
+                             "[::ffff:0.0.0.0]:8443", "www.example.org:22", "www.example.org:80"};
     for (const std::string target : refused) {
         const std::string answer = Exchange("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
         EXPECT_EQ(answer.rfind("HTTP/1.1 403 Forbidden\r\n", 0), 0u) << target;
@@ -247,7 +248,8 @@ TEST_F(HardeningProxy, PlainRequestsReachThisMachineOnlyWhenNamed) {
     std::vector<std::string> hosts = {"127.0.0.1", "127.1", "127.0.1", "2130706433", "0x7f.1", "0x7F000001",
                                       "0177.0.0.1", "017700000001", "127.255.255.254", "localhost", "LocalHost.",
                                       "a.localhost", "[::1]", "[0:0:0:0:0:0:0:1]", "[::ffff:127.0.0.1]",
-                                      "[::ffff:7f00:1]", "0.0.0.0", "0"};
+                                      "[::ffff:7f00:1]", "0.0.0.0", "0", "0.0.0.1", "[::]", "[::ffff:0:0]",
+                                      "[::ffff:0.0.0.0]", "[0:0:0:0:0:ffff:0:0]"};
     // The machine's own name, where it resolves to this machine.
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) == 0 && ResolvesToLoopback(name)) hosts.emplace_back(name);
@@ -261,6 +263,27 @@ TEST_F(HardeningProxy, PlainRequestsReachThisMachineOnlyWhenNamed) {
               "HTTP/1.1 403 Forbidden");
     // A host that a resolve override names is reached (the demo site and tests work that way).
     EXPECT_EQ(BodyOf(Exchange(Request("GET", Url(kForeignHost, "/secret")))), "local service");
+}
+
+TEST_F(HardeningProxy, ThroughAnUpstreamProxyLiteralAddressesOfThisMachineAreNotHandedOn) {
+    // The origin plays the upstream proxy: whatever reaches it was handed on.
+    const std::string foreign = "http://www.example.org/via.txt";
+    origin->Route(foreign, CannedReply("HTTP/1.1 200 OK", {}, "via proxy"));
+    QV_SetUpstreamProxy("127.0.0.1", origin->Port());
+    for (const char* host : {"[::ffff:0:0]", "0.0.0.0", "0", "[::]", "127.1", "[::1]", "localhost", "a.localhost"}) {
+        EXPECT_EQ(StatusLine(Exchange(Request("GET", "http://" + std::string(host) + ":" + Port() + "/secret"))),
+                  "HTTP/1.1 403 Forbidden")
+            << host;
+        const std::string authority = std::string(host) + ":443";
+        const std::string tunnel = Exchange("CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n\r\n");
+        EXPECT_EQ(StatusLine(tunnel), "HTTP/1.1 403 Forbidden") << host;
+    }
+    EXPECT_TRUE(origin->Requests().empty());
+    // Other hosts still go to the upstream proxy, which resolves them itself.
+    EXPECT_EQ(BodyOf(Exchange(Request("GET", foreign))), "via proxy");
+    QV_SetUpstreamProxy(nullptr, 0);
+    ASSERT_EQ(origin->Requests().size(), 1u);
+    EXPECT_EQ(origin->Requests()[0].target, foreign);
 }
 
 TEST_F(HardeningProxy, AnOriginStatusNoBrowserCanReadGivesBadGateway) {

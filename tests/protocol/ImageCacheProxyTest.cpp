@@ -51,15 +51,18 @@ TEST_F(ImageCacheProxy, AnImageIsStoredAsItPassesAndThenServedFromTheCache) {
     const std::string reply = ImageReply(kGif);
     origin->Route("/i/items/a.gif?v=2", reply);
     origin->Route("/i/items/a.gif?v=3", reply);
-    // First pass: the origin's answer unchanged, a copy on disk under the key without the query.
+    // First pass: the origin's answer unchanged, a copy on disk under the host and the path
+    // without the query.
     EXPECT_EQ(Get("/i/items/a.gif?v=2"), reply);
-    EXPECT_EQ(ReadFile(folder / "i/items/a.gif"), kGif);
+    const fs::path file = folder / kImageHost / "i/items/a.gif";
+    EXPECT_EQ(ReadFile(file), kGif);
     // The cache and every folder in it are private to the user.
-    for (const fs::path& dir : {folder, folder / "i", folder / "i/items"})
+    for (const fs::path& dir : {folder, folder / kImageHost, folder / kImageHost / "i", file.parent_path()})
         EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all) << dir;
-    // Any later request for the same path, on any game host, is answered from the cache.
+    // Any later request for the same path on the same host is answered from the cache.
     EXPECT_EQ(Get("/i/items/a.gif?v=3"), CachedAnswer(kGif));
-    EXPECT_EQ(Exchange(Request("GET", Url(kGameHost, "/i/items/a.gif"))), CachedAnswer(kGif));
+    EXPECT_EQ(Exchange(Request("GET", "http://IMG.ArenaGame.com.:" + std::to_string(origin->Port()) + "/i/items/a.gif")),
+              CachedAnswer(kGif));
     EXPECT_EQ(Get("/i/items/a.gif", true), HeadOf(CachedAnswer(kGif)));
     // A browser that closes after this answer is told so, and the connection ends.
     BrowserClient closing(proxyPort);
@@ -70,14 +73,37 @@ TEST_F(ImageCacheProxy, AnImageIsStoredAsItPassesAndThenServedFromTheCache) {
     EXPECT_TRUE(closing.WaitClosed());
     EXPECT_EQ(origin->Requests().size(), 1u);
     // Loaded once, it is served from memory even after the file is gone.
-    fs::remove(folder / "i/items/a.gif");
+    fs::remove(file);
     EXPECT_EQ(Get("/i/items/a.gif"), CachedAnswer(kGif));
     EXPECT_EQ(origin->Requests().size(), 1u);
 }
 
+TEST_F(ImageCacheProxy, OneHostsPictureIsNeverServedForAnotherHostsSamePath) {
+    const fs::path folder = EnableCache();
+    // (Paths of their own: the library keeps what it read in memory for its whole life.)
+    origin->Route("/i/hosts/a.gif", ImageReply(kGif));
+    EXPECT_EQ(Get("/i/hosts/a.gif"), ImageReply(kGif));
+    EXPECT_EQ(Get("/i/hosts/a.gif"), CachedAnswer(kGif));
+    // The same path on another game host goes to the network and gets a file of its own.
+    const std::string other = "GIF89a-another-host";
+    origin->Route("/i/hosts/a.gif", ImageReply(other));
+    EXPECT_EQ(Exchange(Request("GET", Url(kGameHost, "/i/hosts/a.gif"))), ImageReply(other));
+    EXPECT_EQ(Exchange(Request("GET", Url(kGameHost, "/i/hosts/a.gif"))), CachedAnswer(other));
+    EXPECT_EQ(Get("/i/hosts/a.gif"), CachedAnswer(kGif));
+    EXPECT_EQ(ReadFile(folder / kGameHost / "i/hosts/a.gif"), other);
+    EXPECT_EQ(origin->Requests().size(), 2u);
+    // A file of the earlier layout (folder + path, its host unknown) is never served: it misses
+    // and the picture is fetched and stored under its host.
+    WriteFile(folder / "i/old.gif", "GIF89a-of-unknown-origin");
+    origin->Route("/i/old.gif", ImageReply(kGif));
+    EXPECT_EQ(Get("/i/old.gif"), ImageReply(kGif));
+    EXPECT_EQ(ReadFile(folder / kImageHost / "i/old.gif"), kGif);
+    EXPECT_EQ(origin->Requests().size(), 3u);
+}
+
 TEST_F(ImageCacheProxy, CachedAnswersAreServedWithoutAskingTheBlockedHostCheck) {
     const fs::path folder = EnableCache();
-    WriteFile(folder / "i/b.png", "\x89PNG\r\n\x1a\n-png-");
+    WriteFile(folder / kImageHost / "i/b.png", "\x89PNG\r\n\x1a\n-png-");
     BlockHost(kImageHost);
     EXPECT_EQ(Get("/i/b.png"), CachedAnswer("\x89PNG\r\n\x1a\n-png-"));
     EXPECT_TRUE(CheckedHosts().empty());
@@ -107,7 +133,7 @@ TEST_F(ImageCacheProxy, OnlyKnownSignaturesAreStored) {
         const std::string path = "/i/sig" + std::to_string(n++) + ".jpg";
         origin->Route(path, ImageReply(c.bytes));
         EXPECT_EQ(Get(path), ImageReply(c.bytes));
-        EXPECT_EQ(fs::exists(folder / path.substr(1)), c.stored);
+        EXPECT_EQ(fs::exists(folder / kImageHost / path.substr(1)), c.stored);
         EXPECT_EQ(Get(path), c.stored ? CachedAnswer(c.bytes) : ImageReply(c.bytes));
     }
 }
@@ -120,8 +146,8 @@ TEST_F(ImageCacheProxy, OnlyWholeSuccessfulAnswersAreStored) {
     BrowserClient browser(proxyPort);
     browser.Send(Request("GET", Url(kImageHost, "/i/cut.gif")));
     EXPECT_THROW(browser.ReadResponse(), std::runtime_error);  // closed before the promised length
-    EXPECT_FALSE(fs::exists(folder / "i/missing.gif"));
-    EXPECT_FALSE(fs::exists(folder / "i/cut.gif"));
+    EXPECT_FALSE(fs::exists(folder / kImageHost / "i/missing.gif"));
+    EXPECT_FALSE(fs::exists(folder / kImageHost / "i/cut.gif"));
 }
 
 TEST_F(ImageCacheProxy, RemoveFromCacheDropsCopyAndFileOfGameImagesOnly) {
@@ -129,17 +155,18 @@ TEST_F(ImageCacheProxy, RemoveFromCacheDropsCopyAndFileOfGameImagesOnly) {
     origin->Route("/i/r.gif", ImageReply(kGif));
     Get("/i/r.gif");
     EXPECT_EQ(Get("/i/r.gif"), CachedAnswer(kGif));  // now also in memory
+    const fs::path file = folder / kImageHost / "i/r.gif";
     for (const char16_t* other : {u"http://capitalcity.arenagame.com/i/r.html", u"http://www.example.org/i/r.gif",
-                                  u"/i/r.gif"}) {
+                                  u"http://capitalcity.arenagame.com/i/r.gif", u"/i/r.gif"}) {
         QV_RemoveFromCache(other);
-        EXPECT_TRUE(fs::exists(folder / "i/r.gif"));
+        EXPECT_TRUE(fs::exists(file));
     }
     QV_RemoveFromCache(u"http://img.arenagame.com/i/r.gif?x=1");
-    EXPECT_FALSE(fs::exists(folder / "i/r.gif"));
+    EXPECT_FALSE(fs::exists(file));
     // The next request goes to the network and stores the image again.
     EXPECT_EQ(Get("/i/r.gif"), ImageReply(kGif));
     EXPECT_EQ(origin->Requests().size(), 2u);
-    EXPECT_TRUE(fs::exists(folder / "i/r.gif"));
+    EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(ImageCacheProxy, TheSwitchNeedsAFolderAndAnEmptyFolderSwitchesOff) {
@@ -149,7 +176,7 @@ TEST_F(ImageCacheProxy, TheSwitchNeedsAFolderAndAnEmptyFolderSwitchesOff) {
     const unsigned char on = 1, off = 0;
     auto storedAfterRequest = [&] {
         Get("/i/s.gif");
-        const bool stored = fs::exists(folder / "i/s.gif");
+        const bool stored = fs::exists(folder / kImageHost / "i/s.gif");
         fs::remove_all(temp / "switch");
         return stored;
     };

@@ -94,7 +94,7 @@ TEST(ToolProxy, RunsWithTheHomeSettingsAndStopsOnSignals) {
         // The image cache of a new home is on, in its "cache" folder.
         EXPECT_EQ(BodyOf(BrowserClient::Exchange(proxyPort, Request("GET", "http://img.arenagame.com:" + port + "/i/t.gif"))),
                   gif);
-        EXPECT_TRUE(fs::exists(home / "cache/i/t.gif"));
+        EXPECT_TRUE(fs::exists(home / "cache/img.arenagame.com/i/t.gif"));
         EXPECT_EQ(proxy.Stop(signal), 0);
     }
     fs::remove_all(home);

@@ -23,7 +23,7 @@ int RunClassify(const std::vector<std::string>& args) {
     const Deployment& hosts = Hosts();
     QV_SetGameHosts(hosts.domainSuffix1.c_str(), hosts.domainSuffix2.c_str(), hosts.forumHost.c_str());
     const std::string& url = args[0];
-    // Host and key are parts of the address, so the address length bounds both.
+    // Host and key ("/" + host + path) are no longer than the address ("http://" + host + path).
     std::vector<char> host(url.size() + 1), key(url.size() + 1);
     int32_t flags = 0;
     const int32_t kind = QV_Classify(url.c_str(), host.data(), static_cast<int32_t>(host.size()), key.data(),

@@ -1,6 +1,7 @@
 #include "core/net/HttpHelpers.h"
 
 #include "core/Cp1251.h"
+#include "core/Log.h"
 #include "core/net/HttpConnection.h"
 #include "core/net/HttpSession.h"
 
@@ -112,15 +113,21 @@ bool HttpHelpers::IsGzipEncoded(std::string_view contentEncoding) {
 }
 
 std::string HttpHelpers::Gunzip(std::string_view raw) {
+    std::string out;
+    return Gunzip(raw, kMaxUnpackedBytes, out) == GunzipStatus::Ok ? out : std::string();
+}
+
+GunzipStatus HttpHelpers::Gunzip(std::string_view raw, std::size_t maxBytes, std::string& out) {
+    out.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t n = raw.size();
     // Header: ID1 ID2 CM FLG MTIME(4) XFL OS, then the optional fields FLG announces.
-    if (n < 10 || p[0] != 0x1f || p[1] != 0x8b || p[2] != 8) return {};
+    if (n < 10 || p[0] != 0x1f || p[1] != 0x8b || p[2] != 8) return GunzipStatus::Damaged;
     const unsigned flags = p[3];
-    if (flags & 0xe0) return {};  // reserved bits
+    if (flags & 0xe0) return GunzipStatus::Damaged;  // reserved bits
     std::size_t pos = 10;
     if (flags & 0x04) {  // FEXTRA
-        if (pos + 2 > n) return {};
+        if (pos + 2 > n) return GunzipStatus::Damaged;
         const std::size_t xlen = p[pos] | (static_cast<std::size_t>(p[pos + 1]) << 8);
         pos += 2 + xlen;
     }
@@ -130,13 +137,12 @@ std::string HttpHelpers::Gunzip(std::string_view raw) {
         ++pos;
     }
     if (flags & 0x02) pos += 2;  // FHCRC
-    if (pos > n) return {};
+    if (pos > n) return GunzipStatus::Damaged;
 
     z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK) return {};
+    if (inflateInit2(&z, -15) != Z_OK) return GunzipStatus::Damaged;
     z.next_in = const_cast<Bytef*>(p + pos);
     z.avail_in = static_cast<uInt>(n - pos);
-    std::string out;
     unsigned char buf[kInflateStep];
     for (;;) {
         z.next_out = buf;
@@ -144,13 +150,21 @@ std::string HttpHelpers::Gunzip(std::string_view raw) {
         const int r = inflate(&z, Z_NO_FLUSH);
         if (r == Z_MEM_ERROR || r == Z_DATA_ERROR || r == Z_NEED_DICT || r == Z_STREAM_ERROR) {
             inflateEnd(&z);
-            return {};
+            out.clear();
+            return GunzipStatus::Damaged;
         }
-        out.append(reinterpret_cast<char*>(buf), sizeof buf - z.avail_out);
+        const std::size_t produced = sizeof buf - z.avail_out;
+        if (produced > maxBytes - out.size()) {
+            inflateEnd(&z);
+            out.clear();
+            out.shrink_to_fit();
+            return GunzipStatus::TooLarge;
+        }
+        out.append(reinterpret_cast<char*>(buf), produced);
         if (z.avail_out != 0) break;
     }
     inflateEnd(&z);
-    return out;
+    return GunzipStatus::Ok;
 }
 
 std::string HttpHelpers::PostUrl(const std::string& host, const std::string& path) {
@@ -244,7 +258,19 @@ HttpResponse HttpHelpers::Perform(const HttpRequest& request, CURL* handle) {
     if (rc != CURLE_OK || status == 0) return response;  // a failed read discards what came
     response.ok = true;
     response.gzip = IsGzipEncoded(t.contentEncoding);
-    response.body = response.gzip ? Gunzip(t.body) : std::move(t.body);
+    if (!response.gzip) {
+        response.body = std::move(t.body);
+        return response;
+    }
+    const std::size_t limit = request.maxUnpackedBytes > 0 ? request.maxUnpackedBytes : kMaxUnpackedBytes;
+    if (Gunzip(t.body, limit, response.body) == GunzipStatus::TooLarge) {
+        response.ok = false;
+        response.tooLarge = true;
+        response.error = "the gzip-encoded answer of " + std::to_string(t.body.size()) +
+                         " bytes unpacks to more than " + std::to_string(limit) + " bytes";
+        LogWarning(LogCategory::Data, "download of " + request.url.substr(0, request.url.find('?')) +
+                                          " failed: " + response.error);
+    }
     return response;
 }
 

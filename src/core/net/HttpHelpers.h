@@ -28,6 +28,8 @@ struct HttpRequest {
     // Asked after each piece and while waiting for one, on the requesting thread: true ends
     // the request as a failed read (a stop, or more than the caller takes).
     std::function<bool(std::size_t bytesRead, int64_t contentLength)> abort;
+    // The most a gzip-encoded answer may unpack to; past it the request fails (see error).
+    std::size_t maxUnpackedBytes = 0;  // 0: HttpHelpers::kMaxUnpackedBytes
 };
 
 struct HttpResponse {
@@ -36,7 +38,11 @@ struct HttpResponse {
     int64_t contentLength = -1; // the Content-Length header of the last answer, -1 when none
     bool gzip = false;          // the answer was gzip-encoded (body is unpacked)
     std::string body;           // empty when !ok or when unpacking failed
+    std::string error;          // why the request failed, when this side knows; else empty
+    bool tooLarge = false;      // failed: the answer unpacks to more than the request allows
 };
+
+enum class GunzipStatus { Ok, Damaged, TooLarge };
 
 class HttpHelpers {
 public:
@@ -54,10 +60,17 @@ public:
 
     // True when a Content-Encoding header value is "gzip" (any case).
     static bool IsGzipEncoded(std::string_view contentEncoding);
+    // A few compressed bytes can unpack to gigabytes: an answer is unpacked only this far,
+    // the size up to which the proxy holds a page whole.
+    static constexpr std::size_t kMaxUnpackedBytes = 16 * 1024 * 1024;
+
     // Unpacks a gzip body: the header is read with its optional fields (extra data, file
     // name, comment, header checksum), the rest inflated; the trailer is not checked. Empty
-    // on failure.
+    // on failure, and when it would unpack to more than kMaxUnpackedBytes.
     static std::string Gunzip(std::string_view raw);
+    // The same with a limit of the caller's: out holds the text only when Ok; unpacking
+    // stops as soon as the output would pass maxBytes.
+    static GunzipStatus Gunzip(std::string_view raw, std::size_t maxBytes, std::string& out);
 
     // The general form: one request on handle (a new handle of the session when null).
     static HttpResponse Perform(const HttpRequest& request, CURL* handle = nullptr);

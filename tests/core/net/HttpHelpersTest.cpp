@@ -27,6 +27,9 @@ std::string BigText(std::size_t n) {
     return s;
 }
 
+// A gzip bomb: a run of zeros that packs a thousandfold.
+std::string GzipBomb(std::size_t unpacked) { return GzipWithHeader(std::string(unpacked, '\0')); }
+
 // Serves canned answers by path.
 HttpTestResponse Route(const HttpTestRequest& r) {
     const std::string body1251 = qv::Cp1251::FromUtf8("<b>Персонаж</b> online");
@@ -42,6 +45,9 @@ HttpTestResponse Route(const HttpTestRequest& r) {
     } else if (r.target == "/gzip-broken") {
         res.headers = {{"Content-Encoding", "gzip"}};
         res.body = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03 this is not deflate data";
+    } else if (r.target == "/gzip-bomb") {
+        res.headers = {{"Content-Encoding", "gzip"}};
+        res.body = GzipBomb(HttpHelpers::kMaxUnpackedBytes + 1);
     } else if (r.target == "/empty") {
     } else if (r.target == "/missing") {
         res.status = 404;
@@ -93,6 +99,28 @@ TEST(Gunzip, ReadsEveryHeaderForm) {
     for (const auto& c : cases) EXPECT_EQ(HttpHelpers::Gunzip(c.gz), text) << c.what;
 }
 
+TEST(Gunzip, OutputStopsAtTheLimit) {
+    const std::size_t limit = 100000;
+    const struct {
+        std::size_t unpacked;
+        qv::GunzipStatus status;
+    } cases[] = {{0, qv::GunzipStatus::Ok},
+                 {limit - 1, qv::GunzipStatus::Ok},
+                 {limit, qv::GunzipStatus::Ok},
+                 {limit + 1, qv::GunzipStatus::TooLarge},
+                 {50 * limit, qv::GunzipStatus::TooLarge}};
+    for (const auto& c : cases) {
+        std::string out = "left over";
+        EXPECT_EQ(HttpHelpers::Gunzip(GzipBomb(c.unpacked), limit, out), c.status) << c.unpacked;
+        EXPECT_EQ(out.size(), c.status == qv::GunzipStatus::Ok ? c.unpacked : 0u) << c.unpacked;
+    }
+    // The bomb is small; the default limit applies to the one-argument form.
+    const std::string bomb = GzipBomb(HttpHelpers::kMaxUnpackedBytes + 1);
+    EXPECT_LT(bomb.size(), 64u * 1024);
+    EXPECT_EQ(HttpHelpers::Gunzip(bomb), "");
+    EXPECT_EQ(HttpHelpers::Gunzip(GzipBomb(HttpHelpers::kMaxUnpackedBytes)).size(), HttpHelpers::kMaxUnpackedBytes);
+}
+
 TEST(Gunzip, FailuresGiveEmptyText) {
     const std::string good = GzipWithHeader("hello", "x.txt");
     EXPECT_EQ(HttpHelpers::Gunzip(""), "");
@@ -136,6 +164,27 @@ TEST_F(HttpHelpersTest, GzipAnswersAreUnpacked) {
     EXPECT_EQ(HttpHelpers::HttpGet(server.Url("/gzip-name")), want);   // header with a file name
     EXPECT_EQ(HttpHelpers::HttpGet(server.Url("/gzip-upper")), want);  // "GZIP"
     EXPECT_EQ(HttpHelpers::HttpGet(server.Url("/gzip-broken")), "");
+}
+
+TEST_F(HttpHelpersTest, AnAnswerThatUnpacksTooFarFailsWithItsReason) {
+    qv::HttpRequest request;
+    request.url = server.Url("/gzip-bomb");
+    const qv::HttpResponse bomb = HttpHelpers::Perform(request);
+    EXPECT_FALSE(bomb.ok);
+    EXPECT_TRUE(bomb.tooLarge);
+    EXPECT_TRUE(bomb.body.empty());
+    EXPECT_NE(bomb.error.find("unpacks to more than 16777216 bytes"), std::string::npos) << bomb.error;
+    EXPECT_EQ(HttpHelpers::HttpGet(server.Url("/gzip-bomb")), "");
+    // A caller's own limit applies to the unpacked text; an answer within it still arrives.
+    request.url = server.Url("/gzip-name");
+    request.maxUnpackedBytes = 5;
+    EXPECT_TRUE(HttpHelpers::Perform(request).tooLarge);
+    request.maxUnpackedBytes = 100;
+    const qv::HttpResponse small = HttpHelpers::Perform(request);
+    EXPECT_TRUE(small.ok);
+    EXPECT_FALSE(small.tooLarge);
+    EXPECT_TRUE(small.error.empty());
+    EXPECT_EQ(small.body, qv::Cp1251::FromUtf8("<b>Персонаж</b> online"));
 }
 
 TEST_F(HttpHelpersTest, EmptyMissingTruncatedAndUnreachable) {

@@ -1,6 +1,6 @@
 // The new-version window over a loopback HTTP server: a signed download is saved and started
-// and the program ends; a tampered, unsigned or broken-off download shows its error and starts
-// nothing; the download shows its progress and can be stopped.
+// and the program ends; a tampered, older, unsigned or broken-off download shows its error and
+// starts nothing; the download shows its progress and can be stopped.
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,6 +33,8 @@ using qvtest::HttpTestResponse;
 namespace {
 
 const std::string kProgram = "#!/bin/sh\necho started\n";
+// Newer than any version the client runs as.
+const std::string kOffered = "99.0.0.0";
 
 }  // namespace
 
@@ -44,12 +46,16 @@ private:
     qvtest::LoopbackHttpServer server_{[this](const HttpTestRequest& r) {
         HttpTestResponse res;
         if (r.target == "/data/good.exe") res.body = slowBody_, res.chunkDelayMs = 5;
-        else if (r.target == "/data/good.exe.sig") res.body = signer_.Sign(slowBody_);
+        else if (r.target == "/data/good.exe.sig") res.body = signer_.Manifest("good.exe", kOffered, slowBody_);
         else if (r.target == "/data/tampered.exe") res.body = kProgram + "echo changed\n";
-        else if (r.target == "/data/tampered.exe.sig") res.body = signer_.Sign(kProgram);
+        else if (r.target == "/data/tampered.exe.sig") res.body = signer_.Manifest("tampered.exe", kOffered, kProgram);
+        else if (r.target == "/data/older.exe") res.body = kProgram;
+        else if (r.target == "/data/older.exe.sig") res.body = signer_.Manifest("older.exe", "1.0", kProgram);
         else if (r.target == "/data/unsigned.exe") res.body = kProgram;
         else if (r.target == "/data/cut.exe") res.body = std::string(100000, 'x'), res.truncate = true;
+        else if (r.target == "/data/cut.exe.sig") res.body = signer_.Manifest("cut.exe", kOffered, std::string(100000, 'x'));
         else if (r.target == "/data/slow.exe") res.body = std::string(400000, 'x'), res.chunkDelayMs = 40;
+        else if (r.target == "/data/slow.exe.sig") res.body = signer_.Manifest("slow.exe", kOffered, std::string(400000, 'x'));
         else res.status = 404, res.body = "Not found";
         return res;
     }};
@@ -112,8 +118,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("text");
-        QTest::newRow("tampered") << "/data/tampered.exe" << int(UpdateResult::BadSignature)
-                                  << "Подпись обновления неверна";
+        QTest::newRow("tampered") << "/data/tampered.exe" << int(UpdateResult::FileMismatch)
+                                  << "Файл обновления не совпадает с подписанным описанием";
+        QTest::newRow("older") << "/data/older.exe" << int(UpdateResult::OlderVersion)
+                               << "Предложенная версия старше установленной";
         QTest::newRow("unsigned") << "/data/unsigned.exe" << int(UpdateResult::NoSignature)
                                   << "Обновление не подписано";
         QTest::newRow("broken off") << "/data/cut.exe" << int(UpdateResult::BrokenOff)
@@ -137,8 +145,10 @@ private slots:
         QVERIFY(QString::fromStdString(boxes.Boxes()[0].text).contains(text));
         QVERIFY(s.form->ProgressLabel()->text().contains(text));
         QVERIFY(!s.form->DownloadButton()->isEnabled());
-        if (result == int(UpdateResult::BadSignature))
+        if (result == int(UpdateResult::FileMismatch))
             qv::test::SaveScreenshot(*s.form, QStringLiteral("new_version_tampered"));
+        if (result == int(UpdateResult::OlderVersion))
+            qv::test::SaveScreenshot(*s.form, QStringLiteral("new_version_older"));
     }
 
     void theDemoKeyIsNotTrustedByDefault() {

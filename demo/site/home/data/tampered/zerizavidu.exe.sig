@@ -1,1 +1,5 @@
-um≈Ω®¿zO˘i†¿Áoº:!±lq«ˆY∂zéA„¥9M◊Ê˛=>ùJÉ·õvä}*∆\_Ãv”Átu
+name=zerizavidu.exe
+version=9.9.9.9
+size=422
+sha256=21b55829ee06909f60b1c2d003f5cb9d676829401335e7de805a43f2c69d6e07
+signature=44e9fb627dfb113a864659f6feea766b628ce6da8faf4bc6499683a136b1cc25523f0b5f7b6dcb4ae1884b203eb66bb783f1ce5715fd7d731bad8fb3b75e4c06
