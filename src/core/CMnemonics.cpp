@@ -92,32 +92,44 @@ std::vector<std::string> CMnemonics::Assign(const std::vector<std::string>& capt
         const size_t at = MarkAt(texts.back());
         if (at != std::u32string::npos) taken.insert(Lower(texts.back()[at]));
     }
-    std::vector<std::string> out;
+    // Captions with fewer letters choose first, so that a short one is not left without a key
+    // by longer ones that had other letters to take.
+    std::vector<size_t> turn(texts.size());
+    std::vector<size_t> letters(texts.size());
     for (size_t n = 0; n < texts.size(); ++n) {
+        turn[n] = n;
+        std::set<char32_t> distinct;
+        for (char32_t c : texts[n])
+            if (IsLetter(c)) distinct.insert(Lower(c));
+        letters[n] = distinct.size();
+    }
+    std::stable_sort(turn.begin(), turn.end(), [&](size_t a, size_t b) { return letters[a] < letters[b]; });
+    std::vector<std::string> out(captions);
+    for (size_t n : turn) {
         std::u32string& text = texts[n];
-        if (MarkAt(text) != std::u32string::npos || text.empty()) {
-            out.push_back(captions[n]);
-            continue;
-        }
-        // First the initials of the words, then any letter.
+        if (MarkAt(text) != std::u32string::npos || text.empty()) continue;
+        // First the initials of the words, then any letter; in a Russian caption its Russian
+        // letters first (a Latin key does nothing on the Russian layout).
+        const bool russian = std::any_of(text.begin(), text.end(), [](char32_t c) { return IsLetter(c) && c >= 0x400; });
         std::vector<size_t> order;
-        for (size_t i = 0; i < text.size(); ++i)
-            if (IsLetter(text[i]) && (i == 0 || !IsLetter(text[i - 1]))) order.push_back(i);
-        for (size_t i = 0; i < text.size(); ++i)
-            if (IsLetter(text[i]) && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+        for (int pass = 0; pass < 4; ++pass) {
+            const bool initials = pass % 2 == 0, ownScript = pass < 2;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (!IsLetter(text[i]) || (russian && (text[i] >= 0x400) != ownScript)) continue;
+                if (initials && i > 0 && IsLetter(text[i - 1])) continue;
+                if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+            }
+        }
         size_t pick = std::u32string::npos;
         for (size_t i : order)
             if (!taken.count(Lower(text[i]))) {
                 pick = i;
                 break;
             }
-        if (pick == std::u32string::npos) {
-            out.push_back(captions[n]);
-            continue;
-        }
+        if (pick == std::u32string::npos) continue;
         taken.insert(Lower(text[pick]));
         text.insert(pick, 1, U'&');
-        out.push_back(Encode(text));
+        out[n] = Encode(text);
     }
     return out;
 }

@@ -11,9 +11,10 @@ namespace qv {
 
 class CMnemonics {
 public:
-    // The captions of one menu in order, each with its access key. reserved: letters no caption
-    // may take (keys that other shortcuts hold), UTF-8. A caption without a free letter stays as
-    // it is.
+    // The captions of one menu in order, each with its access key: the initial of a word when
+    // free, else another letter; captions with fewer letters choose first. reserved: letters no
+    // caption may take (keys that other shortcuts hold), UTF-8. A caption without a free letter
+    // stays as it is.
     static std::vector<std::string> Assign(const std::vector<std::string>& captions,
                                            const std::string& reserved = {});
     // The access key a caption carries (lower case), 0 for none.

@@ -18,8 +18,10 @@ TEST(MnemonicsTest, EachCaptionOfAMenuGetsItsOwnKey) {
         Captions out;
     } cases[] = {
         {"initials first", {"Файл", "Вид", "Окно"}, "", {"&Файл", "&Вид", "&Окно"}},
-        {"a taken initial moves to the next word, then to any letter",
-         {"Обновить", "Открыть адрес", "Обмен"}, "", {"&Обновить", "Открыть &адрес", "О&бмен"}},
+        {"a taken initial moves to the next word, then to any letter; fewer letters choose first",
+         {"Обновить", "Открыть адрес", "Обмен"}, "", {"О&бновить", "Открыть &адрес", "&Обмен"}},
+        {"a short caption keeps a key the longer ones could do without",
+         {"Окно", "Настройки", "Форум", "Файл"}, "", {"&Окно", "&Настройки", "Фо&рум", "&Файл"}},
         {"letters compare without case", {"вход", "Выход"}, "", {"&вход", "В&ыход"}},
         {"a key the caption carries is kept and taken from the others",
          {"Панель", "&Добавить", "Девять"}, "", {"&Панель", "&Добавить", "Д&евять"}},
@@ -28,6 +30,8 @@ TEST(MnemonicsTest, EachCaptionOfAMenuGetsItsOwnKey) {
         {"a plain ampersand stays plain", {"R && D"}, "", {"&R && D"}},
         {"no free letter: unchanged", {"Аа", "аА", "А"}, "", {"&Аа", "аА", "А"}},
         {"Latin and Ё", {"Away", "Ёж", "Ель"}, "", {"&Away", "&Ёж", "&Ель"}},
+        {"a Russian caption takes a Russian letter before a Latin initial",
+         {"Обновить", "Отображение HTML"}, "", {"&Обновить", "О&тображение HTML"}},
         {"empty caption", {""}, "", {""}},
     };
     for (const Case& c : cases) EXPECT_EQ(CMnemonics::Assign(c.in, c.reserved), c.out) << c.what;
