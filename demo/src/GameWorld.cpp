@@ -124,7 +124,8 @@ GameCharacter GameWorld::Newcomer(const std::string& name) const {
     std::uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     c.id = 2000000 + h % 900000;
-    c.align = "0";
+    // A newcomer named "Модератор ..." is one of the light order's moderators (its pages and menu).
+    c.align = name.rfind(W("Модератор"), 0) == 0 ? "1.5" : "0";
     c.level = 8;
     c.zodiac = static_cast<int>(h % 12) + 1;
     c.image = "m0";

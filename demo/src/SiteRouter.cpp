@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "BattleApplication.h"
+#include "CityServices.h"
+#include "OrderOffice.h"
 #include "UpdateOffer.h"
 #include "UrlText.h"
 
@@ -274,6 +276,8 @@ HttpResponse SiteRouter::Handle(const HttpRequest& request) {
     }
     if (folder == "home") return File(folder, UpdateOffer::FilePath(UpdateOffer::Mode(), path));
     if (folder == "forum" && (path == "/" || path == "/forum.pl")) return Page("forum", "forum.html", {});
+    if (folder == "order")
+        if (auto page = OrderOffice::Route(path, query)) return Page(folder, page->file, page->values, page->status);
     if (folder == "order" && path == "/login.php") {
         // The office login the client may post at start: accepted, the answer is not read.
         HttpResponse r = Plain(200, "OK");
@@ -353,6 +357,8 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
         }
         return Page("city", "chat_script.html", {{"SCRIPT", script}});
     }
+    if (auto page = CityServices::Route(request, path, query, me, values))
+        return Page("city", page->file, page->values, page->status);
     if (path == "/main.pl") {
         if (has("alch_list")) return Page("city", "alchlist.html", values);
         // A step through an exit: the room the character reaches, with a bar that fills

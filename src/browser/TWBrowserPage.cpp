@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "browser/CBrowserProfile.h"
+#include "browser/CPageDialog.h"
 #include "browser/TWBrowser.h"
 #include "core/CPluginLog.h"
 #include "core/CPluginScripts.h"
@@ -28,7 +29,16 @@ bool TWBrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& 
         *result = owner_->BridgeCall(securityOrigin, defaultValue);
         return true;
     }
-    return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+    // A page's own question: the client's dialog with the page's text.
+    return CPageDialog::Ask(owner_, CPageDialog::Kind::Prompt, msg, defaultValue, result);
+}
+
+void TWBrowserPage::javaScriptAlert(const QUrl&, const QString& msg) {
+    CPageDialog::Ask(owner_, CPageDialog::Kind::Alert, msg);
+}
+
+bool TWBrowserPage::javaScriptConfirm(const QUrl&, const QString& msg) {
+    return CPageDialog::Ask(owner_, CPageDialog::Kind::Confirm, msg);
 }
 
 void TWBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

@@ -115,4 +115,11 @@ void CTabLayout::Pick(int index, int barWidth) {
     }
 }
 
+int CTabLayout::Neighbour(int step) const {
+    const int n = static_cast<int>(tabs.size());
+    if (n == 0) return -1;
+    const int from = Valid(active) ? active : 0;
+    return ((from + step) % n + n) % n;
+}
+
 }  // namespace qv

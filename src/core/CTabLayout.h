@@ -53,6 +53,9 @@ public:
     // The tab list's item for tab i was chosen: scrolls until tab i is on the strip and makes
     // it active. Lays out again with barWidth.
     void Pick(int index, int barWidth);
+    // The tab step tabs after the active one (before it for a negative step), round the strip:
+    // Ctrl+Tab and Ctrl+Shift+Tab. -1 without tabs.
+    int Neighbour(int step) const;
     // The buttons shown on the strip.
     bool ShowsScrollLeft() const { return first > 0; }
     bool ShowsScrollRight() const { return overflow > 0; }

@@ -28,6 +28,7 @@
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
 #include "mainwindow/TMainFrm.h"
+#include "windows/CWindowPlacer.h"
 #include "mainwindow/TShellForm.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
@@ -119,6 +120,8 @@ bool CProgram::Start() {
                 windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), main_->Frame()});
                 objects_->Fill(*windowContext_);
                 RegisterAllWindows(qv::Windows(), *windowContext_);
+                // Secondary windows open inside the screen's work area, tool windows close on Esc.
+                QApplication::instance()->installEventFilter(new CWindowPlacer(main_, main_));
                 step("main window");
             } else if (qv::Windows().Has(name)) {
                 w = qv::Windows().Window(name);

@@ -137,6 +137,22 @@ TEST(TabLayoutTest, PickingAShownTabWhileScrolledKeepsTheOffset) {
     EXPECT_TRUE(l.tabs[29].shown);
 }
 
+TEST(TabLayoutTest, NeighbourGoesRoundTheStrip) {
+    CTabLayout l = Strip(3, 100);  // tabs 0 ... 3
+    struct Case {
+        int active, step, expected;
+    } cases[] = {
+        {0, 1, 1}, {2, 1, 3}, {3, 1, 0},    // Ctrl+Tab wraps after the last tab
+        {0, -1, 3}, {2, -1, 1},             // Ctrl+Shift+Tab wraps before tab 0
+        {-1, 1, 1},                         // no active tab yet: counted from tab 0
+    };
+    for (const Case& c : cases) {
+        l.active = c.active;
+        EXPECT_EQ(l.Neighbour(c.step), c.expected) << c.active << " " << c.step;
+    }
+    EXPECT_EQ(CTabLayout().Neighbour(1), -1);
+}
+
 TEST(TabLayoutTest, Close) {
     struct Case {
         const char* what;

@@ -46,5 +46,8 @@ inline constexpr char kCastSetEdit[] = "castSetEdit";
 inline constexpr char kBattleDiary[] = "battleDiary";
 inline constexpr char kNavigator[] = "navigator";
 inline constexpr char kAutoAttack[] = "autoAttack";
+// The tab keys (Ctrl+Tab, Ctrl+Shift+Tab ...), in the list of key actions.
+inline constexpr char kNextTab[] = "nextTab";
+inline constexpr char kPreviousTab[] = "previousTab";
 
 }  // namespace qv::ActionId

@@ -189,9 +189,27 @@ void CActionCommands::EditTemplates() {
 }
 
 void CActionCommands::Help() {
-    // The player asked for it: the help comes to the front whatever the tab setting says.
-    TWBrowser* help = area_.OpenInNewWindow(QString::fromLatin1(CHelpPage::Address()));
-    if (CTabBar* tabs = area_.Tabs(); tabs && help && tabs->IndexOf(help) >= 0) tabs->Activate(tabs->IndexOf(help));
+    // The player asked for it: the help comes to the front whatever the tab setting says. An
+    // open help tab is shown again rather than a second one opened.
+    CTabBar* tabs = area_.Tabs();
+    TWBrowser* help = helpTab_.data();
+    if (help && tabs && tabs->IndexOf(help) > 0) {
+        // The player went elsewhere in that tab: the help comes back into it.
+        const QString address = help->LocationAddress();
+        if (!address.isEmpty() && !address.contains(QString::fromLatin1(CHelpPage::PageName())))
+            help->Navigate(QString::fromLatin1(CHelpPage::Address()));
+    } else {
+        help = area_.OpenInNewWindow(QString::fromLatin1(CHelpPage::Address()));
+        helpTab_ = help;
+    }
+    if (tabs && help && tabs->IndexOf(help) >= 0) tabs->Activate(tabs->IndexOf(help));
+}
+
+void CActionCommands::RestoreWindow() {
+    // "Восстановить": back from the tray or the task bar, and out of the maximised state.
+    frame_.RestoreApp();
+    QWidget* window = frame_.FrameWidget();
+    if (window && window->isVisible() && (window->isMaximized() || window->isFullScreen())) window->showNormal();
 }
 
 void CActionCommands::News() { area_.OpenInNewWindow(U("http://" + settings_.siteHost)); }

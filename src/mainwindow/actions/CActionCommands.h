@@ -3,6 +3,7 @@
 // member, named in the table. Game text handed to pages is escaped here.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@ class IBrowsingArea;
 class IFrame;
 class TMyRegistry;
 class TQV;
+class TWBrowser;
 
 class CActionCommands : public QObject {
     Q_OBJECT
@@ -51,6 +53,7 @@ public:
     void EditTemplates();       // Action18
     void News();                // helpNews
     void Help();                // help
+    void RestoreWindow();       // wRest
     void EngineSettings();      // setInet
     void EditAccounts();        // redUsers
     void AddFavourite();        // actFavoritesAdd
@@ -83,6 +86,7 @@ private:
     CMainActions& actions_;
     CFindBar* findBar_ = nullptr;
     QString lastScript_;
+    QPointer<TWBrowser> helpTab_;  // the help's tab while it is open
 };
 
 }  // namespace qv

@@ -86,7 +86,7 @@ const std::vector<ActionSpec>& CActionTable::Designed() {
         {"vPanel", "Панель инструментов", "", -1, kView, K::None, "", nullptr, kHidden},
         {"wMin", "Минимизировать ...", "F10", -1, kWindow, K::Command, "", [](C& c) { c.Frame().MinimizeApp(); }},
         {"wMax", "Развернуть ...", "F9", -1, kWindow, K::Command, "", [](C& c) { c.Frame().MaximizeWindow(); }},
-        {"wRest", "Восстановить ...", "", -1, kWindow, K::Command, "", [](C& c) { c.Frame().RestoreApp(); }},
+        {"wRest", "Восстановить ...", "", -1, kWindow, K::Command, "", Run<&C::RestoreWindow>},
         {"shmotDrop", "Снять всё ...", "", -1, kSets, K::Command, "", Run<&C::DropAll>},
         {"utilStat", "Статистика ...", "", 16, kUtil, K::Window, "TStatistics"},
         {"anotes", "Записная книжка ...", "", 17, kUtil, K::Window, "TNotesFrm"},

@@ -28,6 +28,7 @@
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CModeratorMenu.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
+#include "mainwindow/tabs/CTabBar.h"
 #include "pages/PageEffectsApply.h"
 #include "windows/IFrame.h"
 #include "windows/WindowRegistry.h"
@@ -159,6 +160,22 @@ void CMainActions::CreateActions() {
             if (QWidget* window = frame_.FrameWidget()) window->addAction(a);
             keyActions_.append(a);
         }
+    }
+    // The desktop's tab keys: Ctrl+Tab / Ctrl+PgDown to the next tab, Ctrl+Shift+Tab /
+    // Ctrl+PgUp to the previous one, round the strip.
+    for (int step : {1, -1}) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(step > 0 ? ActionId::kNextTab : ActionId::kPreviousTab));
+        a->setShortcuts(step > 0 ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}
+                                 : QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                                       QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, step] {
+            if (CTabBar* tabs = area_.Tabs()) tabs->ActivateNeighbour(step);
+        });
+        if (QWidget* window = frame_.FrameWidget()) window->addAction(a);
+        keyActions_.append(a);
     }
     // F3 anywhere in the window: a random strike, then attack.
     auto* f3 = new QAction(this);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/CMnemonics.h"
 #include "core/TMyRegistry.h"
 #include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/actions/CActionTable.h"
@@ -16,6 +17,10 @@ namespace qv {
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Keys the menu bar's access keys must leave to the window's own Alt shortcuts (Alt+B, Alt+S,
+// Alt+M, Alt+C) on either keyboard layout.
+std::string BarReserved() { return CMnemonics::WithRussianTwins("BSMC"); }
 
 }  // namespace
 
@@ -77,12 +82,51 @@ void CMainMenus::Build(QMenuBar* bar) {
             }
         }
     }
+    GiveBarAccessKeys();
+    for (const auto& [path, menu] : menus_) GiveAccessKeys(menu);
     // The developer's submenu and the Z-window menu follow their actions.
     MenuAt(QStringLiteral("Вид/&R && D Only in test !!!"))->menuAction()->setVisible(settings_.developer);
     MenuAt(QStringLiteral("Z-окно"))->menuAction()->setVisible(settings_.zwEnabled);
     // Until a character enters, the quick-use menus are hidden.
     for (const char* caption : {"Поединки", "Комплекты", "Приёмы", "Эликсиры", "Магия", "Животное"})
         MenuAt(U(caption))->menuAction()->setVisible(false);
+}
+
+void CMainMenus::GiveBarAccessKeys() {
+    // The moderator menu joins the bar later: its key is kept free for it from the start.
+    std::vector<std::string> captions;
+    for (const char* caption : CMenuLayout::Menus()) captions.emplace_back(caption);
+    captions.emplace_back("Модератор");
+    const std::vector<std::string> keyed = CMnemonics::Assign(captions, BarReserved());
+    barTitles_.clear();
+    for (size_t i = 0; i < captions.size(); ++i) barTitles_[U(captions[i].c_str())] = U(keyed[i].c_str());
+    for (const char* caption : CMenuLayout::Menus())
+        if (QMenu* menu = Menu(U(caption))) menu->setTitle(barTitles_[U(caption)]);
+}
+
+QString CMainMenus::BarTitle(const QString& caption) const {
+    auto it = barTitles_.find(caption);
+    return it == barTitles_.end() ? caption : it->second;
+}
+
+void CMainMenus::GiveAccessKeys(QMenu* menu) {
+    if (!menu) return;
+    QList<QAction*> items;
+    std::vector<std::string> captions;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        items << a;
+        captions.push_back(a->text().toStdString());
+    }
+    const std::vector<std::string> keyed = CMnemonics::Assign(captions);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString text = QString::fromStdString(keyed[static_cast<size_t>(i)]);
+        if (text == items[i]->text()) continue;
+        if (QMenu* sub = items[i]->menu())
+            sub->setTitle(text);
+        else
+            items[i]->setText(text);
+    }
 }
 
 QMenu* CMainMenus::SlotMenu(const char* slot) const {

@@ -35,6 +35,11 @@ public:
     QMenu* TrayMenu();
     QMenu* ChatMenu();
 
+    // Gives every item of the menu an access key of its own ("&"), keeping the keys items carry.
+    static void GiveAccessKeys(QMenu* menu);
+    // A menu bar caption with its access key ("Модератор" too, which joins the bar later).
+    QString BarTitle(const QString& caption) const;
+
     // Removes the run-time items of a slot.
     void ClearSlot(const char* slot);
     // Adds a run-time action at the end of a slot; it joins the action list.
@@ -47,12 +52,14 @@ public:
 
 private:
     QMenu* MenuAt(const QString& path);
+    void GiveBarAccessKeys();
 
     CMainActions& actions_;
     IFrame& frame_;
     TMyRegistry& settings_;
     QMenuBar* bar_ = nullptr;
     std::map<QString, QMenu*> menus_;        // by path
+    std::map<QString, QString> barTitles_;   // caption → caption with its access key
     std::map<std::string, QAction*> slots_;  // slot marker (an invisible separator)
     std::map<std::string, QList<QAction*>> slotItems_;
     QMenu* tabMenu_ = nullptr;

@@ -19,7 +19,7 @@ namespace qv {
 void CModeratorMenu::Add() {
     QMenuBar* bar = actions_.Menus().MenuBar();
     if (menu_ || !bar) return;
-    menu_ = new QMenu(QStringLiteral("Модератор"), bar);
+    menu_ = new QMenu(actions_.Menus().BarTitle(QStringLiteral("Модератор")), bar);
     menu_->setObjectName(QStringLiteral("Модератор"));
     const QList<QAction*> top = bar->actions();
     QAction* before = top.size() > CMenuLayout::kModeratorPosition ? top[CMenuLayout::kModeratorPosition] : nullptr;
@@ -39,6 +39,7 @@ void CModeratorMenu::Add() {
     });
     menu_->addSeparator();
     add(QStringLiteral("Настройки"), [this] { actions_.Commands().OpenWindow("TOrvOfficePassword"); });
+    CMainMenus::GiveAccessKeys(menu_);
 }
 
 void CModeratorMenu::Refresh() {

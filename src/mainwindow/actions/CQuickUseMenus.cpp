@@ -197,12 +197,14 @@ void CQuickUseMenus::UseSpell(int combined, const QString& caption) {
             actions_.Frame().RunScript(CQuickUseLists::AddSysScript(Cp1251::FromUtf8("Каст не обнаружен в инвентаре!")));
             return;
         }
-        actions_.Frame().RunScript(
-            CQuickUseLists::UseCastScript(found, To1251(dialog->Target()), To1251(dialog->Param()), true));
+        const std::string script =
+            CQuickUseLists::UseCastScript(found, To1251(dialog->Target()), To1251(dialog->Param()), true);
+        // Used: the dialog's work is done (the menu opens it again for the next use).
+        dialog->hide();
+        actions_.Frame().RunScript(script);
     };
     FillTargets(*dialog);
-    dialog->show();
-    dialog->raise();
+    dialog->Present();
 }
 
 void CQuickUseMenus::UseCastSet(int index, const QString& caption) {
@@ -221,8 +223,7 @@ void CQuickUseMenus::UseCastSet(int index, const QString& caption) {
         sequence_->Start(castSetIndex_, target);
     };
     FillTargets(*dialog);
-    dialog->show();
-    dialog->raise();
+    dialog->Present();
 }
 
 void CQuickUseMenus::SetCastTarget(const std::string& target1251) {

@@ -116,6 +116,19 @@ void CTabBar::Activate(int index) {
     if (OnActivated) OnActivated(index);
 }
 
+void CTabBar::ActivateNeighbour(int step) {
+    const int index = layout_.Neighbour(step);
+    if (index < 0 || index == layout_.active) return;
+    if (index > 0) {
+        // As a pick from the tab list: a tab scrolled out of the strip comes into sight.
+        const int before = layout_.active;
+        layout_.Pick(index, width());
+        layout_.active = before;
+    }
+    Activate(index);
+    Relayout();
+}
+
 bool CTabBar::CloseTab(int index) {
     const int before = layout_.active;
     if (!layout_.Close(index)) return false;

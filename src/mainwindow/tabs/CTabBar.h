@@ -42,6 +42,8 @@ public:
     // ---- operations ----
     int AddTab(bool closable);
     void Activate(int index);
+    // Ctrl+Tab / Ctrl+Shift+Tab: the next or previous tab, round the strip, scrolled into sight.
+    void ActivateNeighbour(int step);
     bool CloseTab(int index);
     void NewEmptyTab();
     void CloseActive();

@@ -74,6 +74,18 @@ void TMagLogin::Prepare(const QString& title, bool showTarget, bool showParam, c
     adjustSize();
 }
 
+void TMagLogin::Present() {
+    show();
+    raise();
+    activateWindow();
+    if (!panel_->isHidden()) {
+        target_->setFocus(Qt::ActiveWindowFocusReason);
+        target_->lineEdit()->selectAll();
+    } else {
+        use_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 void TMagLogin::SetTargets(const QStringList& names, const QString& current) {
     target_->clear();
     target_->addItems(names);

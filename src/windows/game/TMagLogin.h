@@ -26,6 +26,9 @@ public:
     void SetTarget(const QString& text);
     QString Target() const;
     QString Param() const;
+    // Shows the dialog in front with the keyboard on it: in the target box when it asks for a
+    // target, else on "Использовать".
+    void Present();
     // Runs when "Использовать" is pressed.
     std::function<void()> onUse;
 

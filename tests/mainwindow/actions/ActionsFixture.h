@@ -58,9 +58,14 @@ using test::Eval;
 
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 
+// A caption without its access key ("&Файл" → "Файл"; "&&" stays a plain "&").
+inline QString Plain(QString text) {
+    return text.replace(QStringLiteral("&&"), QString(QChar(1))).remove('&').replace(QChar(1), '&');
+}
+
 inline QStringList MenuTitles(QMenuBar* bar) {
     QStringList titles;
-    for (QAction* a : bar->actions()) titles << a->text();
+    for (QAction* a : bar->actions()) titles << Plain(a->text());
     return titles;
 }
 
@@ -92,7 +97,7 @@ inline QList<QStringList> Fields(const QVariant& post) {
 inline QStringList ItemTexts(QMenu* menu) {
     QStringList texts;
     for (QAction* a : menu->actions())
-        if (a->isVisible()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->isVisible()) texts << (a->isSeparator() ? QStringLiteral("-") : Plain(a->text()));
     return texts;
 }
 

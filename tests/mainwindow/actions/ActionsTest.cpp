@@ -144,7 +144,7 @@ private slots:
         for (const Expect& e : kExpected) {
             QAction* a = actions_->Action(QString::fromLatin1(e.name));
             QVERIFY2(a, e.name);
-            QCOMPARE(a->text(), U(e.caption));
+            QCOMPARE(Plain(a->text()), Plain(U(e.caption)));
             QCOMPARE(a->shortcut(), QKeySequence(U(e.key)));
             QString path = U(e.menu);
             QMenu* m = nullptr;
@@ -163,7 +163,7 @@ private slots:
         for (QMenu* m : frame_->menuBar()->findChildren<QMenu*>())
             if (m->objectName() == QStringLiteral("Поединки/Заявки")) requests = m;
         QVERIFY(requests);
-        QVERIFY(ItemTexts(requests).contains(QStringLiteral("Физические (&1 на 1)...")));
+        QVERIFY(ItemTexts(requests).contains(QStringLiteral("Физические (1 на 1)...")));
         // The developer's script window is hidden for a player.
         QVERIFY(!actions_->Action(QStringLiteral("vShowMemo"))->isVisible());
         QVERIFY(!actions_->Action(QStringLiteral("vPanel"))->isVisible());
@@ -287,7 +287,7 @@ private slots:
     void LoginMenuListsTheAccounts() {
         QMenu* quick = actions_->Menus().SlotMenu("@accounts");
         QVERIFY(quick);
-        QCOMPARE(quick->title(), QStringLiteral("Быстрый вход"));
+        QCOMPARE(Plain(quick->title()), QStringLiteral("Быстрый вход"));
         QCOMPARE(ItemTexts(quick), (QStringList{QStringLiteral("Ветерок"), QStringLiteral("Сова"), QStringLiteral("-"),
                                                 QStringLiteral("Редактировать ...")}));
         QVERIFY(!quick->actions()[0]->isChecked());
@@ -302,12 +302,13 @@ private slots:
                               QStringLiteral("Закрыть вкладки  с информацией о персонажах"), QStringLiteral("-"),
                               QStringLiteral("Закрыть все")}));
         QCOMPARE(ItemTexts(actions_->Menus().TrayMenu()),
-                 (QStringList{QStringLiteral("&На весь экран"), QStringLiteral("-"), QStringLiteral("Выйти из БК и программы")}));
+                 (QStringList{QStringLiteral("На весь экран"), QStringLiteral("-"), QStringLiteral("Выйти из БК и программы")}));
+        QCOMPARE(actions_->Menus().TrayMenu()->actions().first()->text(), QStringLiteral("&На весь экран"));
         QCOMPARE(ItemTexts(actions_->Menus().ChatMenu()), (QStringList{QStringLiteral("Авто-чат"), QStringLiteral("-"),
                                                                QStringLiteral("Включить ..."), QStringLiteral("Отключить ...")}));
         QVERIFY(!actions_->Menus().ChatMenu()->actions()[3]->isEnabled());
         // The quick-phrase keys and F3 are a list of their own.
-        QCOMPARE(actions_->KeyActions().size(), 21);
+        QCOMPARE(actions_->KeyActions().size(), 23);
         QCOMPARE(actions_->KeyActions()[0]->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0)));
         QCOMPARE(actions_->KeyActions()[1]->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_0)));
         QCOMPARE(actions_->KeyActions().last()->shortcut(), QKeySequence(Qt::Key_F3));

@@ -115,7 +115,7 @@ private slots:
         QMenu* battles = actions_->Menus().Menu(QStringLiteral("Поединки"));
         QCOMPARE(ItemTexts(battles),
                  (QStringList{QStringLiteral("Заявки"), QStringLiteral("-"), QStringLiteral("Группа на вечер"), QStringLiteral("Хаос"),
-                              QStringLiteral("-"), actions_->Action(QStringLiteral("Action14"))->text(), QStringLiteral("Настройка"),
+                              QStringLiteral("-"), Plain(actions_->Action(QStringLiteral("Action14"))->text()), QStringLiteral("Настройка"),
                               QStringLiteral("Дневник поединков")}));
         QAction* groupItem = battles->actions()[2];
         QAction* chaosItem = battles->actions()[3];
@@ -311,7 +311,7 @@ private slots:
         QVERIFY(navigator);
         QCOMPARE(navigator->property("category").toString(), QStringLiteral("Навигация"));
         QMenu* menu = actions_->Menus().Menu(QStringLiteral("Навигация"));
-        QCOMPARE(ItemTexts(menu).mid(0, 3), (QStringList{QStringLiteral("Вернуться..."), navigator->text(), QStringLiteral("-")}));
+        QCOMPARE(ItemTexts(menu).mid(0, 3), (QStringList{QStringLiteral("Вернуться..."), Plain(navigator->text()), QStringLiteral("-")}));
 
         std::vector<WindowArgs> opened;
         Windows().Register("TnavFrm", [] { return new QWidget(); }, [&opened](QWidget&, WindowArgs& args) {
