@@ -259,6 +259,17 @@ void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    // On Wayland a maximised state asked for before the first show never reaches the
+    // compositor when the native window was made earlier (the engine's views make it): the
+    // toolkit believes the window maximised, the compositor's first answer says it is not.
+    // Asked for again once the native window is on screen.
+    if (settings_.open == 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QTimer::singleShot(0, this, [this] {
+            const Qt::WindowStates states = windowState();
+            setWindowState(states & ~Qt::WindowMaximized);
+            setWindowState(states | Qt::WindowMaximized);
+        });
+    }
     bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
     startUpTimer_->start();
 }

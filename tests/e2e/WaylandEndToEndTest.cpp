@@ -120,12 +120,14 @@ private slots:
             QStringLiteral("Волна"), QStringLiteral("<settings><main windowX=\"123\" windowY=\"77\" windowWidth=\"900\" "
                                                     "windowHeight=\"600\"/></settings>"));
         QVERIFY2(client_.Start(users), client_.Problem());
-        // The compositor answers the request with the whole work area.
-        QVERIFY(Main()->windowState() & Qt::WindowMaximized);
-        const QSize area = Main()->screen()->availableGeometry().size();
-        QVERIFY2(QTest::qWaitFor([&] { return Main()->size() == area; }, 10000),
-                 qPrintable(QStringLiteral("%1x%2 of %3x%4").arg(Main()->width()).arg(Main()->height())
-                                .arg(area.width()).arg(area.height())));
+        // The compositor answers the request with the output's width and its height less its
+        // own panel (which the client is not told of); the window's frame fills that.
+        QVERIFY(QTest::qWaitFor([&] { return bool(Main()->windowState() & Qt::WindowMaximized); }, 10000));
+        const QSize area = Main()->screen()->geometry().size();
+        QVERIFY2(QTest::qWaitFor([&] { return Main()->frameGeometry().width() == area.width() &&
+                                              Main()->frameGeometry().height() >= area.height() - 64; }, 10000),
+                 qPrintable(QStringLiteral("%1x%2 of %3x%4").arg(Main()->frameGeometry().width())
+                                .arg(Main()->frameGeometry().height()).arg(area.width()).arg(area.height())));
         // The splash, while it shows, belongs to the main window, so the compositor keeps it
         // over it.
         if (TMSplash* splash = client_.Program().Splash(); splash && splash->windowHandle())
