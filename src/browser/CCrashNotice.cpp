@@ -12,6 +12,8 @@ CCrashNotice::CCrashNotice(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("CrashNotice"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
+    // A band over the page, as tall as its text; the page's place keeps the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setBackgroundRole(QPalette::ToolTipBase);
     heading_ = new QLabel(QString::fromUtf8(kHeading), this);
     QFont bold = heading_->font();
