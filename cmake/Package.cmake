@@ -30,6 +30,8 @@ set(qv_run_deps
     libqt6keychain1 libsecret-1-0
     # The battle diary's charts (named too, so a build without shlibdeps still pulls it).
     libqt6charts6
+    # The window on a Wayland desktop (the platform plug-in is not linked).
+    qt6-wayland
 )
 list(JOIN qv_run_deps ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")

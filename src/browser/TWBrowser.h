@@ -19,6 +19,7 @@ class QWebEngineView;
 namespace qv {
 
 class CBrowserView;
+class CCrashNotice;
 class TWBrowserPage;
 
 struct BeforeNavigateArgs {
@@ -83,6 +84,13 @@ public:
     void SetZoom(int percent);
     int Zoom() const { return zoom_; }
 
+    // After the page's renderer died the browser shows a notice with a reload button; with
+    // this on it also loads the page again by itself, once (not again for a renderer that dies
+    // within a minute of that reload, so a page that always crashes does not loop).
+    void SetReloadAfterCrash(bool on) { reloadAfterCrash_ = on; }
+    // The notice (hidden while the page lives).
+    CCrashNotice* CrashNotice() const { return crashNotice_; }
+
     // The `external` object of this browser's pages; owners attach handlers per method.
     CExternalDispatch& External() { return external_; }
 
@@ -124,6 +132,11 @@ private:
 
     CBrowserView* view_ = nullptr;
     TWBrowserPage* page_ = nullptr;
+    void RendererDied(int status, int exitCode);
+
+    CCrashNotice* crashNotice_ = nullptr;
+    bool reloadAfterCrash_ = false;
+    qint64 lastAutoReload_ = 0;  // ms since the epoch
     CExternalDispatch external_;
     CExternalDispatch::Trust trust_;
     int zoom_ = 100;

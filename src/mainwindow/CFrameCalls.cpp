@@ -26,7 +26,7 @@ QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8
 
 }  // namespace
 
-CFrameCalls::CFrameCalls(QMainWindow& window, TMyRegistry& settings, CProgramObjects& objects, TreminderFrm& notices)
+CFrameCalls::CFrameCalls(QMainWindow& window, TMyRegistry& settings, CProgramObjects& objects, INoticeSink& notices)
     : window_(window), settings_(settings), objects_(objects), notices_(notices) {}
 
 QWidget* CFrameCalls::FrameWidget() { return &window_; }

@@ -21,7 +21,7 @@ class CProgramObjects;
 class CStackPanel;
 class IBrowsingArea;
 class TMyRegistry;
-class TreminderFrm;
+class INoticeSink;
 
 class CFrameCalls : public IFrame {
 public:
@@ -35,7 +35,7 @@ public:
         CLoginHandler& login;
         CFrameWindowState& windowState;
     };
-    CFrameCalls(QMainWindow& window, TMyRegistry& settings, CProgramObjects& objects, TreminderFrm& notices);
+    CFrameCalls(QMainWindow& window, TMyRegistry& settings, CProgramObjects& objects, INoticeSink& notices);
 
     void Bind(const Parts& parts) { p_.emplace(parts); }
 
@@ -70,7 +70,7 @@ private:
     QMainWindow& window_;
     TMyRegistry& settings_;
     CProgramObjects& objects_;
-    TreminderFrm& notices_;
+    INoticeSink& notices_;
     std::optional<Parts> p_;
     CStackPanel* stackPanel_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "mainwindow/CFrameWindowState.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QTimer>
 #include <malloc.h>
@@ -53,8 +54,9 @@ void CFrameWindowState::Changed(QEvent* event) {
         // A minimised program gives its unused heap back.
         malloc_trim(0);
         if (p_.settings.showtry != 0) p_.status.Tray()->SetVisible(true);
-        // Only the tray icon stays; the window leaves the task bar.
-        if (p_.settings.showtry == 1) QTimer::singleShot(0, &p_.window, [w = &p_.window] { w->hide(); });
+        // Only the tray icon stays; the window leaves the task bar. A desktop without a tray
+        // would leave nothing to bring the program back with: the window stays minimised.
+        if (p_.settings.showtry == 1 && TMyTrayIcon::SystemTrayAvailable()) QTimer::singleShot(0, &p_.window, [w = &p_.window] { w->hide(); });
     }
 }
 
@@ -66,7 +68,7 @@ void CFrameWindowState::Close(QCloseEvent* event) {
     if (p_.settings.close != 1 && !exitFlag_) {
         event->ignore();
         if (p_.settings.showtry != 0) p_.status.Tray()->SetVisible(true);
-        if (p_.settings.showtry == 1)
+        if (p_.settings.showtry == 1 && TMyTrayIcon::SystemTrayAvailable())
             p_.window.hide();
         else
             p_.window.showMinimized();
@@ -80,14 +82,22 @@ void CFrameWindowState::Close(QCloseEvent* event) {
 
 void CFrameWindowState::SaveOnClose() {
     p_.status.Tray()->SetVisible(false);
-    // The size as it is, also when maximised.
+    // The size as it is, also when maximised. A Wayland client never learns where its window
+    // is (it reads 0,0): the stored place is kept there.
     const QRect g = p_.window.geometry();
-    p_.settings.windowX = g.x();
-    p_.settings.windowY = g.y();
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        p_.settings.windowX = g.x();
+        p_.settings.windowY = g.y();
+    }
     p_.settings.windowWidth = g.width();
     p_.settings.windowHeight = g.height();
     try {
         pugi::xml_node layout = TQV::Section(p_.data.usersDocument, "settings");
+        // The toolkit's own record of the window beside the four numbers, which stay as they were.
+        pugi::xml_node window = layout.child(kWindowElement);
+        if (!window) window = layout.append_child(kWindowElement);
+        window.remove_attribute("geometry");
+        window.append_attribute("geometry") = p_.window.saveGeometry().toBase64().constData();
         p_.bands.Save(layout);
         CBandLayout::WriteToolBar(layout, p_.bands.ActionBarPositions(p_.actions.Actions()));
         p_.area.SaveLists();

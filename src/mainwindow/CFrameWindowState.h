@@ -22,6 +22,8 @@ class TreminderFrm;
 
 class CFrameWindowState {
 public:
+    // The element of the settings section that keeps the window's geometry record.
+    static constexpr const char* kWindowElement = "Window";
     struct Parts {
         QMainWindow& window;
         TMyRegistry& settings;

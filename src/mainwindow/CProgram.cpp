@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QWindow>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -134,6 +135,7 @@ bool CProgram::Start() {
         }
         step("the other windows");
         main_->show();
+        KeepSplashOnTop();
         if (!core_->DataWritable()) main_->Frame().ShowNotice(core_->ReadOnlyNotice());
 
         // Step 14.
@@ -148,6 +150,18 @@ bool CProgram::Start() {
         ShowError("");
     }
     return false;
+}
+
+void CProgram::KeepSplashOnTop() {
+    // A Wayland compositor stacks a new window over the older ones and lets no client ask to
+    // stay on top; a window that belongs to the main window stays over it. The splash is shown
+    // again as such.
+    TMSplash* s = Splash();
+    if (!s || !main_ || !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    s->hide();
+    s->winId();
+    if (QWindow* w = s->windowHandle()) w->setTransientParent(main_->windowHandle());
+    s->show();
 }
 
 int CProgram::Run() {

@@ -53,6 +53,7 @@ public:
     void WatchSignals();
 
 private:
+    void KeepSplashOnTop();
     void CloseMainWindow();
     void CloseBySignal();
 

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "chat/CChatHandler.h"
 #include "core/CBandLayout.h"
@@ -25,6 +26,7 @@
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/actions/CQuickUseMenus.h"
 #include "mainwindow/panels/CBandBar.h"
+#include "mainwindow/panels/CNoticeRouter.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "mainwindow/tabs/CBrowserToolBar.h"
@@ -35,6 +37,7 @@
 #include "mainwindow/tabs/CTabbedArea.h"
 #include "mainwindow/zwindow/TZW.h"
 #include "model/INoticeSink.h"
+#include "qt/CDesktopNotifications.h"
 #include "windows/WindowRegistry.h"
 
 namespace qv {
@@ -54,8 +57,13 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     notices_->OnLeftClick = [this] {
         if (!isVisible()) frame_->RestoreApp();
     };
-    SetNoticeSink(notices_.get());
-    frame_ = std::make_unique<CFrameCalls>(*this, settings_, objects_, *notices_);
+    QString desktopId = QGuiApplication::desktopFileName();
+    if (desktopId.isEmpty()) desktopId = QStringLiteral("example.quovant.Quovant");
+    desktop_ = new CDesktopNotifications(QStringLiteral("Quovant"), desktopId, QDBusConnection::sessionBus(), this);
+    desktop_->OnOpen = [this](const QString& token) { BringForward(token); };
+    router_ = std::make_unique<CNoticeRouter>(*this, *notices_, desktop_);
+    SetNoticeSink(router_.get());
+    frame_ = std::make_unique<CFrameCalls>(*this, settings_, objects_, *router_);
     frameScripts_ = std::make_unique<CClientFrameScripts>(data_, settings_.programFolder);
 
     // The parts, each before the first that needs it: the page calls are attached to every
@@ -85,6 +93,8 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     else
         BuildGameBrowser();
     calls_->AttachMain(*mainBrowser_);
+    // The game comes back by itself when its renderer dies.
+    mainBrowser_->SetReloadAfterCrash(true);
     status_->Build(actions_->Menus().ChatMenu(), actions_->Menus().TrayMenu());
     bands_ = std::make_unique<CBandBar>(*this, menuBar(), browserBar_, actionBar_);
     bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(TQV::Section(data_.usersDocument, "settings"),
@@ -98,11 +108,19 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     RefreshStatus();
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(settings_.progName.c_str()));
 
+    // The toolkit's own record of the place (it also knows the screen) where one was saved,
+    // else the stored numbers. "Automatically maximise" decides the state alone, and it is
+    // asked for last, so nothing after it takes it back.
+    const QByteArray saved = QByteArray::fromBase64(QByteArray(TQV::Section(data_.usersDocument, "settings")
+                                                                   .child(CFrameWindowState::kWindowElement)
+                                                                   .attribute("geometry")
+                                                                   .value()));
     if (settings_.open == 1) {
-        resize(1024, 720);
-        setWindowState(Qt::WindowMaximized);
+        if (saved.isEmpty() || !restoreGeometry(saved)) resize(1024, 720);
+        setWindowState(windowState() | Qt::WindowMaximized);
     } else {
         setGeometry(settings_.windowX, settings_.windowY, settings_.windowWidth, settings_.windowHeight);
+        if (!saved.isEmpty() && restoreGeometry(saved)) setWindowState(windowState() & ~Qt::WindowMaximized);
     }
     // The start page a second after the window is first shown.
     startUpTimer_ = new QTimer(this);
@@ -123,7 +141,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
 }
 
 TMainFrm::~TMainFrm() {
-    if (NoticeSinkSlot() == notices_.get()) SetNoticeSink(nullptr);
+    if (NoticeSinkSlot() == router_.get()) SetNoticeSink(nullptr);
     delete zw_.data();
 }
 
@@ -138,6 +156,13 @@ void TMainFrm::Wire() {
     navigation_->OnPetLinks = [this](const std::vector<std::string>& links) { actions_->QuickUse().PetPageRead(links); };
     navigation_->OnPageDone = [this] { RefreshStatus(); };
     navigation_->ChatOf = [this] { return objects_.Chat(); };
+}
+
+void TMainFrm::BringForward(const QString& activationToken) {
+    // The Wayland platform hands the token to the compositor with the next activation request.
+    if (!activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    frame_->RestoreApp();
+    if (isVisible() && windowHandle()) windowHandle()->requestActivate();
 }
 
 TZW* TMainFrm::ZWindow() const { return zw_.data(); }
@@ -234,6 +259,17 @@ void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    // On Wayland a maximised state asked for before the first show never reaches the
+    // compositor when the native window was made earlier (the engine's views make it): the
+    // toolkit believes the window maximised, the compositor's first answer says it is not.
+    // Asked for again once the native window is on screen.
+    if (settings_.open == 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QTimer::singleShot(0, this, [this] {
+            const Qt::WindowStates states = windowState();
+            setWindowState(states & ~Qt::WindowMaximized);
+            setWindowState(states | Qt::WindowMaximized);
+        });
+    }
     bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
     startUpTimer_->start();
 }

@@ -42,6 +42,8 @@ class TPanelEx;
 class TQV;
 class TZW;
 class TreminderFrm;
+class CDesktopNotifications;
+class CNoticeRouter;
 
 class TMainFrm : public QMainWindow {
     Q_OBJECT
@@ -64,6 +66,12 @@ public:
     // The status bar's panel texts.
     QString StatusText(int panel) const;
     TreminderFrm& Notices() { return *notices_; }
+    // Where notices go: the desktop's notification service, else the pop-up.
+    CNoticeRouter& NoticeRouter() { return *router_; }
+    CDesktopNotifications* DesktopNotifications() const { return desktop_; }
+    // Another start of the program or a notice's "Открыть": the window comes back and takes
+    // the focus (token: the desktop's activation token for it, may be empty).
+    void BringForward(const QString& activationToken);
     CChatHandler* Chat() const;
     TPanelEx* LinksPanel() const { return area_->LinksPanel(); }
     TPanelEx* ForumsPanel() const { return area_->ForumsPanel(); }
@@ -120,6 +128,8 @@ private:
     CMainActions* actions_ = nullptr;
     std::unique_ptr<CBandBar> bands_;
     std::unique_ptr<TreminderFrm> notices_;
+    CDesktopNotifications* desktop_ = nullptr;  // a child of the window
+    std::unique_ptr<CNoticeRouter> router_;
     // Before the parts that take it, so it outlives them.
     std::unique_ptr<CFrameCalls> frame_;
     // The help page's generated parts and the plug-ins, added to the frames they belong in.

@@ -68,11 +68,23 @@ CInstanceLock::Result CInstanceLock::Acquire() {
     return Result::Busy;
 }
 
+QByteArray CInstanceLock::Request(const QByteArray& activationToken) {
+    QByteArray token = activationToken;
+    token.replace('\n', "").replace('\r', "");
+    return token.isEmpty() ? QByteArray(kActivate) : kToken + token + '\n' + kActivate;
+}
+
+QString CInstanceLock::TokenIn(const QByteArray& request) {
+    for (const QByteArray& line : request.split('\n'))
+        if (line.startsWith(kToken)) return QString::fromUtf8(line.mid(static_cast<int>(qstrlen(kToken))));
+    return {};
+}
+
 bool CInstanceLock::HandOver() {
     QLocalSocket socket;
     socket.connectToServer(socketName_);
     if (!socket.waitForConnected(2000)) return false;
-    socket.write(kActivate);
+    socket.write(Request(qgetenv("XDG_ACTIVATION_TOKEN")));
     if (!socket.waitForBytesWritten(2000)) return false;
     QByteArray answer;
     QElapsedTimer clock;
@@ -95,13 +107,18 @@ void CInstanceLock::Listen() {
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
             connect(client, &QLocalSocket::readyRead, this, [this, client] {
                 if (client->property("qvAnswered").toBool()) return;
-                if (!client->readAll().contains(kActivate)) return;
+                const QByteArray request = client->property("qvRequest").toByteArray() + client->readAll().left(4096);
+                client->setProperty("qvRequest", request);
+                if (!request.contains(kActivate)) {
+                    if (request.size() > 8192) client->abort();  // not a client of ours
+                    return;
+                }
                 client->setProperty("qvAnswered", true);
                 client->write(kDone);
                 client->flush();
                 // Out of the socket's handler: raising may ask the program password modally.
-                QTimer::singleShot(0, this, [this] {
-                    if (OnActivate) OnActivate();
+                QTimer::singleShot(0, this, [this, token = TokenIn(request)] {
+                    if (OnActivate) OnActivate(token);
                 });
             });
         }

@@ -29,8 +29,10 @@ public:
 
     // Takes the lock or hands over to the client holding it.
     Result Acquire();
-    // Called on the main thread when a later client asks for the window.
-    std::function<void()> OnActivate;
+    // Called on the main thread when a later client asks for the window, with the activation
+    // token the desktop gave that start (empty without one): a Wayland compositor lets a window
+    // take the focus only with such a token.
+    std::function<void(const QString& activationToken)> OnActivate;
 
     QString LockFileName() const { return lockName_; }
     QString SocketName() const { return socketName_; }
@@ -38,7 +40,13 @@ public:
     qint64 HolderPid() const { return holderPid_; }
 
     // The request a later client sends and the answer it waits for.
+    // A token travels first, on a line "token=<text>", so it has arrived with the request.
     static constexpr const char* kActivate = "activate\n";
+    static constexpr const char* kToken = "token=";
+    // The request bytes for a token (none: the bare request).
+    static QByteArray Request(const QByteArray& activationToken);
+    // The token in what a later client sent (empty when it sent none).
+    static QString TokenIn(const QByteArray& request);
     static constexpr const char* kDone = "ok\n";
 
 private:

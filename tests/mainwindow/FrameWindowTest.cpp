@@ -29,6 +29,7 @@
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "mainwindow/panels/TPanelEx.h"
 #include "core/ManualEventLoop.h"
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QCursor>
 #include "mainwindow/tabs/CBrowserToolBar.h"
@@ -493,6 +494,8 @@ private slots:
     }
 
     void closeHidesToTheTrayAndTheTrayMenuEnds() {
+        TMyTrayIcon::OverrideAvailability(true);
+        auto restore = qScopeGuard([] { TMyTrayIcon::OverrideAvailability(std::nullopt); });
         Frame f([](TMyRegistry& s, TQV&) {
             s.close = 0;
             s.showtry = 1;
@@ -514,7 +517,63 @@ private slots:
         QVERIFY(f.Layout().child("Rebar"));
     }
 
+    // A desktop without a tray: "В системном лотке" with "Скрыть программу" minimises the
+    // window, on close as on minimise, and it stays in the task bar.
+    void withoutATrayTheWindowIsMinimisedNotHidden() {
+        TMyTrayIcon::OverrideAvailability(false);
+        auto restore = qScopeGuard([] { TMyTrayIcon::OverrideAvailability(std::nullopt); });
+        Frame f([](TMyRegistry& s, TQV&) {
+            s.close = 0;
+            s.showtry = 1;
+        });
+        f.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+        QVERIFY(!f.frame->close());
+        QVERIFY(!f.closed);
+        QVERIFY(f.frame->isMinimized());
+        QVERIFY(f.frame->isVisible());
+        f.frame->Frame().RestoreApp();
+        QVERIFY(!f.frame->isMinimized());
+        f.frame->Frame().MinimizeApp();
+        QTest::qWait(50);
+        QVERIFY(f.frame->isMinimized());
+        QVERIFY(f.frame->isVisible());
+        f.frame->Frame().RequestExit();
+        QVERIFY(f.closed);
+    }
+
+    // The window's record from the toolkit is saved beside the four numbers and brings the
+    // window back at that size on the next start.
+    void geometryIsSavedAndRestored() {
+        QByteArray saved;
+        {
+            Frame f([](TMyRegistry& s, TQV&) { s.open = 0; });
+            f.frame->setGeometry(40, 50, 820, 610);
+            f.frame->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.frame.get()));
+            f.frame->Frame().RequestExit();
+            saved = QByteArray(f.Layout().child("Window").attribute("geometry").value());
+            QCOMPARE(f.settings->windowWidth, 820);
+        }
+        QVERIFY(!saved.isEmpty());
+        Frame g([&](TMyRegistry& s, TQV& d) {
+            s.open = 0;
+            s.windowWidth = 300;  // the record wins over the numbers
+            TQV::Section(d.usersDocument, "settings").append_child("Window").append_attribute("geometry") = saved.constData();
+        });
+        QCOMPARE(g.frame->size(), QSize(820, 610));
+        QVERIFY(!(g.frame->windowState() & Qt::WindowMaximized));
+        // Maximised by the option, whatever the record says.
+        Frame h([&](TMyRegistry& s, TQV& d) {
+            s.open = 1;
+            TQV::Section(d.usersDocument, "settings").append_child("Window").append_attribute("geometry") = saved.constData();
+        });
+        QVERIFY(h.frame->windowState() & Qt::WindowMaximized);
+    }
+
     void restoreAsksTheProgramPasswordWhenArmed() {
+        TMyTrayIcon::OverrideAvailability(true);
+        auto restore = qScopeGuard([] { TMyTrayIcon::OverrideAvailability(std::nullopt); });
         for (bool answer : {false, true}) {
             Frame f([](TMyRegistry& s, TQV&) {
                 s.close = 0;

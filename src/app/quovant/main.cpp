@@ -18,6 +18,7 @@
 #include "mainwindow/TMainFrm.h"
 #include "qt/CInstanceLock.h"
 #include "qt/CLogFile.h"
+#include "qt/CPlatformChoice.h"
 #include "qt/CQtLogSink.h"
 
 namespace {
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    // A missing window-system plug-in would end the process in the toolkit with SIGABRT.
+    if (!qv::CPlatformChoice::Apply("quovant")) {
+        demo.Stop();
+        return 1;
+    }
     qv::CBrowserProfile::RegisterSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
@@ -104,8 +110,8 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         qv::CProgram program(args);
-        instance.OnActivate = [&program] {
-            if (qv::TMainFrm* main = program.MainWindow()) main->Frame().RestoreApp();
+        instance.OnActivate = [&program](const QString& token) {
+            if (qv::TMainFrm* main = program.MainWindow()) main->BringForward(token);
         };
         code = program.Run();
         instance.OnActivate = nullptr;

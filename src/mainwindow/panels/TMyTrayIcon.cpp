@@ -5,6 +5,16 @@
 
 namespace qv {
 
+namespace {
+std::optional<bool> g_trayOverride;
+}  // namespace
+
+bool TMyTrayIcon::SystemTrayAvailable() {
+    return g_trayOverride ? *g_trayOverride : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TMyTrayIcon::OverrideAvailability(std::optional<bool> available) { g_trayOverride = available; }
+
 TMyTrayIcon::TMyTrayIcon(QObject* parent) : QObject(parent) {
     connect(&icon_, &QSystemTrayIcon::activated, this, &TMyTrayIcon::Activated);
 }

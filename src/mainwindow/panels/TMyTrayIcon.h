@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -35,6 +36,11 @@ public:
     QSystemTrayIcon& Icon() { return icon_; }
 
     std::function<void()> OnRestore;
+
+    // Whether the desktop shows tray icons at all (stock GNOME does not); a program hidden into
+    // a tray that is not there could never be brought back. Tests may decide it.
+    static bool SystemTrayAvailable();
+    static void OverrideAvailability(std::optional<bool> available);
 
 private:
     static bool Matches(int code, QSystemTrayIcon::ActivationReason reason);

@@ -4,45 +4,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTextLayout>
+#include <QWindow>
 
 #include "core/Timer.h"
+#include "mainwindow/panels/CNoticeLayout.h"
 #include "qt/CQtMainThreadPoster.h"
 
 namespace qv {
 
 namespace {
 
-// The notice inside its box, word-wrapped; the last line that fits ends in an ellipsis when
-// text is left over.
-void DrawWrapped(QPainter& p, const QRect& box, const QString& text) {
-    const QFontMetrics fm(p.font());
-    QTextLayout layout(text, p.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    std::vector<std::pair<int, int>> lines;  // start, length
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(box.width());
-        lines.emplace_back(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    const int fit = std::max(1, box.height() / fm.lineSpacing());
-    int y = 0;
-    for (int i = 0; i < static_cast<int>(lines.size()) && i < fit; ++i) {
-        const auto [start, length] = lines[static_cast<size_t>(i)];
-        QString piece = text.mid(start, length);
-        // The last line that fits takes the rest of the text and is cut with an ellipsis.
-        if (i == fit - 1 && static_cast<int>(lines.size()) > fit)
-            piece = fm.elidedText(text.mid(start).simplified(), Qt::ElideRight, box.width());
-        p.drawText(QRect(box.left(), box.top() + y, box.width(), fm.lineSpacing()), Qt::AlignLeft | Qt::TextSingleLine,
-                   piece.trimmed());
-        y += fm.lineSpacing();
-    }
-}
+// Window opacity is a promise only some platforms keep: a Wayland compositor is not asked for
+// it, and every attempt would print a warning. There the notice shows and hides without a fade.
+bool PlatformFades() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 }  // namespace
 
@@ -63,7 +37,13 @@ TreminderFrm::TreminderFrm(TimerFactory* timers)
         StartFadeOut();
     });
     fade_->SetCallback([this] { FadeTick(); });
-    setWindowOpacity(0);
+    SetOpacity(0);
+}
+
+bool TreminderFrm::Fades() { return PlatformFades(); }
+
+void TreminderFrm::SetOpacity(double level) {
+    if (Fades()) setWindowOpacity(level);
 }
 
 TreminderFrm::~TreminderFrm() = default;
@@ -80,6 +60,14 @@ QRect TreminderFrm::CornerIn(const QRect& workArea) {
 }
 
 void TreminderFrm::PlaceInCorner() {
+    if (!Fades() && anchor_ && anchor_->isVisible() && anchor_->windowHandle()) {
+        // A Wayland client cannot place a window on the screen; a pop-up belongs to a window
+        // it is placed against, so the notice takes the main window's bottom-right corner.
+        winId();
+        windowHandle()->setTransientParent(anchor_->windowHandle());
+        move(CornerIn(anchor_->geometry()).topLeft());
+        return;
+    }
     // The screen the player looks at: the main window's, else the primary one.
     QScreen* screen = anchor_ && anchor_->screen() ? anchor_->screen() : QGuiApplication::primaryScreen();
     if (screen) move(CornerIn(screen->availableGeometry()).topLeft());
@@ -95,7 +83,7 @@ void TreminderFrm::ShowNotice(const std::string& utf8Text) {
     update();
     level_ = 0;
     step_ = 5;
-    setWindowOpacity(0);
+    SetOpacity(0);
     fade_->Start(kFadeMs);
     display_->Start(kShowMs);
 }
@@ -111,7 +99,7 @@ void TreminderFrm::FadeTick() {
         fade_->Stop();
         hide();
     }
-    setWindowOpacity((level_ * 255 / 100) / 255.0);
+    SetOpacity((level_ * 255 / 100) / 255.0);
 }
 
 void TreminderFrm::StartFadeOut() {
@@ -146,7 +134,8 @@ void TreminderFrm::paintEvent(QPaintEvent*) {
     normal.setBold(false);
     p.setFont(normal);
     p.setPen(Qt::black);
-    DrawWrapped(p, QRect(5, 25, 140, 70), text_);
+    for (const CNoticeLayout::Line& line : CNoticeLayout::LayOut(text_, normal, TextBox()))
+        p.drawText(line.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.text);
 }
 
 }  // namespace qv

@@ -45,6 +45,10 @@ public:
     void SetAnchor(QWidget* window) { anchor_ = window; }
     // The corner of the work area the notice takes; always wholly inside it.
     static QRect CornerIn(const QRect& workArea);
+    // Where the notice's text goes inside the box.
+    static QRect TextBox() { return QRect(5, 25, 140, 70); }
+    // Whether the platform lets the notice fade (else it shows and hides at once).
+    static bool Fades();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +59,7 @@ private:
     void FadeTick();
     void StartFadeOut();
     void PlaceInCorner();
+    void SetOpacity(double level);
 
     std::unique_ptr<Timer> display_;
     std::unique_ptr<Timer> fade_;

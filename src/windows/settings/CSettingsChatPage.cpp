@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/TMyRegistry.h"
+#include "qt/CDesktopNotifications.h"
 
 namespace qv {
 
@@ -33,6 +35,16 @@ CSettingsChatPage::CSettingsChatPage(TMyRegistry& s, QWidget* parent) : QWidget(
     auto* klan = new QCheckBox(QStringLiteral("Подсветка клан приватов"), extra);
     auto* logs = new QCheckBox(QStringLiteral("Сохранять логи чата в файл"), extra);
     for (QCheckBox* c : {popup, store, klan, logs}) extraLayout->addWidget(c);
+    // Where the notices appear: the desktop's notification service when one answers, else
+    // the program's own pop-up.
+    const bool desktop = CDesktopNotifications(QString(), QString()).Available();
+    auto* where = new QLabel(desktop ? QStringLiteral("Уведомления показывает служба уведомлений рабочего стола.")
+                                     : QStringLiteral("Служба уведомлений рабочего стола не отвечает: уведомления "
+                                                      "показывает окно программы в углу экрана."),
+                             extra);
+    where->setObjectName(QStringLiteral("noticePlace"));
+    where->setWordWrap(true);
+    extraLayout->insertWidget(1, where);
 
     auto* tabs = new QGroupBox(QStringLiteral(" Свойства вкладок чата "), this);
     auto* tabsLayout = new QVBoxLayout(tabs);

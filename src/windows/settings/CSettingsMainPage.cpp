@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QIcon>
 #include <algorithm>
@@ -28,6 +29,8 @@ constexpr const char* kPasswordsInStore =
 constexpr const char* kPasswordsInFile =
     "Хранилище паролей рабочего стола (Secret Service) не отвечает: пароли учётных записей "
     "хранятся в файле inf/users.xml, как раньше.";
+constexpr const char* kNoTray =
+    "На этом рабочем столе нет системного лотка: программа сворачивается в панель задач.";
 
 QButtonGroup* Radios(QGroupBox* box, const QStringList& texts) {
     auto* group = new QButtonGroup(box);
@@ -58,6 +61,17 @@ CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* pa
     auto* show = new QGroupBox(QStringLiteral(" Показывать программу "), this);
     QButtonGroup* showGroup = Radios(show, {QStringLiteral("В панели задач"), QStringLiteral("В системном лотке"),
                                             QStringLiteral("В системном лотке и панели задач")});
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Hidden into a tray that does not exist, the window could not be brought back.
+        for (int id : {1, 2}) {
+            showGroup->button(id)->setEnabled(false);
+            showGroup->button(id)->setToolTip(QString::fromUtf8(kNoTray));
+        }
+        auto* noTray = new QLabel(QString::fromUtf8(kNoTray), show);
+        noTray->setObjectName(QStringLiteral("noTray"));
+        noTray->setWordWrap(true);
+        show->layout()->addWidget(noTray);
+    }
     auto* close = new QGroupBox(QStringLiteral(" При нажатии кнопки закрытия окна "), this);
     QButtonGroup* closeGroup = Radios(close, {QStringLiteral("Скрыть программу"), QStringLiteral("Закрыть программу")});
 

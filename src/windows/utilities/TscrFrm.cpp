@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -52,11 +53,33 @@ QString TscrFrm::CaptureRefusal(const QPixmap& grabbed, const QString& platform)
     return {};
 }
 
+QPixmap TscrFrm::OwnWindowPicture(const QWidget* except) {
+    // The active window, else the largest one shown: what the player was looking at.
+    QWidget* chosen = QApplication::activeWindow();
+    if (chosen == except || (chosen && !chosen->isVisible())) chosen = nullptr;
+    if (!chosen) {
+        qint64 area = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == except || !w->isVisible() || w->isMinimized() || (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip) continue;
+            const qint64 a = qint64(w->width()) * w->height();
+            if (a > area) area = a, chosen = w;
+        }
+    }
+    return chosen ? chosen->grab() : QPixmap();
+}
+
 bool TscrFrm::Freeze(QString* reason) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap grabbed = screen ? screen->grabWindow(0) : QPixmap();
     const QString refusal = CaptureRefusal(grabbed, QGuiApplication::platformName());
     if (!refusal.isEmpty()) {
+        // A display that keeps the screen to itself (Wayland) still lets the program draw its
+        // own windows into a picture: the player's selection then comes from that.
+        const QPixmap own = OwnWindowPicture(this);
+        if (!own.isNull()) {
+            Freeze(own);
+            return true;
+        }
         if (reason) *reason = refusal;
         return false;
     }

@@ -2,7 +2,8 @@
 // The screenshot window: the screen frozen as a picture covers the whole screen; two clicks
 // draw a rectangle, whose inside is saved through the save dialog as JPG, GIF, PNG or BMP.
 // Where the display server does not let programs copy the screen (offscreen, Wayland, a black
-// copy) the window is not shown and the user is told so.
+// copy) the picture is the program's own window in view, drawn by the program itself; with no
+// window of its own in view the window is not shown and the user is told so.
 
 #include <QPixmap>
 #include <QString>
@@ -22,7 +23,8 @@ public:
     // screenshotFolder: where the save dialog opens (the program folder's ScreenShorts).
     explicit TscrFrm(QString screenshotFolder, QWidget* parent = nullptr);
 
-    // Copies the primary screen. False when capture is refused; reason then says why.
+    // Copies the primary screen, else the program's own window in view. False when neither can
+    // be had; reason then says why.
     bool Freeze(QString* reason);
     // Uses the given picture as the frozen screen.
     void Freeze(const QPixmap& picture);
@@ -31,6 +33,9 @@ public:
 
     // Why this picture is no screen copy ("" when it is one).
     static QString CaptureRefusal(const QPixmap& grabbed, const QString& platform);
+    // The program's active window (else its largest one shown) drawn into a picture; null when
+    // none is shown.
+    static QPixmap OwnWindowPicture(const QWidget* except = nullptr);
     // The proposed file name for a time: "ddmmyy-hhnnss".
     static QString ProposedName(std::time_t time);
     // Writes an image in the format of the save dialog's filter (0 JPG, 1 GIF, 2 PNG, 3 BMP).

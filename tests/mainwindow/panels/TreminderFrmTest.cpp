@@ -1,6 +1,7 @@
 // The notice pop-up in virtual time: fade-in to 85 %, ten seconds, fade-out; a second notice
 // starts over; clicks close it; its look at the corner of the work area.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "core/ManualEventLoop.h"
+#include "mainwindow/panels/CNoticeLayout.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/TestRegistry.h"
@@ -111,6 +113,70 @@ private slots:
         const QRect r = TreminderFrm::CornerIn(area);
         QCOMPARE(r, expected);
         if (area.width() >= r.width() && area.height() >= r.height()) QVERIFY(area.contains(r));
+    }
+
+    // A notice's own line breaks start new lines and every laid-out line fits the text box in
+    // the font it is drawn with, so no word loses its last letters at the right edge.
+    void linesFitTheBox_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QStringList>("firstLines");
+        const QString message = QStringLiteral("Получено сообщение от:\r\nВетерок\r\nСпасибо, жду у ворот");
+        for (int px : {11, 13, 16}) {
+            QTest::addRow("private message, %d px", px)
+                << message << px << QStringList{QStringLiteral("Ветерок")};
+            QTest::addRow("bare LF and CR, %d px", px)
+                << QStringLiteral("Восстановление жизни\nзакончено\rСова") << px
+                << QStringList{QStringLiteral("закончено"), QStringLiteral("Сова")};
+            QTest::addRow("one word wider than the box, %d px", px)
+                << QStringLiteral("Превысокомногорассмотрительствующий\r\nдалее") << px << QStringList{};
+        }
+    }
+    void linesFitTheBox() {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QFETCH(QStringList, firstLines);
+        QFont font = QApplication::font();
+        font.setPixelSize(pixelSize);
+        const QFontMetrics fm(font);
+        const QRect box = TreminderFrm::TextBox();
+        const std::vector<CNoticeLayout::Line> lines = CNoticeLayout::LayOut(text, font, box);
+        QVERIFY(!lines.empty());
+        QStringList texts;
+        for (const CNoticeLayout::Line& line : lines) {
+            QVERIFY2(fm.horizontalAdvance(line.text) <= box.width(), qPrintable(line.text));
+            QVERIFY(box.contains(line.rect));
+            QVERIFY(!line.text.contains(QLatin1Char('\r')) && !line.text.contains(QLatin1Char('\n')) &&
+                    !line.text.contains(QChar::LineSeparator));
+            texts << line.text;
+        }
+        // A line of its own for each part that follows a break (when nothing was cut off).
+        if (!texts.last().endsWith(QChar(0x2026)))
+            for (const QString& part : firstLines) QVERIFY2(texts.contains(part), qPrintable(texts.join(QLatin1Char('|'))));
+        // Nothing is lost but what the ellipsis stands for.
+        const QString shown = texts.join(QString());
+        QString all = CNoticeLayout::WithLineSeparators(text);
+        all.remove(QChar::LineSeparator).remove(QLatin1Char(' '));
+        QString joined = shown;
+        joined.remove(QLatin1Char(' '));
+        if (joined.endsWith(QChar(0x2026))) {
+            joined.chop(1);
+            QVERIFY(all.startsWith(joined));
+        } else {
+            QCOMPARE(joined, all);
+        }
+    }
+
+    // More lines than the box holds: the last one that fits ends in an ellipsis.
+    void overflowEndsInAnEllipsis() {
+        QFont font = QApplication::font();
+        font.setPixelSize(13);
+        const QRect box = TreminderFrm::TextBox();
+        const auto lines = CNoticeLayout::LayOut(QStringLiteral("а\r\nб\r\nв\r\nг\r\nд\r\nе\r\nж\r\nз"), font, box);
+        QCOMPARE(static_cast<int>(lines.size()), box.height() / QFontMetrics(font).lineSpacing());
+        QCOMPARE(lines.front().text, QStringLiteral("а"));
+        QVERIFY2(lines.back().text.endsWith(QChar(0x2026)), qPrintable(lines.back().text));
+        QVERIFY(lines.back().rect.bottom() <= box.bottom());
     }
 
     void paintsAtTheCornerWithoutTakingTheFocus() {

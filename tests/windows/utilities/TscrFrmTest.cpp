@@ -76,6 +76,37 @@ private slots:
         registry.Clear();
     }
 
+    // A display that refuses to copy the screen still gets a picture of the program's own
+    // window in view: the selection is made on what the window itself draws.
+    void refusedDisplayTakesTheProgramsOwnWindow() {
+        qv::TMyRegistry settings(dir_.path(), true, false);
+        qv::CResource resources(QV_RESOURCES_DIR);
+        qv::TQV data(settings, resources, false);
+        qv::test::RecordingFrame frame;
+        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::WindowRegistry registry;
+        qv::RegisterUtilityWindows(registry, context);
+        QWidget own;
+        own.setAutoFillBackground(true);
+        QPalette pal = own.palette();
+        pal.setColor(QPalette::Window, QColor(0x20, 0x80, 0x40));
+        own.setPalette(pal);
+        own.resize(320, 200);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        qv::MessageBoxCapture boxes;
+        QVERIFY(registry.Open("TscrFrm"));
+        auto* shot = static_cast<qv::TscrFrm*>(registry.Window("TscrFrm"));
+        QVERIFY(boxes.Boxes().empty());
+        QCOMPARE(shot->Frozen().deviceIndependentSize().toSize(), QSize(320, 200));
+        QCOMPARE(shot->Frozen().toImage().pixelColor(160, 100), QColor(0x20, 0x80, 0x40));
+        QVERIFY(shot->isVisible());
+        shot->close();
+        own.hide();
+        QVERIFY(qv::TscrFrm::OwnWindowPicture().isNull());
+        registry.Clear();
+    }
+
     void refusalRules() {
         QPixmap black(50, 40);
         black.fill(Qt::black);
