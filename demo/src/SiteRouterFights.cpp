@@ -1,5 +1,6 @@
 // The parts of the city that change the character: battles (from the "Бой" link and from
-// joining an application), elixirs, and the hit points and mana every character page draws.
+// joining an application), elixirs, the hit points and mana every character page draws, and
+// the look at the room the character stands in.
 
 #include <ctime>
 
@@ -60,6 +61,16 @@ std::optional<HttpResponse> SiteRouter::Fights(const HttpRequest& request, const
         values["EXPA"] = std::to_string(f.experience);
         values["FOE_JS"] = UrlText::JsQuote(f.foe);
         return Page("city", "Battle.html", values);
+    }
+    // The room the character stands in and its exits, without a step (the head's "Выходы").
+    if (path == "/main.pl" && query.count("look")) {
+        values["ROOM"] = rooms_.RoomOf(me);
+        values["MESSAGE"] = "";
+        std::string exits;
+        for (const RoomMap::Exit& e : RoomMap::Exits(values["ROOM"]))
+            exits += "<li><a href=\"/main.pl?path=" + e.path + "\">" + e.to + "</a></li>";
+        values["EXITS"] = exits;
+        return Page("city", "room.html", values);
     }
     if (path == "/main.pl" && query.count("use")) {
         const Vitals::Drink d = vitals_.Use(me, hpMax, FieldOf(query, "use"));

@@ -579,3 +579,32 @@ TEST_F(DemoSiteTest, BattlesAndElixirsChangeTheCharacter) {
     EXPECT_EQ(joined.status, 302);
     EXPECT_EQ(joined.Header("location"), "/Battle.html?join=7");
 }
+
+// Every room can be reached from a page: the head's "Выходы" shows the character's room with
+// its exits, and each step's page links the exits of the room reached, the way back included.
+TEST_F(DemoSiteTest, EveryRoomIsLinkedFromThePages) {
+    const std::string cookie = LogIn(Cp("Путник"));
+    ASSERT_FALSE(cookie.empty());
+    EXPECT_TRUE(Contains(Get(kCity, "/head.pl", cookie).body, "href=\"/main.pl?look=1\""));
+    struct Step {
+        std::string target, room;
+        std::vector<std::string> exits;
+    };
+    const std::vector<Step> walk = {
+        {"/main.pl?look=1", "Зал воинов", {"1.100", "1.200"}},
+        {"/main.pl?path=1.100", "Центральная площадь", {"2.100", "1.120", "1.130"}},
+        {"/main.pl?path=1.130", "Банк", {"2.130"}},
+        {"/main.pl?path=2.130", "Центральная площадь", {"2.100", "1.120", "1.130"}},
+        {"/main.pl?path=1.120", "Магазин", {"2.120"}},
+        {"/main.pl?path=2.120", "Центральная площадь", {"2.100", "1.120", "1.130"}},
+        {"/main.pl?path=2.100", "Зал воинов", {"1.100", "1.200"}},
+        {"/main.pl?path=1.200", "Бойцовский клуб", {"2.200"}},
+        {"/main.pl?look=1", "Бойцовский клуб", {"2.200"}},
+    };
+    for (const Step& s : walk) {
+        SCOPED_TRACE(s.target);
+        const std::string page = Get(kCity, s.target, cookie).body;
+        EXPECT_TRUE(Contains(page, "<H3 id=\"room\">" + Cp(s.room) + "</H3>"));
+        for (const std::string& exit : s.exits) EXPECT_TRUE(Contains(page, "href=\"/main.pl?path=" + exit + "\"")) << exit;
+    }
+}
