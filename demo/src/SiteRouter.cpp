@@ -309,6 +309,8 @@ HttpResponse SiteRouter::City(const HttpRequest& request, const std::string& pat
     auto has = [&query](const char* name) { return query.count(name) != 0; };
     Fields values = CharacterValues(me.empty() ? W("Гость") : me, host);
     values["ERROR"] = "";
+    FillVitals(me, values);
+    if (auto fought = Fights(request, path, query, me, values)) return *fought;
 
     if (path == "/" || path == "/index.html") return Page("city", "index.html", values);
     if (path == "/enter.pl") {

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "BattleLogs.h"
 #include "GameWorld.h"
 #include "HttpExchange.h"
 #include "RoomMap.h"
+#include "Vitals.h"
 #include "Wanderer.h"
 
 namespace qvdemo {
@@ -41,6 +43,10 @@ private:
     HttpResponse File(const std::string& folder, const std::string& path) const;
     Fields CharacterValues(const std::string& login, const std::string& host) const;
     std::string Me(const HttpRequest& request) const;
+    // Battles, elixirs and the character's hit points and mana (SiteRouterFights.cpp).
+    void FillVitals(const std::string& me, Fields& values);
+    std::optional<HttpResponse> Fights(const HttpRequest& request, const std::string& path, const Fields& query,
+                                       const std::string& me, Fields& values);
 
     std::filesystem::path root_;
     std::filesystem::path fixtures_;
@@ -48,6 +54,7 @@ private:
     BattleLogs battles_;
     Wanderer wanderer_;
     RoomMap rooms_;
+    Vitals vitals_;
 };
 
 }  // namespace qvdemo

@@ -88,10 +88,13 @@ std::vector<CBattleChartSeries::Day> CBattleChartSeries::Series(pugi::xml_node r
             point.losses = t.losses;
             point.expa = t.expa;
             point.damage = t.damage;
-            int finished = 0;
-            for (pugi::xml_node b : it->second.children("battle"))
-                if (std::string(b.attribute("win").value()) != "-") ++finished;
+            int finished = 0, open = 0;
+            for (pugi::xml_node b : it->second.children("battle")) {
+                const std::string win = b.attribute("win").value();
+                ++(win == "-" || win.empty() ? open : finished);
+            }
             point.draws = std::max(0, finished - t.wins - t.losses);
+            point.running = open;
         }
         out.push_back(point);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The battle diary as series over days, for its charts: for every day of a range, the battles
-// won, lost and drawn and the experience and damage of the day, taken from the diary's own
-// totals of that day (a battle still running is no draw). Days without battles are zeros, so
-// the series have one point per calendar day.
+// won, lost, drawn and without an outcome yet, and the experience and damage of the day, taken
+// from the diary's own totals of that day (a battle without an outcome is no draw, but it is a
+// battle of the day, so the counts agree with the experience and damage plotted beside them).
+// Days without battles are zeros, so the series have one point per calendar day.
 
 #include <string>
 #include <vector>
@@ -24,9 +25,9 @@ public:
     };
     struct Day {
         Date date;
-        int wins = 0, losses = 0, draws = 0;
+        int wins = 0, losses = 0, draws = 0, running = 0;
         long long expa = 0, damage = 0;
-        int Battles() const { return wins + losses + draws; }
+        int Battles() const { return wins + losses + draws + running; }
     };
     // A range is at most this many days (ten years); a longer one is cut at its end.
     static constexpr long kMaxDays = 3660;

@@ -150,8 +150,10 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
         if (!inProgress_)
             return;
         const long long gained = inProgress_.attribute("expa").as_llong(0);
+        // Experience gained makes a win even when the log lines did not name the character; the
+        // experience a lost battle costs (stored without its sign as well) does not.
         inProgress_.attribute("win").set_value(
-            gained > 0 ? "yes" : Cp1251::ToUtf8(outcome).c_str());
+            gained > 0 && !inProgressLostExperience_ ? "yes" : Cp1251::ToUtf8(outcome).c_str());
         const pugi::xml_node ended = inProgress_;
         // A battle ends once; a second completion must not rewrite its outcome.
         inProgress_ = pugi::xml_node();
@@ -168,6 +170,7 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
     long long experience = 0;
     if (!WholeNumber(expa, experience))
         experience = 0;
+    const bool lost = experience < 0;
     if (experience < 0)
         experience = -experience;
 
@@ -178,6 +181,7 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
                                        std::to_string(experience)};
     inProgress_ = AddBattle(change[1], change[2], change[3], change[4], change[5], change[6],
                             change[7], change[8], change[9]);
+    inProgressLostExperience_ = lost;
     Journal(change);
 }
 

@@ -59,8 +59,9 @@ public:
     size_t Replayed() const { return replayed_; }
 
     // With a log id: adds a battle (city = the current city number) and makes it the battle in
-    // progress; an id that is not a number adds nothing. With an empty id: completes the battle
-    // in progress ("yes" when its expa is above 0, else outcome) and ends it.
+    // progress; an id that is not a number adds nothing (a negative experience, the experience a
+    // loss cost, is stored without its sign). With an empty id: completes the battle in progress
+    // ("yes" when its expa is above 0 and was not a loss's, else outcome) and ends it.
     void Record(const std::string& pers, const std::string& logId, const std::string& damage,
                 const std::string& hp, const std::string& expa, const std::string& outcome,
                 int cityNumber);
@@ -93,6 +94,7 @@ private:
 
     CXMLWraper holder_;
     pugi::xml_node inProgress_;
+    bool inProgressLostExperience_ = false;  // its experience came negative: a loss
     CDiaryJournal journal_;
     size_t replayed_ = 0;
 };

@@ -124,7 +124,7 @@ void CRecoveryTimer::Tick() {
 bool CRecoveryTimer::HasGameData(const TMyRegistry& settings) { return settings.hpMax > 0; }
 
 void CRecoveryTimer::TakeDataFromGame(const TMyRegistry& settings) {
-    if (Running()) return;
+    const bool running = Running();
     startHp = settings.hpShown;
     maxHp = HasGameData(settings) ? settings.hpMax : settings.hp;
     speed = settings.hpArg3;
@@ -132,8 +132,12 @@ void CRecoveryTimer::TakeDataFromGame(const TMyRegistry& settings) {
     if (speed < 1) speed = 100;
     Edit1 = std::to_string(Round(maxHp));
     Edit2 = std::to_string(Round(startHp));
-    // The state line follows the new values at once.
+    // A running count starts again from the new values; a stopped one shows at once what the
+    // count from them would take.
+    if (running) return Start();
+    currentHp = startHp;
     ShowValue(startHp);
+    ShowRemaining();
     Changed();
 }
 

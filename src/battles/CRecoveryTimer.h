@@ -58,8 +58,8 @@ public:
     // One timer tick (the timer calls it).
     void Tick();
     // Takes hit points, speed and interval from the status values the game reported: the
-    // current hit points and the character's maximum (not the current value twice). Ignored
-    // while the timer runs (its edits are locked then).
+    // current hit points and the character's maximum (not the current value twice). A running
+    // count starts again from the new values.
     void TakeDataFromGame(const TMyRegistry& settings);
     // True when the game has reported the character's hit points.
     static bool HasGameData(const TMyRegistry& settings);

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QNetworkCookie>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -151,22 +154,55 @@ void CInterception::RemoveImageEverywhere(const QString& address) {
 
 namespace qv {
 
-void CInterception::ClearGameCookies() {
+QString CInterception::ClearGameCookies() {
+    // The engine deletes a cookie only when name, domain, path and value all match, so the
+    // cookies to delete are taken as they are from the store that mirrors the engine's.
     QWebEngineCookieStore* engine = CBrowserProfile::Instance().Profile()->cookieStore();
+    const std::vector<std::string> domains = GameDomainSuffixes();
+    int removed = 0;
+    if (HttpSession* session = HttpSession::Current()) {
+        CCookieStore& store = session->Cookies();
+        for (const HttpCookie& cookie : store.All()) {
+            if (!IsGameCookieDomain(cookie.domain, domains)) continue;
+            engine->deleteCookie(ToEngine(cookie), OriginOf(cookie));
+            store.Remove(cookie.domain, cookie.path, cookie.name);
+            ++removed;
+        }
+    }
+    // Cookies the mirror may not hold yet (set a moment ago): expired for the main and city
+    // hosts, for the hosts themselves and for their whole domain.
     for (const auto& [address, text] : GameCookieClearList(GameCookieHosts())) {
         const QUrl url(QString::fromStdString(address) + QLatin1Char('/'));
         for (QNetworkCookie c : QNetworkCookie::parseCookies(QByteArray::fromStdString(text))) {
             c.setDomain(url.host());
             engine->setCookie(c, url);
+            for (const std::string& suffix : domains) {
+                if (!IsGameCookieDomain(url.host().toStdString(), {suffix})) continue;
+                c.setDomain(QString::fromStdString(suffix));
+                engine->setCookie(c, url);
+            }
         }
     }
+    return removed > 0 ? QStringLiteral("Куки игры удалены (%1). Чтобы играть дальше, войдите в игру снова.").arg(removed)
+                       : QStringLiteral("Куки игры не найдены: удалять нечего.");
 }
 
 QString CInterception::ClearBrowserCache() {
-    // The engine keeps no disk cache of its own (the library caches the game's pictures);
-    // whatever it holds in memory goes.
-    CBrowserProfile::Instance().Profile()->clearHttpCache();
-    return QStringLiteral("Удалено %1 файлов с кэша.").arg(0);
+    // Only the engine's cache folder: cookies and site storage live in the profile's storage
+    // folder beside it and stay, so the player stays logged in.
+    QWebEngineProfile* profile = CBrowserProfile::Instance().Profile();
+    const QString folder = profile->cachePath();
+    int files = 0;
+    if (!folder.isEmpty() && folder != profile->persistentStoragePath()) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName().startsWith(QStringLiteral("Cookies"))) continue;
+            if (QFile::remove(path)) ++files;
+        }
+    }
+    profile->clearHttpCache();
+    return QStringLiteral("Удалено %1 файлов с кэша.").arg(files);
 }
 
 QString CInterception::ClearImageCacheFolder(const QString& folder) {

@@ -20,10 +20,11 @@ public:
     static void Stop();
     // The image context menu's "remove from cache": the library's cache copy of the address.
     static void RemoveImageEverywhere(const QString& address);
-    // The game's login, city and dungeon cookies of the main and city hosts set expired in the
-    // engine (and so in the HTTP helpers' store).
-    static void ClearGameCookies();
-    // The engine's temporary files; answers the text to show.
+    // Removes every cookie of the game's domains from the engine (and so from the HTTP helpers'
+    // store): those of one host and those set for the whole domain. Answers the text to show.
+    static QString ClearGameCookies();
+    // The engine's temporary files (its cache folder, never the cookies or site storage kept
+    // beside it); answers the text to show with the number of files removed.
     static QString ClearBrowserCache();
     // The image cache folder emptied (its "smile" folders kept); answers the text to show.
     static QString ClearImageCacheFolder(const QString& folder);

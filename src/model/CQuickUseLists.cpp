@@ -144,8 +144,11 @@ std::string CQuickUseLists::ElixirScript(pugi::xml_node user, int index) {
     int i = 0;
     for (pugi::xml_node c : user.child("elixirs").children()) {
         if (i++ != index) continue;
+        // The effect's time from the inventory page, when it named one.
+        const int minutes = c.attribute("minutes").as_int(0);
         return "top.QV.drinkElixir('" + Js(c.attribute("img").as_string()) + "','" +
-               Js(c.attribute("name").as_string()) + "')";
+               Js(c.attribute("name").as_string()) + "'" + (minutes > 0 ? "," + std::to_string(minutes) : "") +
+               ")";
     }
     return {};
 }

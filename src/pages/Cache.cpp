@@ -156,6 +156,30 @@ std::vector<std::string> GameCookieHosts() {
     return hosts;
 }
 
+bool IsGameCookieDomain(std::string_view cookieDomain, const std::vector<std::string>& domainSuffixes) {
+    auto lower = [](std::string_view t) {
+        std::string out(t);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    };
+    std::string domain = lower(cookieDomain);
+    while (!domain.empty() && domain.front() == '.') domain.erase(domain.begin());
+    if (domain.empty()) return false;
+    for (const std::string& suffix : domainSuffixes) {
+        std::string game = lower(suffix);
+        while (!game.empty() && game.front() == '.') game.erase(game.begin());
+        if (game.empty()) continue;
+        if (domain == game) return true;
+        if (domain.size() > game.size() && domain.compare(domain.size() - game.size(), game.size(), game) == 0 &&
+            domain[domain.size() - game.size() - 1] == '.')
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> GameDomainSuffixes() { return {Hosts().domainSuffix1, Hosts().domainSuffix2}; }
+
 std::string CacheClearResult::Message() const {
     char buf[128];
     std::snprintf(buf, sizeof buf, "Удалено директорий: %d\r\nУдалено файлов: %d", directories, files);

@@ -38,6 +38,13 @@ std::string CharacterFromCookieText(const std::string& cookieText);
 std::vector<std::pair<std::string, std::string>> GameCookieClearList(const std::vector<std::string>& hosts);
 // The hosts of that list: the main host and the first nine city hosts of the data module.
 std::vector<std::string> GameCookieHosts();
+// Whether a stored cookie's domain belongs to the game: the domain (with or without its leading
+// dot, letter case ignored) is one of the game's domains (the domain suffixes without their dot)
+// or a host below one. Cookies the game sets for the whole domain and those of one host match
+// alike; a look-alike such as "notarenagame.com" does not.
+bool IsGameCookieDomain(std::string_view cookieDomain, const std::vector<std::string>& domainSuffixes);
+// The deployment's two domain suffixes (".arenagame.com", ".arenagame.ru").
+std::vector<std::string> GameDomainSuffixes();
 
 // ---- image cache folder --------------------------------------------------------------------------
 struct CacheClearResult {

@@ -1,5 +1,7 @@
 #include "pages/InventoryRewriter.h"
 
+#include <algorithm>
+
 #include "core/Cp1251.h"
 #include "pages/PageEdit.h"
 #include "core/text/TextSearch.h"
@@ -107,6 +109,12 @@ void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
             item.attributes.emplace_back("action", "1");
             item.attributes.emplace_back("durability", durability);
         }
+        // How long the item's effect lasts, from its own description (up to the end of its row).
+        const size_t rowEnd = std::min(Find(text, "</TR>", close + 2), Find(text, call, close + 2));
+        const size_t descriptionEnd = rowEnd == npos ? text.size() : rowEnd;
+        if (const int minutes = EffectMinutes(std::string_view(text).substr(close + 2, descriptionEnd - (close + 2)));
+            minutes > 0)
+            item.attributes.emplace_back("minutes", std::to_string(minutes));
         out.push_back(std::move(item));
         // Without a durability after the call the scan of this kind ends here.
         if (d == npos) break;
@@ -115,6 +123,24 @@ void ReadUseCalls(const std::string& text, std::string_view call, bool spell,
 }
 
 }  // namespace
+
+int EffectMinutes(std::string_view description) {
+    static const std::string kOn = Cp(" на ");
+    static const std::string kMinutes = Cp("мин");
+    static const std::string kHours = Cp("час");
+    for (size_t at = description.find(kOn); at != std::string_view::npos; at = description.find(kOn, at + 1)) {
+        size_t i = at + kOn.size();
+        long value = 0;
+        const size_t digits = i;
+        while (i < description.size() && description[i] >= '0' && description[i] <= '9' && value < 100000)
+            value = value * 10 + (description[i++] - '0');
+        if (i == digits || i >= description.size() || description[i] != ' ') continue;
+        const std::string_view unit = description.substr(i + 1);
+        if (unit.substr(0, kMinutes.size()) == kMinutes) return static_cast<int>(value);
+        if (unit.substr(0, kHours.size()) == kHours) return static_cast<int>(value * 60);
+    }
+    return 0;
+}
 
 std::vector<std::string> QuickUseParts(const std::string& argumentText) {
     // The split of TextSplit::SplitKeep without keep and separator ",": a part follows each comma

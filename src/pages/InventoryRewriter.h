@@ -4,6 +4,7 @@
 // opens and closes, with a button that opens or closes them all.
 
 #include <string>
+#include <string_view>
 
 #include "pages/PageEffects.h"
 #include "pages/PageSnapshot.h"
@@ -20,5 +21,9 @@ int InventorySectionType(const std::string& text);
 // The parts of a call's argument text as the quick-use lists use them: split at "," (the split
 // drops the text's last character), every "'" removed, trimmed.
 std::vector<std::string> QuickUseParts(const std::string& argumentText);
+
+// The time an item's effect lasts, in minutes, from its description (Windows-1251): the first
+// " на N мин..." or " на N час..." ("Сила +5 на 30 минут."); 0 when the text names none.
+int EffectMinutes(std::string_view description);
 
 }  // namespace qv

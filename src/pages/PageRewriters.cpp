@@ -377,19 +377,28 @@ void RewriteSellerList(std::string& text, const PageSnapshot& snapshot) {
 
 void RewriteBattleScript(std::string& text, const PageSnapshot& snapshot) {
     static const std::string kStarted = Cp("\nexternal.AddEvent(\"Начался бой!!!\",true);");
+    // The closing message records the battle and the log lines carry its outcome. The game's
+    // answer may hold them in either order, or in two answers: the outcome that comes first
+    // waits for the record of its battle (qvOutcome/qvOutcomeOf), and a record completes at most
+    // once (qvRecorded).
     static const std::string kMessage = Cp(
         "if(Sender.Node(oNode).message){"
         "\tvar ss =\"Бой закончен. Всего вами нанесено урона: <b>(\\\\-?\\\\d+) HP</b>. Получено опыта: <b>(\\\\-?\\\\d+)</b>.\";"
         "\tvar batRe = new RegExp(ss);"
         "\tvar batArr=Sender.Node(oNode).message.match(batRe);"
         "\tif(batArr && batArr.length == 3){"
-        "\t\texternal.UpdateBattle(this.qvUser,this.qvBattle,batArr[1],this.qvHP,batArr[2],'-');"
+        "\t\texternal.UpdateBattle(this.qvUser,this.qvBattle,batArr[1],this.qvHP,batArr[2],'-');this.qvRecorded=this.qvBattle+'';"
         "\t}"
         "\tss =\"Бой закончен. Всего вами нанесено урона: <b>(\\\\-?\\\\d+) HP</b>. Потеряно опыта: <b>(\\\\-?\\\\d+)</b>.\";"
         "\tbatRe = new RegExp(ss);"
         "\tbatArr=Sender.Node(oNode).message.match(batRe);"
         "   if(batArr && batArr.length == 3){"
-        "\t\texternal.UpdateBattle(this.qvUser+'',this.qvBattle+'',batArr[1]+'',this.qvHP+'',batArr[2]+'','-');"
+        "\t\tvar qvLost=batArr[2]+'';if(qvLost.charAt(0)!='-')qvLost='-'+qvLost;"
+        "\t\texternal.UpdateBattle(this.qvUser+'',this.qvBattle+'',batArr[1]+'',this.qvHP+'',qvLost,'-');this.qvRecorded=this.qvBattle+'';"
+        "\t}"
+        "\tif(this.qvRecorded==this.qvBattle+'' && this.qvOutcomeOf==this.qvBattle+''){"
+        "\t\tvar qvOut=this.qvOutcome;this.qvOutcomeOf=null;this.qvRecorded=null;"
+        "\t\texternal.UpdateBattle(this.qvUser+'','','','','',qvOut+'');"
         "\t}"
         "}");
     static const std::string kLogs = Cp(
@@ -402,7 +411,9 @@ void RewriteBattleScript(std::string& text, const PageSnapshot& snapshot) {
         "\t\t\tvar victory=oLog.indexOf(this.qvUser,ci);"
         "\t\t\tvar vic ='no';"
         "\t\t\tif(victory>-1)vic='yes';"
-        "\t\t\texternal.UpdateBattle(this.qvUser,'','','','',vic);"
+        "\t\t\tif(this.qvRecorded!=null && this.qvRecorded==this.qvBattle+''){"
+        "\t\t\t\tthis.qvRecorded=null;external.UpdateBattle(this.qvUser,'','','','',vic);"
+        "\t\t\t}else{this.qvOutcome=vic;this.qvOutcomeOf=this.qvBattle+'';}"
         "\t\t}"
         "\t}"
         "}");
@@ -416,8 +427,10 @@ void RewriteBattleScript(std::string& text, const PageSnapshot& snapshot) {
     const size_t q = Find(text, "for( var i = 0; i < oRoot.childNodes.length; i++ )");
     if (q == npos) return;
     Insert(text, q, "this.qvDamage=0; this.qvExpa =0; if(this.nBattle!='')this.qvBattle=this.nBattle;");
+    // Only a fighter's node (one with a name) carries the character's hit points; the message
+    // and log nodes have none and must not clear them.
     InsertAfterFirst(text, "oNode = Sender.ObjectByXML( oNode );",
-                     "if(!oNode.enemy || oNode.enemy!=1){if(oNode.sName)this.qvUser = oNode.sName; this.qvHP=oNode.nHP;}");
+                     "if(!oNode.enemy || oNode.enemy!=1){if(oNode.sName){this.qvUser = oNode.sName; this.qvHP=oNode.nHP;}}");
     InsertAfterFirst(text, "case \"message\":", kMessage);
     InsertAfterFirst(text, "case \"logs\":", kLogs);
 }

@@ -48,18 +48,18 @@ TEST_F(BattleChartSeriesTest, EachDayIsTheDiarysTotalsOfThatDay) {
     Battle(2025, 2, 27, 12, "40", "0", "draw");
     Battle(2025, 3, 1, 9, "300", "50", "yes");
     Battle(2025, 3, 1, 10, "10", "0", "no");
-    // Still running: counted in neither wins, losses nor draws.
+    // Still running: counted in neither wins, losses nor draws, but a battle of its day.
     diary_.Record("Лучник", LogId(2025, 3, 1, 23), "5", "360", "0", "", 1);
 
     const auto series = CBattleChartSeries::Series(diary_.Root(), {2025, 2, 26}, {2025, 3, 2});
     ASSERT_EQ(series.size(), 5u);  // 26, 27, 28 February, 1 and 2 March (2025 is no leap year)
     struct Expect {
         Date date;
-        int wins, losses, draws;
+        int wins, losses, draws, running;
         long long expa, damage;
     } expected[] = {
-        {{2025, 2, 26}, 0, 0, 0, 0, 0},    {{2025, 2, 27}, 1, 1, 1, 35, 240}, {{2025, 2, 28}, 0, 0, 0, 0, 0},
-        {{2025, 3, 1}, 1, 1, 0, 50, 315}, {{2025, 3, 2}, 0, 0, 0, 0, 0},
+        {{2025, 2, 26}, 0, 0, 0, 0, 0, 0},    {{2025, 2, 27}, 1, 1, 1, 0, 35, 240}, {{2025, 2, 28}, 0, 0, 0, 0, 0, 0},
+        {{2025, 3, 1}, 1, 1, 0, 1, 50, 315}, {{2025, 3, 2}, 0, 0, 0, 0, 0, 0},
     };
     for (size_t i = 0; i < series.size(); ++i) {
         SCOPED_TRACE(expected[i].date.Text());
@@ -67,6 +67,11 @@ TEST_F(BattleChartSeriesTest, EachDayIsTheDiarysTotalsOfThatDay) {
         EXPECT_EQ(series[i].wins, expected[i].wins);
         EXPECT_EQ(series[i].losses, expected[i].losses);
         EXPECT_EQ(series[i].draws, expected[i].draws);
+        EXPECT_EQ(series[i].running, expected[i].running);
+        // A day with experience or damage plotted has battles to count.
+        if (series[i].expa > 0 || series[i].damage > 0) {
+            EXPECT_GT(series[i].Battles(), 0);
+        }
         EXPECT_EQ(series[i].expa, expected[i].expa);
         EXPECT_EQ(series[i].damage, expected[i].damage);
     }

@@ -130,7 +130,9 @@ TEST_F(BattleDiaryTest, CompletingSetsTheOutcomeOnce)
         const char* expa;
         const char* outcome;
         const char* win;
-    } cases[] = {{"35", "no", "yes"}, {"0", "no", "no"}, {"0", "Ничья", "Ничья"}};
+    } cases[] = {{"35", "no", "yes"}, {"0", "no", "no"}, {"0", "Ничья", "Ничья"},
+                 // Experience a loss cost: kept without its sign, no win.
+                 {"-35", "no", "no"}};
     for (const auto& c : cases) {
         diary_.Record("A", LogId(2017, 3, 4), "10", "20", c.expa, "", 0);
         const pugi::xml_node b = diary_.InProgress();

@@ -133,10 +133,20 @@ TEST_F(RecoveryFixture, TakesDataFromGame) {
         timer.Start();
         EXPECT_EQ(loop.Now() >= 0, true);
         EXPECT_EQ(timer.IntervalMs(), c.interval);
-        settings.hpMax = 999;  // a running timer keeps its values
+        // New values while it runs: the count starts again from them.
+        settings.hpMax = 999;
+        settings.hpShown = 333;
         timer.TakeDataFromGame(settings);
-        EXPECT_EQ(timer.Edit1, c.e1);
+        EXPECT_TRUE(timer.Running());
+        EXPECT_EQ(timer.Edit1, "999");
+        EXPECT_EQ(timer.Edit2, "333");
+        EXPECT_EQ(timer.ValueText(), "333/999");
+        EXPECT_DOUBLE_EQ(timer.currentHp, 333);
         timer.Stop();
+        // Stopped, the time left is that of a count from the values taken.
+        settings.hpShown = 999;
+        timer.TakeDataFromGame(settings);
+        EXPECT_EQ(timer.TimeText(), "00 м. 00 с.");
     }
 }
 

@@ -155,8 +155,14 @@ TEST_F(DataModuleTest, ShippedCommonFileGivesCitiesAndHosts) {
     for (int i = 0; i < 200; ++i) EXPECT_EQ(firstEight.count(qv.RandomCityHost()), 1u);
     EXPECT_EQ(Hosts().domainWord, "arenagame");
     EXPECT_EQ(settings.siteHost, "home.quovant.example");
-    EXPECT_EQ(qv.bots.size(), 3u);
-    EXPECT_EQ(qv.bots[0], Cp1251::FromUtf8("Страж Арены"));
+    // The demo site's bot is one of them, so the bot filter acts on the demo's battles.
+    EXPECT_EQ(qv.bots.size(), 4u);
+    EXPECT_EQ(qv.bots[0], Cp1251::FromUtf8("Страж ворот"));
+    EXPECT_EQ(qv.bots[1], Cp1251::FromUtf8("Страж Арены"));
+    // The navigator's map of the demo's rooms comes with the program.
+    EXPECT_TRUE(qv.navigationDocument.root.find_node([](pugi::xml_node n) {
+        return std::string(n.attribute("name").as_string()) == "Бойцовский клуб";
+    }));
     // every image list resolved (no missing bitmap in the shipped resources)
     ASSERT_EQ(qv.imageLists.size(), 13u);
     for (const ImageList& l : qv.imageLists)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
@@ -528,3 +531,80 @@ TEST(DemoSiteProcessTest, BadArgumentsAndMissingRootFail) {
 }
 
 }  // namespace
+
+// An evening changes the character: each battle has a log id of its own from the current time,
+// takes hit points and mana, which every page then reports through setHP and setMana; an
+// elixir gives some back; "Я за этих!" on a group application starts a battle.
+TEST_F(DemoSiteTest, BattlesAndElixirsChangeTheCharacter) {
+    const std::string cookie = LogIn(Cp("Вечерний"));
+    ASSERT_FALSE(cookie.empty());
+    auto between = [](const std::string& text, const std::string& a, const std::string& b) {
+        const size_t p = text.find(a);
+        if (p == std::string::npos) return std::string();
+        const size_t q = text.find(b, p + a.size());
+        return q == std::string::npos ? std::string() : text.substr(p + a.size(), q - p - a.size());
+    };
+    auto setHP = [&](const std::string& page) { return between(page, "top.setHP(", ","); };
+    const int full = std::atoi(setHP(Get(kCity, "/main.pl", cookie).body).c_str());
+    ASSERT_GT(full, 100);
+
+    const long long before = static_cast<long long>(std::time(nullptr));
+    const HttpReply first = Get(kCity, "/Battle.html", cookie);
+    const HttpReply second = Get(kCity, "/Battle.html", cookie);
+    ASSERT_EQ(first.status, 200);
+    const std::string id1 = between(first.body, "Battle.Init( '", "'"), id2 = between(second.body, "Battle.Init( '", "'");
+    EXPECT_NE(id1, id2);
+    const long long seconds = std::atoll(id1.substr(0, id1.find('.')).c_str());
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, static_cast<long long>(std::time(nullptr)));
+    // The battle's own report and the pages after it agree on the hit points left.
+    const std::string left = between(second.body, "top.setHP( ", ",");
+    ASSERT_FALSE(left.empty());
+    EXPECT_LT(std::atoi(left.c_str()), full);
+    EXPECT_EQ(setHP(Get(kCity, "/main.pl", cookie).body), left);
+    EXPECT_TRUE(Contains(second.body, Cp("Получено опыта: <b>")));
+    EXPECT_EQ(between(Get(kCity, "/main.pl", cookie).body, "top.setMana(", ","), "80");  // two battles, 20 each
+
+    // The healing potion: 60 hit points and 20 mana back; the strength elixir names its time.
+    const HttpReply healed = Get(kCity, "/main.pl?use=elixir_hp", cookie);
+    EXPECT_EQ(setHP(healed.body), std::to_string(std::min(full, std::atoi(left.c_str()) + 60)));
+    EXPECT_EQ(between(healed.body, "top.setMana(", ","), "100");
+    EXPECT_TRUE(Contains(Get(kCity, "/main.pl?use=elixir_str", cookie).body, Cp("Эликсир силы, действует 30 мин.")));
+
+    // Joining an application from its side buttons.
+    TestHttp http(site_->Port());
+    const HttpReply joined = http.Send("POST", "http://" + kCity + "/zayavka.pl", kCity,
+                                       {{"Content-Type", "application/x-www-form-urlencoded"}, {"Cookie", cookie}},
+                                       "gocombat=7&level=4&my_id=1&confirm1=" + Percent(Cp("Я за этих!")));
+    EXPECT_EQ(joined.status, 302);
+    EXPECT_EQ(joined.Header("location"), "/Battle.html?join=7");
+}
+
+// Every room can be reached from a page: the head's "Выходы" shows the character's room with
+// its exits, and each step's page links the exits of the room reached, the way back included.
+TEST_F(DemoSiteTest, EveryRoomIsLinkedFromThePages) {
+    const std::string cookie = LogIn(Cp("Путник"));
+    ASSERT_FALSE(cookie.empty());
+    EXPECT_TRUE(Contains(Get(kCity, "/head.pl", cookie).body, "href=\"/main.pl?look=1\""));
+    struct Step {
+        std::string target, room;
+        std::vector<std::string> exits;
+    };
+    const std::vector<Step> walk = {
+        {"/main.pl?look=1", "Зал воинов", {"1.100", "1.200"}},
+        {"/main.pl?path=1.100", "Центральная площадь", {"2.100", "1.120", "1.130"}},
+        {"/main.pl?path=1.130", "Банк", {"2.130"}},
+        {"/main.pl?path=2.130", "Центральная площадь", {"2.100", "1.120", "1.130"}},
+        {"/main.pl?path=1.120", "Магазин", {"2.120"}},
+        {"/main.pl?path=2.120", "Центральная площадь", {"2.100", "1.120", "1.130"}},
+        {"/main.pl?path=2.100", "Зал воинов", {"1.100", "1.200"}},
+        {"/main.pl?path=1.200", "Бойцовский клуб", {"2.200"}},
+        {"/main.pl?look=1", "Бойцовский клуб", {"2.200"}},
+    };
+    for (const Step& s : walk) {
+        SCOPED_TRACE(s.target);
+        const std::string page = Get(kCity, s.target, cookie).body;
+        EXPECT_TRUE(Contains(page, "<H3 id=\"room\">" + Cp(s.room) + "</H3>"));
+        for (const std::string& exit : s.exits) EXPECT_TRUE(Contains(page, "href=\"/main.pl?path=" + exit + "\"")) << exit;
+    }
+}

@@ -2,7 +2,11 @@
 // 1366 × 768 screen against the demo site. After the login the quick-use menus hold what the
 // game's first page lists, the game's chat line and buttons fit the frame, the client's own
 // chat lines are Cyrillic, what the player sends reaches the sent-messages buffer, the recovery
-// timer starts from the character's hit points and a notice stays inside the work area.
+// timer starts from the character's hit points and a notice stays inside the work area. Then
+// the evening goes on: a walk with the navigator over the shipped map, a battle won and found
+// in the diary and its charts, the recovery timer counting from the hit points the battle left,
+// an elixir whose effect shows its time, temporary files cleared without logging out, and the
+// game's cookies cleared, which does log out and says so.
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,20 +24,29 @@
 #include "browser/CBrowserProfile.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
+#include "battles/CRecoveryTimer.h"
+#include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
+#include "core/net/CCookieStore.h"
+#include "core/net/HttpSession.h"
+#include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "windows/WindowRegistry.h"
+#include "windows/battles/TBattleChartsFrm.h"
+#include "windows/battles/TbattleForm.h"
 #include "windows/battles/TrecoveryFrm.h"
 #include "windows/chat/TBufFrm.h"
+#include "windows/game/TnavFrm.h"
 
 using namespace qv;
 
 #include "e2e/E2eSupport.h"
 #include "common/TestRegistry.h"
+#include "windows/common/WindowTestUtil.h"
 
 using namespace qv::e2e;
 
@@ -72,6 +87,25 @@ class FirstEveningEndToEndTest : public QObject {
         return QStringLiteral("(function(){try{var w=top.frames['%1'];var d=w.document;%2}catch(e){return 'error: '+e;}})()")
             .arg(frame, body);
     }
+
+    // The text of the element with that id in the main frame (its whole text for an empty id).
+    QString MainFrameText(const QString& id) const {
+        return Eval(MainPage(), FrameScript(QStringLiteral("main"),
+                                            id.isEmpty() ? QStringLiteral("return d.body?d.body.innerText:'';")
+                                                         : QStringLiteral("var e=d.getElementById('%1');return e?e.innerText:'';").arg(id)))
+            .toString();
+    }
+
+    // The login cookies ("battle") the engine holds, as its cookie store reports them to the client.
+    static int GameLoginCookies() {
+        int n = 0;
+        if (HttpSession* session = HttpSession::Current())
+            for (const HttpCookie& c : session->Cookies().All())
+                if (c.name == "battle" && c.domain.find("arenagame") != std::string::npos) ++n;
+        return n;
+    }
+
+    int hpAfterBattle_ = 0;
 
 private slots:
     void initTestCase() {
@@ -176,6 +210,156 @@ private slots:
                                                                   .arg(notice.x()).arg(notice.y())
                                                                   .arg(notice.width()).arg(notice.height())));
         notice.hide();
+    }
+
+    // The shipped map of the rooms: from the hall over the square to the bank, each step when
+    // the page's movement bar has filled.
+    void navigatorWalksTheShippedMap() {
+        QVERIFY2(QTest::qWaitFor([&] { return MyRegistry()->locationText == Cp1251::FromUtf8("Зал воинов"); }, kPageWait),
+                 MyRegistry()->locationText.c_str());
+        Main()->MainActions()->Action(QString::fromLatin1(ActionId::kNavigator))->trigger();
+        auto* navigator = Windows().As<TnavFrm>("TnavFrm");
+        QVERIFY(navigator && navigator->isVisible());
+        QTreeWidgetItem* bank =
+            navigator->Tree()->findItems(QStringLiteral("Банк"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY2(bank, "the shipped map has no bank");
+        navigator->Tree()->setCurrentItem(bank);
+        QTest::mouseClick(navigator->StartButton(), Qt::LeftButton);
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 1 переходов"));
+        qv::test::SaveScreenshot(*navigator, QStringLiteral("e2e_evening_navigator"));
+        QVERIFY2(QTest::qWaitFor([&] { return MainFrameText(QStringLiteral("room")) == QStringLiteral("Банк"); }, kPageWait),
+                 qPrintable(MainFrameText(QStringLiteral("room"))));
+        QVERIFY(QTest::qWaitFor([&] { return !navigator->Route().Active(); }, kPageWait));
+        QCOMPARE(navigator->Status()->text(), QStringLiteral("Осталось 0 переходов"));
+        navigator->hide();
+    }
+
+    // A battle won: the diary has it under today with "победа", the totals count one win, the
+    // charts draw today and their summary says the same.
+    void wonBattleIsInTheDiaryAndItsCharts() {
+        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->hpShown == 360; }, kPageWait));
+        Eval(MainPage(), QStringLiteral("top.frames['main'].location.href='/Battle.html';true"));
+        QVERIFY2(QTest::qWaitFor([&] { return MyRegistry()->hpShown < 360; }, kPageWait),
+                 qPrintable(QString::number(MyRegistry()->hpShown)));
+        hpAfterBattle_ = static_cast<int>(MyRegistry()->hpShown);
+
+        Main()->MainActions()->Action(QString::fromLatin1(ActionId::kBattleDiary))->trigger();
+        auto* diary = Windows().As<TbattleForm>("TbattleForm");
+        QVERIFY(diary && diary->isVisible());
+        const QDate today = QDate::currentDate();
+        QTreeWidgetItem* day = nullptr;
+        for (QTreeWidgetItemIterator it(diary->Tree()); *it; ++it)
+            if ((*it)->text(0) == QString::number(today.day()) && (*it)->parent() &&
+                (*it)->parent()->parent() && (*it)->parent()->parent()->text(0) == QString::number(today.year()))
+                day = *it;
+        QVERIFY2(day, "no day of today in the diary");
+        diary->Tree()->setCurrentItem(day);
+        diary->SelectNode(day);
+        QCOMPARE(diary->List()->topLevelItemCount(), 1);
+        QTreeWidgetItem* row = diary->List()->topLevelItem(0);
+        QVERIFY2(row->text(0).startsWith(today.toString(QStringLiteral("dd.MM.yyyy"))), qPrintable(row->text(0)));
+        QCOMPARE(row->text(5), QStringLiteral("победа"));
+        QCOMPARE(row->text(3), QString::number(360 - hpAfterBattle_));  // the hit points the battle took
+        QVERIFY(row->text(4).toInt() > 0);                               // experience
+        QCOMPARE(diary->Total(2)->text(), QStringLiteral("1"));          // wins
+        QCOMPARE(diary->Total(3)->text(), QStringLiteral("0"));          // losses
+        qv::test::SaveScreenshot(*diary, QStringLiteral("e2e_evening_diary"));
+
+        TBattleChartsFrm* charts = diary->OpenCharts();
+        QVERIFY(charts);
+        charts->ShowAll();
+        QCOMPARE(charts->Days().size(), size_t(1));
+        QCOMPARE(charts->Days()[0].wins, 1);
+        QCOMPARE(charts->Summary()->text(), QStringLiteral("Поединков: 1, побед: 1 (100 %)"));
+        charts->ShowRecent();
+        QCOMPARE(charts->Summary()->text(), QStringLiteral("Поединков: 1, побед: 1 (100 %)"));
+        charts->resize(960, 680);
+        qv::test::SaveScreenshot(*charts, QStringLiteral("e2e_evening_charts"));
+        charts->close();
+        diary->close();
+    }
+
+    // The recovery timer counts from what the battle left; taken again while it runs, it starts
+    // over from the new values.
+    void recoveryTimerCountsFromTheHitPointsLeft() {
+        Main()->MainActions()->Action(QStringLiteral("HPCalcul"))->trigger();
+        auto* recovery = qobject_cast<TrecoveryFrm*>(Windows().Existing("TrecoveryFrm"));
+        QVERIFY(recovery && recovery->isVisible());
+        QCOMPARE(recovery->Edit(1)->text(), QString::number(hpAfterBattle_));
+        QTest::mouseClick(recovery->Button(), Qt::LeftButton);
+        QVERIFY(recovery->Timer().Running());
+        QCOMPARE(recovery->Value()->text(), QStringLiteral("%1/360").arg(hpAfterBattle_));
+        // 1200 s from 0 to full at the game's speed: the part left is counted, not all of it.
+        const int left = static_cast<int>(std::lround(1200.0 - 1200.0 * hpAfterBattle_ / 360.0));
+        QCOMPARE(recovery->TimeLeft()->text(),
+                 QStringLiteral("%1 м. %2 с.").arg(left / 60, 2, 10, QLatin1Char('0')).arg(left % 60, 2, 10, QLatin1Char('0')));
+        qv::test::SaveScreenshot(*recovery, QStringLiteral("e2e_evening_recovery"));
+        MyRegistry()->hpShown = 300;  // as a new report of the game would leave it
+        recovery->TakeDataFromGame();
+        QVERIFY(recovery->Timer().Running());
+        QCOMPARE(recovery->Value()->text(), QStringLiteral("300/360"));
+        QCOMPARE(recovery->TimeLeft()->text(), QStringLiteral("03 м. 20 с."));
+        QTest::mouseClick(recovery->Button(), Qt::LeftButton);
+        recovery->close();
+    }
+
+    // An elixir from the quick-use menu: its effect is listed with the time the inventory named.
+    void elixirEffectShowsItsTime() {
+        Eval(MainPage(), QStringLiteral("top.frames['main'].location.href='/main.pl?edit=3';true"));
+        QAction* elixir = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            if (QMenu* m = Main()->MainActions()->Menus().Menu(QStringLiteral("Эликсиры")))
+                for (QAction* a : m->actions())
+                    if (a->text().startsWith(QStringLiteral("Эликсир силы"))) elixir = a;
+            return elixir != nullptr;
+        }, kPageWait));
+        elixir->trigger();
+        Eval(MainPage(), QStringLiteral("top.QV.Notify.Show();true"));
+        QString chat;
+        QVERIFY2(QTest::qWaitFor([&] {
+            chat = Eval(MainPage(), FrameScript(QStringLiteral("chat"), QStringLiteral("return d.body.innerText;"))).toString();
+            return chat.contains(QStringLiteral("Эликсир силы: ещё 30 мин."));
+        }, 10000), qPrintable(chat.right(300)));
+        Main()->grab().save(QStringLiteral(QV_SCREENSHOT_DIR "/e2e_evening_effects.png"));
+        // The game said what it gave.
+        QVERIFY(QTest::qWaitFor([&] { return MainFrameText(QStringLiteral("used")).contains(QStringLiteral("30 мин.")); },
+                                kPageWait));
+    }
+
+    // "Удалить временные файлы интернета" counts what it removed and leaves the login alone.
+    void clearingTemporaryFilesKeepsTheLogin() {
+        // Two files the engine's cache folder holds, whatever the engine put beside them.
+        const QString cache = client_.Home().filePath(QStringLiteral("engine/cache"));
+        int before = 0;
+        for (QDirIterator it(cache, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++before;
+        QVERIFY(WriteFile(cache + QStringLiteral("/evening/a.bin"), "a") && WriteFile(cache + QStringLiteral("/b.bin"), "b"));
+        Main()->MainActions()->Action(QString::fromLatin1(ActionId::kClearInternetCache))->trigger();
+        const QString said = Main()->MainActions()->lastMessage;
+        const auto counted = QRegularExpression(QStringLiteral("^Удалено (\\d+) файлов с кэша\\.$")).match(said);
+        QVERIFY2(counted.hasMatch(), qPrintable(said));
+        QVERIFY2(counted.captured(1).toInt() >= 2 && counted.captured(1).toInt() <= before + 2, qPrintable(said));
+        QVERIFY(!QFile::exists(cache + QStringLiteral("/b.bin")) && !QFile::exists(cache + QStringLiteral("/evening/a.bin")));
+        QTest::qWait(500);
+        Eval(MainPage(), QStringLiteral("top.frames['main'].location.href='/main.pl';true"));
+        // The game still knows the player: the page it draws for the login cookie.
+        QVERIFY(QTest::qWaitFor([&] { return MainFrameText(QStringLiteral("")).contains(kLogin); }, kPageWait));
+        QVERIFY(GameLoginCookies() > 0);
+    }
+
+    // "Очистить куки БК ..." removes the login cookie the game set for its whole domain: the
+    // game no longer knows the player, and the client said so.
+    void clearingTheGamesCookiesLogsOut() {
+        Main()->MainActions()->Action(QStringLiteral("bkCookieClear"))->trigger();
+        const QString said = Main()->MainActions()->lastMessage;
+        QVERIFY2(said.startsWith(QStringLiteral("Куки игры удалены")), qPrintable(said));
+        QVERIFY(QTest::qWaitFor([&] { return GameLoginCookies() == 0; }, kPageWait));
+        // The game's frameset now sends the player to its login form.
+        Eval(MainPage(), QStringLiteral("top.frames['main'].location.href='/buttons.pl?battle=0';true"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return Eval(MainPage(), FrameScript(QStringLiteral("main"), QStringLiteral("return !!(d.forms.F1 && d.forms.F1.psw);")))
+                .toBool();
+        }, kPageWait));
     }
 
     void cleanupTestCase() { client_.Stop(); }

@@ -62,6 +62,28 @@ TEST(Cache, GameCookieListCoversEveryHostWithThreeCookies) {
 
 void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
 
+// The game's cookies are those of its domains, whether set for one host or for the whole
+// domain; names that only end like a game domain are someone else's.
+TEST(Cache, GameCookieDomainMatch) {
+    const std::vector<std::string> game = {".arenagame.com", ".arenagame.ru"};
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {".arenagame.com", true},           // the demo's and the game's login cookie
+        {"arenagame.com", true},            // the same without its dot
+        {"capitalcity.arenagame.com", true},  // one host
+        {".suncity.arenagame.ru", true},    // the other domain, below a host
+        {"WWW.ArenaGame.COM", true},        // letter case
+        {"notarenagame.com", false},
+        {"arenagame.com.example.net", false},
+        {"arenagame.org", false},
+        {".", false},
+        {"", false},
+    };
+    for (const auto& [domain, expected] : cases) EXPECT_EQ(IsGameCookieDomain(domain, game), expected) << domain;
+    // A deployment without a second domain: an empty suffix matches nothing.
+    EXPECT_FALSE(IsGameCookieDomain("example.net", {".arenagame.com", ""}));
+    EXPECT_TRUE(IsGameCookieDomain(".arenagame.com", {"arenagame.com", ""}));
+}
+
 TEST(Cache, ImageCacheFolderKeepsSmileysDotFilesAndLinkTargets) {
     const fs::path base = fs::path(QV_BINARY_DIR) / "pages-cache-clear";
     fs::remove_all(base);

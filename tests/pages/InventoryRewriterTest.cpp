@@ -199,5 +199,33 @@ TEST(Inventory, QuickUsePartsSplitAsTheTextHelperDoes) {
     }
 }
 
+// How long an item's effect lasts, read from its own description.
+TEST(Inventory, EffectMinutesFromTheDescription) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"Сила +5 на 30 минут.", 30},
+        {"Ловкость +3 на 15 мин.", 15},
+        {"Защита на 2 часа.", 120},
+        {"Восстанавливает 60 HP.", 0},     // no lasting effect
+        {"на 30 минут", 0},                 // no blank before: not the marker
+        {"Годен на 5 боёв, действует на 10 минут", 10},  // the first " на N" with a time unit
+        {"на  минут", 0},
+        {"", 0},
+    };
+    for (const auto& [text, minutes] : cases) EXPECT_EQ(EffectMinutes(C(text)), minutes) << text;
+
+    // The elixirs section: each item takes the time of its own row only.
+    std::string page = C("<!--Рюкзак--><TD bgcolor=d4d2d2><TD bgcolor=A5A5A5><B>Эликсиры</B>"
+                         "<TR><TD>UseMagick('Эликсир силы (x5)','0','elixir_str','','13')\" Долговечность: <FONT>1/3</FONT>"
+                         "<BR>Сила +5 на 30 минут.</TD></TR>"
+                         "<TR><TD>UseMagick('Зелье здоровья','0','elixir_hp','','15')\" Долговечность: <FONT>0/2</FONT>"
+                         "<BR>Восстанавливает 60 HP.</TD></TR>");
+    InventoryData data;
+    RewriteInventory(page, TestSnapshot(), &data);
+    ASSERT_EQ(data.sectionItems.size(), 2u);
+    ASSERT_NE(data.sectionItems[0].Find("minutes"), nullptr);
+    EXPECT_EQ(*data.sectionItems[0].Find("minutes"), "30");
+    EXPECT_EQ(data.sectionItems[1].Find("minutes"), nullptr);
+}
+
 }  // namespace
 }  // namespace qv

@@ -245,7 +245,7 @@ TEST(RewritePage, BattleScriptHooksDependOnTheReminder) {
                                 "for( var i = 0;"),
               std::string::npos);
     EXPECT_NE(withReminder.find("oNode = Sender.ObjectByXML( oNode );if(!oNode.enemy || oNode.enemy!=1)"
-                                "{if(oNode.sName)this.qvUser = oNode.sName; this.qvHP=oNode.nHP;}"),
+                                "{if(oNode.sName){this.qvUser = oNode.sName; this.qvHP=oNode.nHP;}}"),
               std::string::npos);
     EXPECT_NE(withReminder.find("case \"message\":if(Sender.Node(oNode).message){"), std::string::npos);
     // The message pattern carries two backslashes before each class.

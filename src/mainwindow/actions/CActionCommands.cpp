@@ -272,6 +272,8 @@ void CActionCommands::ClearInternetCache() {
     Info(text);
 }
 
+void CActionCommands::ClearGameCookies() { Info(CInterception::ClearGameCookies()); }
+
 void CActionCommands::ClearImageCache() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString text = CInterception::ClearImageCacheFolder(QString::fromStdString(settings_.cacheDir));

@@ -60,6 +60,7 @@ public:
     void FixLayout();           // Action7
     void CopyCookies();         // Action13
     void ClearInternetCache();  // Action17
+    void ClearGameCookies();    // bkCookieClear
     void ClearImageCache();     // Action19
     void CustomZoom();          // Action27
     // Asks for an address and opens it in the main frame (mode 0) or from it (mode 8).

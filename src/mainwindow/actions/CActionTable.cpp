@@ -97,7 +97,7 @@ const std::vector<ActionSpec>& CActionTable::Designed() {
         {"navFiends", "Друзья ...", "", -1, kNav, K::NewWindow, "/main.pl?friends="},
         {ActionId::kTrackedCharacters, "Список персонажей ...", "", -1, kChars, K::Command, "", Run<&C::TrackedCharacters>},
         {"wScreenShort", "Скриншот ...", "Ctrl+F12", 23, kUtil, K::Window, "TscrFrm"},
-        {"bkCookieClear", "Очистить куки БК ...", "", -1, kFile, K::Command, "", [](C&) { CInterception::ClearGameCookies(); }},
+        {"bkCookieClear", "Очистить куки БК ...", "", -1, kFile, K::Command, "", Run<&C::ClearGameCookies>},
         {"qvExit", "Выход", "Alt+F4", -1, kFile, K::Command, "", [](C& c) { c.Frame().RequestExit(); }},
         {"vRefresh", "Обновить", "F5", -1, kView, K::Command, "", [](C& c) { if (TWBrowser* b = c.Frame().ActiveBrowser()) b->Reload(); }},
         {"vCode", "Просмотр HTML кода ...", "", -1, kView, K::Command, "", Run<&C::ViewSource>},

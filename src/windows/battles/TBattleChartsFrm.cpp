@@ -140,11 +140,17 @@ void TBattleChartsFrm::Draw() {
     wins->setColor(QColor(0x3c, 0x9a, 0x3c));
     losses->setColor(QColor(0xc0, 0x39, 0x2b));
     draws->setColor(QColor(0x9a, 0x94, 0x80));
+    // Battles the diary holds without an outcome yet still count for their day.
+    auto* open = new QBarSet(QStringLiteral("Без итога"));
+    open->setColor(QColor(0x7f, 0x9c, 0xbf));
     QStringList categories;
     auto* expa = new QLineSeries;
     auto* damage = new QLineSeries;
     expa->setName(QStringLiteral("Опыт"));
     damage->setName(QStringLiteral("Урон"));
+    // A range of one day is one point: markers keep it visible where no line can be drawn.
+    expa->setPointsVisible(days_.size() == 1);
+    damage->setPointsVisible(days_.size() == 1);
     int maxBattles = 0, total = 0, won = 0;
     long long maxExpa = 0, maxDamage = 0;
     for (size_t i = 0; i < days_.size(); ++i) {
@@ -152,6 +158,7 @@ void TBattleChartsFrm::Draw() {
         *wins << d.wins;
         *losses << d.losses;
         *draws << d.draws;
+        *open << d.running;
         // Long ranges would crowd the axis: every day keeps its bar, labels thin out (a
         // category must be unique, so a skipped label is a run of zero-width spaces of its own
         // length).
@@ -171,6 +178,7 @@ void TBattleChartsFrm::Draw() {
     stacked->append(wins);
     stacked->append(losses);
     stacked->append(draws);
+    stacked->append(open);
     stacked->setBarWidth(0.8);
     battles_->addSeries(stacked);
     auto* days = new QBarCategoryAxis;

@@ -40,6 +40,7 @@ TnavFrm::TnavFrm(pugi::xml_node root, std::function<std::string()> room, std::fu
     status_->setWordWrap(true);
     column->addWidget(status_);
     start_ = new QPushButton(QStringLiteral("start"), this);
+    start_->setToolTip(QStringLiteral("Идти к выбранному месту"));
     column->addWidget(start_);
     connect(start_, &QPushButton::clicked, this, [this] { StartRoute(); });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { StartRoute(); });
@@ -69,6 +70,7 @@ void TnavFrm::Fill() {
     tree_->clear();
     AddChildren(root_, nullptr);
     tree_->expandAll();
+    if (status_ && start_) ShowRemaining();
 }
 
 bool TnavFrm::StartRoute() {
@@ -110,6 +112,15 @@ void TnavFrm::MoveAllowed() {
 }
 
 void TnavFrm::ShowRemaining() {
+    // Without a map there is nothing to choose: say where one belongs instead of counting.
+    if (tree_->topLevelItemCount() == 0 && !route_.Active()) {
+        status_->setText(QStringLiteral("Карта переходов пуста: нет мест в inf/navigation.xml папки данных. "
+                                        "Удалите этот файл, и при следующем запуске программа положит туда "
+                                        "карту по умолчанию."));
+        start_->setEnabled(false);
+        return;
+    }
+    start_->setEnabled(true);
     char text[64];
     std::snprintf(text, sizeof text, "Осталось %d переходов", route_.Remaining());
     status_->setText(QString::fromUtf8(text));

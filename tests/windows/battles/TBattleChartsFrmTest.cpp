@@ -93,21 +93,24 @@ private slots:
         auto* stacked = qobject_cast<QStackedBarSeries*>(series[0]);
         QVERIFY(stacked);
         const auto sets = stacked->barSets();
-        QCOMPARE(sets.size(), 3);
+        QCOMPARE(sets.size(), 4);
         QCOMPARE(sets[0]->label(), QStringLiteral("Победы"));
         QCOMPARE(sets[1]->label(), QStringLiteral("Поражения"));
         QCOMPARE(sets[2]->label(), QStringLiteral("Ничьи"));
-        QList<qreal> wins, losses, draws, expa, damage;
+        QCOMPARE(sets[3]->label(), QStringLiteral("Без итога"));
+        QList<qreal> wins, losses, draws, open, expa, damage;
         for (const auto& d : expected) {
             wins << d.wins;
             losses << d.losses;
             draws << d.draws;
+            open << d.running;
             expa << static_cast<qreal>(d.expa);
             damage << static_cast<qreal>(d.damage);
         }
         QCOMPARE(Values(sets[0]), wins);
         QCOMPARE(Values(sets[1]), losses);
         QCOMPARE(Values(sets[2]), draws);
+        QCOMPARE(Values(sets[3]), open);
         const auto lines = charts->ProgressChart()->series();
         QCOMPARE(lines.size(), 2);
         QList<qreal> shownExpa, shownDamage;

@@ -90,6 +90,20 @@ private slots:
         }
     }
 
+    // A data folder whose map holds no places: the navigator says where the map belongs and
+    // offers no start.
+    void NavigatorWithoutAMapSaysWhereOneBelongs() {
+        pugi::xml_document empty;
+        TnavFrm navigator(empty.append_child("base"), [] { return std::string(); }, [] { return std::string("0.5"); },
+                          frame_);
+        navigator.show();
+        QCOMPARE(navigator.Tree()->topLevelItemCount(), 0);
+        QVERIFY2(navigator.Status()->text().contains(QStringLiteral("inf/navigation.xml")),
+                 qPrintable(navigator.Status()->text()));
+        QVERIFY(!navigator.StartButton()->isEnabled());
+        test::SaveScreenshot(navigator, QStringLiteral("TnavFrm_no_map"));
+    }
+
     void NavigatorFollowsItsRouteStepByStep() {
         settings_->locationText = Cp1251::FromUtf8("Зал воинов (7)");
         QVERIFY(registry_.Open("TnavFrm"));
