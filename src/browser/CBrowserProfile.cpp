@@ -84,7 +84,9 @@ CBrowserProfile::CBrowserProfile() {
     QWebEngineSettings* s = profile_->settings();
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    // Local content (the library's pages, a file page) reaches the web only as any page does:
+    // pictures and links, never reading another origin's answers.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
     ApplyDisplayOptions();
