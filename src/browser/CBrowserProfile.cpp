@@ -84,9 +84,10 @@ CBrowserProfile::CBrowserProfile() {
     QWebEngineSettings* s = profile_->settings();
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-    // Local content (the library's pages, a file page) reaches the web only as any page does:
-    // pictures and links, never reading another origin's answers.
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // The library's pages are local content that must reach other schemes: the dresser's
+    // "save:" link and the chat viewer's game pictures are refused by the engine without it.
+    // A file page gets it taken away (TWBrowser::Navigate).
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
     ApplyDisplayOptions();
