@@ -84,6 +84,9 @@ CBrowserProfile::CBrowserProfile() {
     QWebEngineSettings* s = profile_->settings();
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
     s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+    // The library's pages are local content that must reach other schemes: the dresser's
+    // "save:" link and the chat viewer's game pictures are refused by the engine without it.
+    // A file page gets it taken away (TWBrowser::Navigate).
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);

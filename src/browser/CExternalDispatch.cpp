@@ -21,68 +21,77 @@ namespace {
 using R = CExternalDispatch::Result;
 using M = CExternalDispatch::Mode;
 
+constexpr unsigned kClient = CExternalDispatch::kClient;
+constexpr unsigned kStartPage = CExternalDispatch::kStartPage;
+constexpr unsigned kGame = CExternalDispatch::kGame;
+constexpr unsigned kOrder = CExternalDispatch::kOrder;
+// The game's pages and the client's own: the calls of the game's frames, their rewrites and
+// the windows that show the library's pages. Logging in and the stored secrets belong to the
+// start page alone; the order's site gets the analyzer's calls of its page and nothing else.
+constexpr unsigned kPages = kClient | kGame;
+
 const std::vector<CExternalDispatch::Method> kMethods = {
-    {"ShowSmiles", 10339, "", false, R::None, M::Handler},
-    {"ShowSmilesF", 10340, "O", false, R::None, M::Handler},
-    {"SetAutoAttacks", 10341, "II", true, R::None, M::Handler},
-    {"AddToIgnore", 10343, "T", false, R::None, M::Handler},
-    {"AddToContact", 10344, "T", false, R::None, M::Handler},
-    {"UpdateOnline", 10345, "T", false, R::None, M::Handler},
-    {"OnPrivate", 10346, "T", false, R::None, M::Handler},
-    {"OnTo", 10347, "T", false, R::None, M::Handler},
-    {"UpdateChatID", 10348, "I", false, R::None, M::Handler},
-    {"getDodirozClientEnv", 10350, "T", false, R::Text, M::Host},
-    {"getDSCharInfo", 10351, "T", false, R::Text, M::Host},
-    {"getCharInfo", 10352, "T", false, R::Text, M::Host},
-    {"SetDungeonPoint", 10353, "", false, R::None, M::Nothing},
-    {"DangeonSetFloor", 10354, "", false, R::None, M::Nothing},
-    {"DangeonGetItem", 10355, "", false, R::None, M::Nothing},
-    {"QVShowDMap", 10356, "NN", false, R::Text, M::Host},
-    {"MainFrameName", 10371, "", false, R::Text, M::Host},
-    {"OnlineFrameName", 10372, "", false, R::Text, M::Host},
-    {"RegisterOnDocumentComplete", 10373, "T", false, R::None, M::Handler},
-    {"UnregisterOnDocumentComplete", 10374, "T", false, R::None, M::Handler},
-    {"CheckPluginButton", 10375, "FI", false, R::None, M::Handler},
-    {"ChangeMainLocation", 10376, "TA", false, R::None, M::Handler},
-    {"AddEvent", 10377, "TF", false, R::None, M::Handler},
-    {"SendChatMessage", 10378, "T", false, R::None, M::Handler},
-    {"InBattle", 10379, "", false, R::Int, M::Host},
-    {"inBattle", 10379, "", false, R::Int, M::Host},
-    {"LoggedAs", 10380, "", false, R::Text, M::Host},
-    {"BRBStatus", 10381, "", false, R::None, M::Nothing},
-    {"OnlineLoginCount", 10382, "", false, R::Int, M::Host},
-    {"GetOnlineLogin", 10383, "I", false, R::Object, M::Host},
-    {"LoadPluginXML", 10384, "T", false, R::Object, M::Handler},
-    {"SavePluginXML", 10385, "TO", false, R::None, M::Handler},
-    {"GetShortInfo", 10386, "TT", false, R::None, M::Handler},
-    {"LoginInfo", 10387, "", false, R::Object, M::Host},
-    {"ChatParse", 10390, "TA", false, R::Text, M::HandlerText},
-    {"ShowMenuEx", 10391, "OA", false, R::None, M::Handler},
-    {"UpdateHP", 10392, "NNNN", true, R::None, M::Handler},
-    {"UpdateMana", 10393, "NNNN", true, R::None, M::Handler},
-    {"MakeLogin", 10394, "I", false, R::None, M::Handler},
-    {"GetQVIndexContent", 10395, "", false, R::None, M::Handler},
-    {"AddToChatBuffer", 10397, "T", false, R::None, M::Handler},
-    {"QVMoveAllow", 10398, "", false, R::None, M::Handler},
-    {"QVFillZaver", 10500, "", false, R::None, M::Handler},
-    {"QVInfScript", 10501, "T", false, R::Text, M::HandlerText},
-    {"QVGetEncItemContent", 10502, "T", false, R::Text, M::HandlerText},
-    {"QVGetEncItemTitle", 10503, "T", false, R::Text, M::HandlerText},
-    {"QVGetActiveContent", 10504, "", false, R::Text, M::HandlerText},
-    {"QVFindRunes", 10505, "", false, R::None, M::Handler},
-    {"SaveUserSettings", 10506, "TTA", false, R::None, M::Host},
-    {"LoadUserSettings", 10507, "TT", false, R::Text, M::Host},
-    {"UpdateBattle", 10600, "TTTTTT", true, R::None, M::Handler},
-    {"UpdateSd4", 10601, "T", false, R::None, M::Handler},
-    {"FindMults", 10602, "O", false, R::None, M::Host},
-    {"BkLoadComplete", 10603, "T", false, R::None, M::Handler},
-    {"GetClanChatList", 10604, "", false, R::None, M::Nothing},
-    {"getPluginsConfig", 10605, "", false, R::Text, M::Host},
-    {"UpdateUserInfo", 10606, "T", false, R::None, M::Handler},
-    {"BattlesAnalyze", 10607, "TIFI", true, R::None, M::Handler},
-    {"BattlesStopAnalyze", 10608, "", false, R::None, M::Handler},
-    {"BattleAnalyzerSetLogin", 10609, "T", true, R::None, M::Handler},
-    {"QVReloadUsers", 10700, "", false, R::None, M::Handler},
+    {"ShowSmiles", 10339, "", false, R::None, M::Handler, kPages},
+    {"ShowSmilesF", 10340, "O", false, R::None, M::Handler, kPages},
+    {"SetAutoAttacks", 10341, "II", true, R::None, M::Handler, kPages},
+    {"AddToIgnore", 10343, "T", false, R::None, M::Handler, kPages},
+    {"AddToContact", 10344, "T", false, R::None, M::Handler, kPages},
+    {"UpdateOnline", 10345, "T", false, R::None, M::Handler, kPages},
+    {"OnPrivate", 10346, "T", false, R::None, M::Handler, kPages},
+    {"OnTo", 10347, "T", false, R::None, M::Handler, kPages},
+    {"UpdateChatID", 10348, "I", false, R::None, M::Handler, kPages},
+    {"getDodirozClientEnv", 10350, "T", false, R::Text, M::Host, kPages},
+    {"getDSCharInfo", 10351, "T", false, R::Text, M::Host, kPages},
+    {"getCharInfo", 10352, "T", false, R::Text, M::Host, kPages},
+    {"SetDungeonPoint", 10353, "", false, R::None, M::Nothing, kPages},
+    {"DangeonSetFloor", 10354, "", false, R::None, M::Nothing, kPages},
+    {"DangeonGetItem", 10355, "", false, R::None, M::Nothing, kPages},
+    {"QVShowDMap", 10356, "NN", false, R::Text, M::Host, kPages},
+    {"MainFrameName", 10371, "", false, R::Text, M::Host, kPages},
+    {"OnlineFrameName", 10372, "", false, R::Text, M::Host, kPages},
+    {"RegisterOnDocumentComplete", 10373, "T", false, R::None, M::Handler, kPages},
+    {"UnregisterOnDocumentComplete", 10374, "T", false, R::None, M::Handler, kPages},
+    {"CheckPluginButton", 10375, "FI", false, R::None, M::Handler, kPages},
+    {"ChangeMainLocation", 10376, "TA", false, R::None, M::Handler, kPages},
+    {"AddEvent", 10377, "TF", false, R::None, M::Handler, kPages},
+    {"SendChatMessage", 10378, "T", false, R::None, M::Handler, kPages},
+    {"InBattle", 10379, "", false, R::Int, M::Host, kPages},
+    {"inBattle", 10379, "", false, R::Int, M::Host, kPages},
+    {"LoggedAs", 10380, "", false, R::Text, M::Host, kPages},
+    {"BRBStatus", 10381, "", false, R::None, M::Nothing, kPages},
+    {"OnlineLoginCount", 10382, "", false, R::Int, M::Host, kPages},
+    {"GetOnlineLogin", 10383, "I", false, R::Object, M::Host, kPages},
+    {"LoadPluginXML", 10384, "T", false, R::Object, M::Handler, kPages},
+    {"SavePluginXML", 10385, "TO", false, R::None, M::Handler, kPages},
+    {"GetShortInfo", 10386, "TT", false, R::None, M::Handler, kPages},
+    {"LoginInfo", 10387, "", false, R::Object, M::Host, kPages},
+    {"ChatParse", 10390, "TA", false, R::Text, M::HandlerText, kPages},
+    {"ShowMenuEx", 10391, "OA", false, R::None, M::Handler, kPages},
+    {"UpdateHP", 10392, "NNNN", true, R::None, M::Handler, kPages},
+    {"UpdateMana", 10393, "NNNN", true, R::None, M::Handler, kPages},
+    {"MakeLogin", 10394, "I", false, R::None, M::Handler, kStartPage},
+    {"GetQVIndexContent", 10395, "", false, R::None, M::Handler, kStartPage},
+    {"AddToChatBuffer", 10397, "T", false, R::None, M::Handler, kPages},
+    {"QVMoveAllow", 10398, "", false, R::None, M::Handler, kPages},
+    {"QVFillZaver", 10500, "", false, R::None, M::Handler, kPages},
+    {"QVInfScript", 10501, "T", false, R::Text, M::HandlerText, kPages},
+    {"QVGetEncItemContent", 10502, "T", false, R::Text, M::HandlerText, kPages},
+    {"QVGetEncItemTitle", 10503, "T", false, R::Text, M::HandlerText, kPages},
+    {"QVGetActiveContent", 10504, "", false, R::Text, M::HandlerText, kPages},
+    {"QVFindRunes", 10505, "", false, R::None, M::Handler, kPages},
+    {"SaveUserSettings", 10506, "TTA", false, R::None, M::Host, kPages},
+    {"LoadUserSettings", 10507, "TT", false, R::Text, M::Host, kPages},
+    {"UpdateBattle", 10600, "TTTTTT", true, R::None, M::Handler, kPages},
+    {"UpdateSd4", 10601, "T", false, R::None, M::Handler, kPages},
+    {"FindMults", 10602, "O", false, R::None, M::Host, kPages},
+    {"BkLoadComplete", 10603, "T", false, R::None, M::Handler, kPages},
+    {"GetClanChatList", 10604, "", false, R::None, M::Nothing, kPages},
+    {"getPluginsConfig", 10605, "", false, R::Text, M::Host, kPages},
+    {"UpdateUserInfo", 10606, "T", false, R::None, M::Handler, kClient},
+    {"BattlesAnalyze", 10607, "TIFI", true, R::None, M::Handler, kClient | kOrder},
+    {"BattlesStopAnalyze", 10608, "", false, R::None, M::Handler, kClient | kOrder},
+    {"BattleAnalyzerSetLogin", 10609, "T", true, R::None, M::Handler, kClient | kGame | kOrder},
+    {"QVReloadUsers", 10700, "", false, R::None, M::Handler, kClient},
 };
 
 bool ShortInfoReadyFlag = false;
@@ -157,25 +166,34 @@ bool CExternalDispatch::HasHandler(int dispid) const { return handlers_.count(di
 CExternalDispatch::Trust CExternalDispatch::DeploymentTrust() {
     const Deployment& d = Hosts();
     Trust t;
-    t.domains = {d.Domain1(), d.Domain2(), d.orderDomain};
-    t.hosts = {d.siteHost, d.aboutHost};
+    t.gameDomains = {d.Domain1(), d.Domain2()};
+    t.orderDomains = {d.orderDomain};
+    t.startHosts = {d.siteHost};
     return t;
 }
 
-bool CExternalDispatch::IsTrusted(const std::string& address, const Trust& trust) {
-    const size_t colon = address.find(':');
-    if (colon == std::string::npos) return false;
-    const std::string scheme = LowerAscii(address.substr(0, colon));
-    // The program's own page library.
-    if (scheme == "res") return true;
-    // The program's one reading of web hosts; an address with credentials has none.
-    const std::string host = COriginRules::WebHost(address);
-    if (host.empty()) return false;
-    for (const auto& h : trust.hosts)
-        if (!h.empty() && host == LowerAscii(h)) return true;
-    for (const auto& d : trust.domains)
-        if (!d.empty() && EndsWith(host, "." + LowerAscii(d))) return true;
-    return false;
+CExternalDispatch::Caller CExternalDispatch::CallerOf(const std::string& origin, const Trust& trust) {
+    if (COriginRules::IsClientAddress(origin)) return kClient;
+    const std::string host = COriginRules::WebHost(origin);
+    if (host.empty()) return kUnknown;
+    for (const auto& h : trust.startHosts)
+        if (!h.empty() && host == LowerAscii(h)) return kStartPage;
+    // A page of a domain is on a host below it ("." + domain), as the game's hosts are.
+    const auto below = [&host](const std::vector<std::string>& domains) {
+        for (const auto& d : domains)
+            if (!d.empty() && EndsWith(host, "." + LowerAscii(d))) return true;
+        return false;
+    };
+    if (below(trust.gameDomains)) return kGame;
+    if (below(trust.orderDomains)) return kOrder;
+    return kUnknown;
+}
+
+std::vector<std::string> CExternalDispatch::NamesFor(Caller caller) {
+    std::vector<std::string> names;
+    for (const auto& m : kMethods)
+        if (Answers(m, caller)) names.emplace_back(m.name);
+    return names;
 }
 
 bool CExternalDispatch::ConvertArgs(const Method& m, const std::vector<ExtValue>& raw,
@@ -249,7 +267,8 @@ bool CExternalDispatch::ConvertArgs(const Method& m, const std::vector<ExtValue>
 bool CExternalDispatch::InvokeFrom(const std::string& callerAddress, const Trust& trust,
                                    const std::string& name, const std::vector<ExtValue>& args,
                                    ExtCall& call) {
-    if (!IsTrusted(callerAddress, trust)) return false;
+    const Method* m = Find(name);
+    if (!m || !Answers(*m, CallerOf(callerAddress, trust))) return false;
     return Invoke(name, args, call);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The `external` object of one browser without the browser engine: the method table, the
 // dispatch rules (case-sensitive names, too few arguments ignored, a first argument of the
-// wrong type does nothing), the trust test on the calling page, the getters answered here and
-// the handlers that the owning window attaches per method.
+// wrong type does nothing), the kinds of calling page each method answers, the getters answered
+// here and the handlers that the owning window attaches per method.
 
 #include <functional>
 #include <map>
@@ -29,6 +29,16 @@ public:
         Host,         // answered by the object itself
         Nothing,      // accepted and ignored
     };
+    // Who calls, decided from the calling frame's origin as the engine knows it. One bit each,
+    // so a method names the kinds it answers; every other caller gets the answer an unknown
+    // caller gets (the name does not resolve).
+    enum Caller : unsigned {
+        kUnknown = 0,
+        kClient = 1,     // the client's own page library (res://zozi.dll)
+        kStartPage = 2,  // the program's start page on its home host
+        kGame = 4,       // pages of the game's hosts
+        kOrder = 8,      // pages of the order's site (a third party)
+    };
     struct Method {
         const char* name;
         int dispid;
@@ -37,12 +47,14 @@ public:
         bool exact;  // exactly that many arguments
         Result result;
         Mode mode;
+        unsigned callers;  // Caller bits
     };
 
-    // Hosts whose pages may call the object.
+    // Where the kinds of caller live.
     struct Trust {
-        std::vector<std::string> domains;  // "arenagame.com": pages on *.arenagame.com
-        std::vector<std::string> hosts;    // exact host names (the program's home host)
+        std::vector<std::string> gameDomains;   // "arenagame.com": game pages on *.arenagame.com
+        std::vector<std::string> orderDomains;  // the order's site, *.orvane-order.org
+        std::vector<std::string> startHosts;    // exact host names of the program's start page
     };
 
     explicit CExternalDispatch(IExternalHost* host = nullptr);
@@ -57,15 +69,21 @@ public:
     bool HasHandler(int dispid) const;
     void SetHost(IExternalHost* host) { host_ = host; }
 
-    // The trust test on the calling page's address or origin (scheme://host[:port]/...).
-    static bool IsTrusted(const std::string& address, const Trust& trust);
+    // The kind of caller of an origin (scheme://host[:port]) or address; kUnknown for anything
+    // else (other hosts and schemes, opaque origins, credentials in the authority).
+    static Caller CallerOf(const std::string& origin, const Trust& trust);
+    // Whether a caller of that kind may use the method.
+    static bool Answers(const Method& m, Caller caller) { return caller != kUnknown && (m.callers & caller) != 0; }
+    // The names a caller of that kind resolves, in table order (none for kUnknown).
+    static std::vector<std::string> NamesFor(Caller caller);
     // The trust configuration of the deployment values (game domains, order domain, home host).
     static Trust DeploymentTrust();
 
     // Calls a method by name. Returns false when the name is not a method (the script then
     // fails); true otherwise, with the answer in call.result (Kind::None for "no value").
     bool Invoke(const std::string& name, const std::vector<ExtValue>& args, ExtCall& call);
-    // The same after the trust test on the calling page: an untrusted caller resolves no name.
+    // The same for a calling page: a method the caller's kind may not use does not resolve,
+    // exactly as for an unknown caller.
     bool InvokeFrom(const std::string& callerAddress, const Trust& trust, const std::string& name,
                     const std::vector<ExtValue>& args, ExtCall& call);
 

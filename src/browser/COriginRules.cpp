@@ -60,12 +60,22 @@ bool COriginRules::MayActOnPseudoAddress(std::string_view scheme, NavigationCaus
     return false;
 }
 
-bool COriginRules::MayLoadClientPage(std::string_view initiator) {
-    return initiator.empty() || IsClientAddress(initiator);
+bool COriginRules::MayLoadClientPage(std::string_view initiator, bool markedByProgram) {
+    if (initiator.empty()) return markedByProgram;
+    return IsClientAddress(initiator);
 }
 
-std::string COriginRules::ClientPagePolicy(const std::string& page, const Domains& domains) {
-    std::string policy = "script-src 'self' res: 'unsafe-inline'; object-src 'none'; base-uri 'none'";
+std::string COriginRules::ClientPagePolicy(const std::string& page, const Domains& domains,
+                                           const std::vector<std::string>& scriptHashes) {
+    std::string scripts = "script-src 'self' res:";
+    for (const auto& h : scriptHashes) {
+        // Only well-formed hash sources: a quote or separator would end the directive.
+        if (h.rfind("'sha256-", 0) != 0 || h.size() < 10 || h.back() != '\'' ||
+            h.find_first_of(" ;,\"", 0) != std::string::npos || h.find('\'', 1) != h.size() - 1)
+            continue;
+        scripts += " " + h;
+    }
+    std::string policy = scripts + "; object-src 'none'; base-uri 'none'";
     std::string name = LowerText(page);
     name = name.substr(0, name.find_first_of("?#"));
     if (name != "chat.htm") return policy;

@@ -46,16 +46,20 @@ public:
     static bool MayActOnPseudoAddress(std::string_view scheme, NavigationCause cause, std::string_view initiator,
                                       const Domains& domains);
 
-    // A page of the client's library is loaded when the engine itself asked (no initiator:
-    // the program's own navigation), or a page of the library did; a web page never.
-    static bool MayLoadClientPage(std::string_view initiator);
+    // A page of the client's library is loaded when a page of the library asked, or when the
+    // request names no initiator and the program marked it as its own navigation. No
+    // initiator alone is not enough (a redirect, a link opened from the context menu); a web
+    // page never.
+    static bool MayLoadClientPage(std::string_view initiator, bool markedByProgram = false);
 
     // The content policy a page of the library is served with: scripts only from the library
-    // (inline ones included: the pages are the client's), no plug-ins, no base. The chat log
+    // and the inline scripts named by their hashes ("'sha256-…'", those the page was shipped
+    // with), never script written into a page later; no plug-ins, no base. The chat log
     // viewer, which shows text written by other players, gets nothing else but its styles and
     // pictures of the library and the game's hosts. (Framing is refused before a page loads:
     // a policy in the page cannot name its framers.)
-    static std::string ClientPagePolicy(const std::string& page, const Domains& domains);
+    static std::string ClientPagePolicy(const std::string& page, const Domains& domains,
+                                        const std::vector<std::string>& scriptHashes = {});
 
     // Game domains of the deployment (the two domain suffixes).
     static Domains DeploymentDomains();

@@ -62,6 +62,9 @@ public:
     void ExecScript1251(const std::string& script);
     // Runs script in the top window and hands its value to done (on the main thread).
     void EvalScript(const QString& script, std::function<void(const QVariant&)> done);
+    // The same in the client's isolated world: the page's script neither sees the script nor
+    // changes what it reads (the document is shared, the page's globals are not).
+    void EvalIsolated(const QString& script, std::function<void(const QVariant&)> done);
     void FocusBrowser();
     QString LocationAddress() const;
     QString LocationName() const;

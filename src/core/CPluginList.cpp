@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,8 +134,17 @@ std::string CPluginList::ConfigText() const {
     return ReadRegularFile(folder_ + "config.htm", bytes) ? bytes : std::string();
 }
 
+bool CPluginList::IsDataFileName(std::string_view name) {
+    constexpr std::string_view kExt = ".xml";
+    if (!IsPlainFileName(name) || name.size() <= kExt.size()) return false;
+    const std::string_view ext = name.substr(name.size() - kExt.size());
+    for (size_t i = 0; i < kExt.size(); ++i)
+        if (static_cast<char>(std::tolower(static_cast<unsigned char>(ext[i]))) != kExt[i]) return false;
+    return true;
+}
+
 bool CPluginList::LoadXml(std::string_view name, std::string& xml) const {
-    if (!IsPlainFileName(name)) return false;
+    if (!IsDataFileName(name)) return false;
     std::string bytes;
     if (!ReadRegularFile(folder_ + std::string(name), bytes)) return false;
     CXMLWraper doc;
@@ -146,7 +156,7 @@ bool CPluginList::LoadXml(std::string_view name, std::string& xml) const {
 }
 
 bool CPluginList::SaveXml(std::string_view name, const std::string& xml) const {
-    if (!IsPlainFileName(name)) return false;
+    if (!IsDataFileName(name)) return false;
     CXMLWraper doc;
     if (!doc.LoadFromBytes(xml) || !doc.doc.document_element()) return false;
     MakePrivateFolder(folder_);

@@ -47,6 +47,10 @@ public:
 
     // A name a page may use: not empty, not "." or "..", no '/', '\\' or NUL.
     static bool IsPlainFileName(std::string_view name);
+    // A data file a page may read or write: a plain name ending in ".xml" (any case) with
+    // something before it. Never a page or a script (the configuration page, the plug-ins):
+    // the client opens those, and a page must not be able to write what the client opens.
+    static bool IsDataFileName(std::string_view name);
     // The browse rule: the text between "function " and a later "(targetName)" on the first
     // line that has both ("" when none or unreadable).
     static std::string FunctionOfScript(const std::string& path);
@@ -54,10 +58,10 @@ public:
     // The configuration page (plugins/config.htm), its bytes as they are; "" when missing.
     std::string ConfigText() const;
     // A data file of the folder as XML text (UTF-8, document element only). False when the
-    // name is refused, the file is missing or does not parse.
+    // name is not a data file name, the file is missing or does not parse.
     bool LoadXml(std::string_view name, std::string& xml) const;
     // Parses the XML text (UTF-8) and saves it under the name, atomically. False, and nothing
-    // written, when the name is refused or the text does not parse.
+    // written, when the name is not a data file name or the text does not parse.
     bool SaveXml(std::string_view name, const std::string& xml) const;
 
 private:

@@ -2,9 +2,9 @@
 
 #include "pages/PageEffectsApply.h"
 
-#include <QPointer>
 
 #include "browser/CBrowserRules.h"
+#include "browser/CLoginFill.h"
 #include "browser/COriginRules.h"
 #include "browser/TWBrowser.h"
 #include "core/Cp1251.h"
@@ -112,6 +112,7 @@ void CLoginHandler::LoginWithAccount(int index) {
         frame_.PostToGame(start + "/enter.pl", "", "", "name=F1&login=" + login + "&psw=" + password);
     } else {
         loginState_ = 1;
+        fillInFlight_.invalidate();  // a fill of an earlier login whose answer never came
         if (TWBrowser* main = frame_.MainBrowser()) main->Navigate(U(start));
     }
 }
@@ -127,34 +128,23 @@ pugi::xml_node CLoginHandler::ChosenAccount() {
 }
 
 void CLoginHandler::FillLoginForm(TWBrowser& browser) {
-    // The engine's address of the tab's top document, not the frame's report of itself.
-    const COriginRules::Domains domains = COriginRules::DeploymentDomains();
-    const QString document = browser.LocationAddress();
-    if (!COriginRules::IsGameAddress(document.toStdString(), domains)) return;
-    loginState_ = 0;
+    // One fill at a time while the tab's frames complete and the answer is out; an answer
+    // from a document that went away before the script ran never comes, so the wait is short.
+    // (The script itself fills a document once at most.)
+    if (fillInFlight_.isValid() && !fillInFlight_.hasExpired(2000)) return;
     const pugi::xml_node account = ChosenAccount();
-    const std::string login = Cp1251::FromUtf8(account.attribute("login").value());
-    const std::string password = Cp1251::FromUtf8(account.attribute("password").value());
-    if (login.empty() || password.empty()) return;
-    QPointer<TWBrowser> target(&browser);
-    browser.EvalScript(
-        QStringLiteral("(function(){var f=document.forms['F1'];return f?[location.href,String(f.action)]:null;})()"),
-        [target, document, domains, login, password](const QVariant& answer) {
-            const QVariantList found = answer.toList();
-            if (!target || found.size() != 2) return;
-            // The document may have changed while the question was out.
-            if (target->LocationAddress() != document) return;
-            const QString action = found[1].toString();
-            if (!COriginRules::MayFillLogin(document.toStdString(), action.toStdString(), domains)) return;
-            // The fill checks again, in the page, that it is the same document and form.
-            const std::string here = Cp1251::FromUtf8(found[0].toString().toUtf8().toStdString());
-            const std::string to = Cp1251::FromUtf8(action.toUtf8().toStdString());
-            target->ExecScript1251("(function(h,a,l,p){if(location.href!==h)return;var f=document.forms['F1'];"
-                                   "if(!f||String(f.action)!==a||!f.elements['login']||!f.elements['psw'])return;"
-                                   "f.elements['login'].value=l;f.elements['psw'].value=p;f.submit();})(\"" +
-                                   JsEscape(here) + "\",\"" + JsEscape(to) + "\",\"" + JsEscape(login) + "\",\"" +
-                                   JsEscape(password) + "\");");
-        });
+    const std::string login = account.attribute("login").value();
+    const std::string password = account.attribute("password").value();
+    fillInFlight_.start();
+    std::weak_ptr<bool> alive = alive_;
+    // The script decides from the document the engine shows, in a world the page cannot reach.
+    CLoginFill::Run(browser, COriginRules::DeploymentDomains(), login, password,
+                    [this, alive](CLoginFill::Outcome outcome) {
+                        if (alive.expired()) return;
+                        fillInFlight_.invalidate();
+                        // A foreign page leaves the login waiting for the game's page.
+                        if (outcome != CLoginFill::Outcome::Foreign && loginState_ >= 1) loginState_ = 0;
+                    });
 }
 
 void CLoginHandler::CharacterEntered(std::string name) {

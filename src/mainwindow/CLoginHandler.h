@@ -3,6 +3,7 @@
 // order site's login, the version check), logging in with a stored account (a direct post or the
 // game's login form filled when it has loaded), and what follows when a character has entered.
 
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -24,10 +25,11 @@ public:
     // The account and city lists of the start page, when it is shown.
     void StartPageLists();
     void LoginWithAccount(int index);
-    // A page of the game tab has loaded while a login waits: when the engine shows a game
-    // page at the top of the tab and its form F1 posts to the game, the form is filled and
-    // sent, once per login. Any other page leaves the login waiting (a page's report of
-    // itself is not trusted).
+    // A page of the game tab has loaded while a login waits: when the tab's committed document
+    // is a game page and its form F1 posts to the game, the form is filled and sent, once per
+    // login (both read in the document by the client's isolated script). Any other page leaves
+    // the login waiting (neither a page's report of itself nor the tab's pending address is
+    // trusted).
     void FillLoginForm(TWBrowser& browser);
     // BkLoadComplete: the character's name (cp1251), or "" to read it from the login cookie.
     void CharacterEntered(std::string name);
@@ -50,6 +52,7 @@ private:
     TQV& data_;
     int selectedAccount_ = 0;
     int loginState_ = 0;
+    QElapsedTimer fillInFlight_;  // started while a fill's answer is out
     // Answers that arrive after the frame has gone are dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -198,36 +198,47 @@ TEST(ExternalDispatch, FindMultsQueuesEveryItem) {
     EXPECT_EQ(host.queued, (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST(ExternalDispatch, TrustTest) {
-    CExternalDispatch::Trust trust;
-    trust.domains = {"arenagame.com", "arenagame.ru", "orvane-order.org"};
-    trust.hosts = {"home.quovant.example"};
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {"http://capitalcity.arenagame.com", true},
-        {"http://capitalcity.arenagame.com:8080/main.pl", true},
-        {"http://CAPITALCITY.ARENAGAME.COM/", true},
-        {"http://www.arenagame.ru/", true},
-        {"http://www.orvane-order.org/", true},
-        {"http://home.quovant.example/", true},
-        {"res://zozi.dll/chat.htm", true},
-        {"http://arenagame.com/", false},
-        {"http://capitalcity.arenagame.com.example.test/", false},
-        {"http://example.test/x.arenagame.com/", false},
-        {"http://capitalcity.arenagame.com@example.test/", false},
-        {"http://evilarenagame.com/", false},
-        {"file:///tmp/x.arenagame.com", false},
-        {"about:blank", false},
-        {"null", false},
-        {"", false},
+TEST(ExternalDispatch, CallerKindComesFromTheOriginsHost) {
+    using D = CExternalDispatch;
+    D::Trust trust;
+    trust.gameDomains = {"arenagame.com", "arenagame.ru"};
+    trust.orderDomains = {"orvane-order.org"};
+    trust.startHosts = {"home.quovant.example"};
+    const std::vector<std::pair<std::string, D::Caller>> cases = {
+        {"http://capitalcity.arenagame.com", D::kGame},
+        {"http://capitalcity.arenagame.com:8080/main.pl", D::kGame},
+        {"http://CAPITALCITY.ARENAGAME.COM/", D::kGame},
+        {"https://www.arenagame.ru.", D::kGame},
+        {"http://www.orvane-order.org/", D::kOrder},
+        {"https://orvane-order.org.arenagame.com/", D::kGame},
+        {"http://home.quovant.example/", D::kStartPage},
+        {"https://HOME.quovant.example:8443", D::kStartPage},
+        {"res://zozi.dll/chat.htm", D::kClient},
+        {"res://zozi.dll", D::kClient},
+        {"res://other.dll/", D::kUnknown},
+        {"http://sub.home.quovant.example/", D::kUnknown},
+        {"http://home.quovant.example.hostile.test/", D::kUnknown},
+        {"http://arenagame.com/", D::kUnknown},
+        {"http://capitalcity.arenagame.com.example.test/", D::kUnknown},
+        {"http://example.test/x.arenagame.com/", D::kUnknown},
+        {"http://capitalcity.arenagame.com@example.test/", D::kUnknown},
+        {"http://example.test\\@capitalcity.arenagame.com/", D::kUnknown},
+        {"http://evilarenagame.com/", D::kUnknown},
+        {"file:///tmp/x.arenagame.com", D::kUnknown},
+        {"about:blank", D::kUnknown},
+        {"null", D::kUnknown},
+        {"", D::kUnknown},
     };
-    for (const auto& [address, trusted] : cases)
-        EXPECT_EQ(CExternalDispatch::IsTrusted(address, trust), trusted) << address;
+    for (const auto& [address, kind] : cases) EXPECT_EQ(D::CallerOf(address, trust), kind) << address;
+    EXPECT_TRUE(D::NamesFor(D::kUnknown).empty());
 
     CExternalDispatch ext;
     ExtCall call;
     EXPECT_FALSE(ext.InvokeFrom("http://example.test/", trust, "OnlineFrameName", {}, call));
     EXPECT_TRUE(ext.InvokeFrom("http://a.arenagame.com/", trust, "OnlineFrameName", {}, call));
     EXPECT_EQ(call.result.text, "activeusers");
+    // An unknown name stays unknown for every caller.
+    EXPECT_FALSE(ext.InvokeFrom("res://zozi.dll/", trust, "NoSuchCall", {}, call));
 }
 
 TEST(ExternalDispatch, ClientEnvPaths) {

@@ -20,7 +20,9 @@ constexpr auto kByDocument = COriginRules::NavigationCause::Document;
 
 CExternalDispatch::Trust GameTrust() {
     CExternalDispatch::Trust t;
-    t.domains = {"arenagame.com", "arenagame.ru"};
+    t.gameDomains = {"arenagame.com", "arenagame.ru"};
+    t.orderDomains = {"orvane-order.org"};
+    t.startHosts = {"home.quovant.example"};
     return t;
 }
 
@@ -30,26 +32,31 @@ constexpr const char* kForeign = "http://hostile.example.test";
 struct Caller {
     const char* kind;
     std::string origin;      // the engine's origin of the calling frame
-    std::string loadedBy;    // the initiator of the frame's own load ("" = the program)
+    std::string loadedBy;    // the initiator of the frame's own load ("" = none named)
+    bool marked = true;      // with no initiator: the program marked the load as its own
 };
 
 const std::vector<Caller>& Callers() {
     static const std::vector<Caller> callers = {
         {"game top page", kGame, ""},
-        {"game frame in the frameset", "http://capitalcity.arenagame.com", kGame},
+        {"game frame in the frameset", "https://capitalcity.arenagame.ru:8443", kGame},
+        {"start page", "http://home.quovant.example", ""},
+        {"order site page", "http://www.orvane-order.org", ""},
         {"foreign top page", kForeign, ""},
         {"foreign iframe in a game page", kForeign, kGame},
         {"sandboxed iframe", "null", kGame},
+        {"home host lookalike", "http://home.quovant.example.hostile.test", ""},
         {"client's own page", COriginRules::kClientOrigin, ""},
         {"client's own page framed by a foreign one", COriginRules::kClientOrigin, kForeign},
+        {"client's own page reached by a redirect or a menu link", COriginRules::kClientOrigin, "", false},
     };
     return callers;
 }
 
 // A caller exists at all only when its document may load: a page of the library only when
-// the program or the library itself loaded it.
+// the program (by its mark) or the library itself loaded it.
 bool Exists(const Caller& c) {
-    return !COriginRules::IsClientAddress(c.origin) || COriginRules::MayLoadClientPage(c.loadedBy);
+    return !COriginRules::IsClientAddress(c.origin) || COriginRules::MayLoadClientPage(c.loadedBy, c.marked);
 }
 
 ExtValue ArgFor(char letter) {
@@ -67,18 +74,20 @@ ExtValue ArgFor(char letter) {
     }
 }
 
-// One representative method per dispatch group: it resolves only for a trusted caller.
-bool BridgeCall(CExternalDispatch::Mode mode, const std::string& origin) {
-    for (const auto& m : CExternalDispatch::Methods()) {
-        if (m.mode != mode) continue;
-        std::vector<ExtValue> args;
-        for (const char* a = m.args; *a; ++a) args.push_back(ArgFor(*a));
-        CExternalDispatch dispatch;
-        ExtCall call;
-        return dispatch.InvokeFrom(origin, GameTrust(), m.name, args, call);
+// Calls the method with well-formed arguments from the origin; true when it resolved. A
+// refused call must not reach the method's handler either.
+bool BridgeCall(const CExternalDispatch::Method& m, const std::string& origin) {
+    std::vector<ExtValue> args;
+    for (const char* a = m.args; *a; ++a) args.push_back(ArgFor(*a));
+    CExternalDispatch dispatch;
+    bool handled = false;
+    dispatch.SetHandler(m.name, [&handled](ExtCall&) { handled = true; });
+    ExtCall call;
+    const bool resolved = dispatch.InvokeFrom(origin, GameTrust(), m.name, args, call);
+    if (!resolved) {
+        EXPECT_FALSE(handled) << m.name << " from " << origin;
     }
-    ADD_FAILURE() << "no method in group " << static_cast<int>(mode);
-    return false;
+    return resolved;
 }
 
 using Rule = std::function<bool(const Caller&)>;
@@ -86,30 +95,20 @@ using Rule = std::function<bool(const Caller&)>;
 }  // namespace
 
 TEST(OriginRules, OneTableOfCallersAndWhatTheyMayDo) {
-    using M = CExternalDispatch::Mode;
     const std::vector<std::pair<const char*, Rule>> actions = {
-        {"method list", [](const Caller& c) { return CExternalDispatch::IsTrusted(c.origin, GameTrust()); }},
-        {"bridge: handler methods", [](const Caller& c) { return BridgeCall(M::Handler, c.origin); }},
-        {"bridge: handler text methods", [](const Caller& c) { return BridgeCall(M::HandlerText, c.origin); }},
-        {"bridge: getters of the object", [](const Caller& c) { return BridgeCall(M::Host, c.origin); }},
-        {"bridge: accepted and ignored", [](const Caller& c) { return BridgeCall(M::Nothing, c.origin); }},
         {"mag:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("mag", kByDocument, c.origin, kDomains); }},
         {"frf:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("frf", kByDocument, c.origin, kDomains); }},
         {"save:", [](const Caller& c) { return COriginRules::MayActOnPseudoAddress("save", kByDocument, c.origin, kDomains); }},
         {"res:", [](const Caller& c) { return COriginRules::MayLoadClientPage(c.origin); }},
     };
-    // Columns in the order of Callers(): game top, game frame, foreign top, foreign iframe,
-    // sandboxed iframe, client page, client page framed by a foreign one. 1 = allowed.
+    // Columns in the order of Callers(): game top, game frame, start page, order page, foreign
+    // top, foreign iframe, sandboxed iframe, home host lookalike, client page, client page
+    // framed by a foreign one, client page reached unmarked. 1 = allowed.
     const std::map<std::string, std::vector<int>> expected = {
-        {"method list",                   {1, 1, 0, 0, 0, 1, 0}},
-        {"bridge: handler methods",       {1, 1, 0, 0, 0, 1, 0}},
-        {"bridge: handler text methods",  {1, 1, 0, 0, 0, 1, 0}},
-        {"bridge: getters of the object", {1, 1, 0, 0, 0, 1, 0}},
-        {"bridge: accepted and ignored",  {1, 1, 0, 0, 0, 1, 0}},
-        {"mag:",                          {1, 1, 0, 0, 0, 0, 0}},
-        {"frf:",                          {1, 1, 0, 0, 0, 0, 0}},
-        {"save:",                         {0, 0, 0, 0, 0, 1, 0}},
-        {"res:",                          {0, 0, 0, 0, 0, 1, 0}},
+        {"mag:",  {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"frf:",  {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"save:", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {"res:",  {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
     };
     ASSERT_EQ(expected.size(), actions.size());
     for (const auto& [action, rule] : actions) {
@@ -120,6 +119,56 @@ TEST(OriginRules, OneTableOfCallersAndWhatTheyMayDo) {
             const bool allowed = Exists(c) && rule(c);
             EXPECT_EQ(allowed, row[i] == 1) << action << " by " << c.kind;
         }
+    }
+}
+
+// Every page call against every kind of caller. Logging in and the stored secrets answer the
+// start page alone; the order's site gets its analyzer page's calls; the game's pages and the
+// client's own get the rest; nobody else gets anything.
+TEST(OriginRules, EachPageCallNamesItsCallers) {
+    // Columns as above: game top, game frame, start page, order page, foreign top, foreign
+    // iframe, sandboxed iframe, home host lookalike, client page, client page framed, client
+    // page reached unmarked.
+    const std::vector<int> kGameAndClient = {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    const std::vector<std::pair<std::vector<std::string>, std::vector<int>>> table = {
+        {{"MakeLogin", "GetQVIndexContent"}, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {{"BattlesAnalyze", "BattlesStopAnalyze"}, {0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}},
+        {{"BattleAnalyzerSetLogin"}, {1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0}},
+        {{"UpdateUserInfo", "QVReloadUsers"}, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}},
+        {{"ShowSmiles", "ShowSmilesF", "SetAutoAttacks", "AddToIgnore", "AddToContact", "UpdateOnline",
+          "OnPrivate", "OnTo", "UpdateChatID", "getDodirozClientEnv", "getDSCharInfo", "getCharInfo",
+          "SetDungeonPoint", "DangeonSetFloor", "DangeonGetItem", "QVShowDMap", "MainFrameName",
+          "OnlineFrameName", "RegisterOnDocumentComplete", "UnregisterOnDocumentComplete", "CheckPluginButton",
+          "ChangeMainLocation", "AddEvent", "SendChatMessage", "InBattle", "inBattle", "LoggedAs", "BRBStatus",
+          "OnlineLoginCount", "GetOnlineLogin", "LoadPluginXML", "SavePluginXML", "GetShortInfo", "LoginInfo",
+          "ChatParse", "ShowMenuEx", "UpdateHP", "UpdateMana", "AddToChatBuffer", "QVMoveAllow", "QVFillZaver",
+          "QVInfScript", "QVGetEncItemContent", "QVGetEncItemTitle", "QVGetActiveContent", "QVFindRunes",
+          "SaveUserSettings", "LoadUserSettings", "UpdateBattle", "UpdateSd4", "FindMults", "BkLoadComplete",
+          "GetClanChatList", "getPluginsConfig"},
+         kGameAndClient},
+    };
+    std::map<std::string, std::vector<int>> expected;
+    for (const auto& [names, row] : table)
+        for (const auto& n : names) EXPECT_TRUE(expected.emplace(n, row).second) << n << " twice in the table";
+    // A method added to the bridge must be given its callers here.
+    for (const auto& m : CExternalDispatch::Methods()) EXPECT_TRUE(expected.count(m.name)) << m.name << " has no row";
+
+    for (const auto& [name, row] : expected) {
+        const CExternalDispatch::Method* m = CExternalDispatch::Find(name);
+        ASSERT_NE(m, nullptr) << name;
+        ASSERT_EQ(row.size(), Callers().size()) << name;
+        for (size_t i = 0; i < Callers().size(); ++i) {
+            const Caller& c = Callers()[i];
+            EXPECT_EQ(Exists(c) && BridgeCall(*m, c.origin), row[i] == 1) << name << " by " << c.kind;
+        }
+    }
+    // The names a caller's shim sees are exactly the calls it is answered; a refused call
+    // looks like an unknown name, as it does to a foreign page.
+    for (const Caller& c : Callers()) {
+        std::vector<std::string> answered;
+        for (const auto& m : CExternalDispatch::Methods())
+            if (BridgeCall(m, c.origin)) answered.emplace_back(m.name);
+        EXPECT_EQ(CExternalDispatch::NamesFor(CExternalDispatch::CallerOf(c.origin, GameTrust())), answered) << c.kind;
     }
 }
 
@@ -145,9 +194,13 @@ TEST(OriginRules, GameAddressesAreTakenFromTheHostOnly) {
     EXPECT_TRUE(COriginRules::IsClientAddress("res://zozi.dll/enc/per1.htm"));
     EXPECT_FALSE(COriginRules::IsClientAddress("res://zozi.dll.hostile.test/"));
     EXPECT_FALSE(COriginRules::IsClientAddress("http://zozi.dll/"));
-    // The program's own navigations (no initiator) open the library's pages, e.g. an item page
-    // in place of the game library's one.
-    EXPECT_TRUE(COriginRules::MayLoadClientPage(""));
+    // The program's own navigations (no initiator, marked by the program) open the library's
+    // pages, e.g. an item page in place of the game library's one; no initiator alone does not,
+    // and a web page's initiator never does.
+    EXPECT_TRUE(COriginRules::MayLoadClientPage("", true));
+    EXPECT_FALSE(COriginRules::MayLoadClientPage(""));
+    EXPECT_FALSE(COriginRules::MayLoadClientPage(kForeign, true));
+    EXPECT_TRUE(COriginRules::MayLoadClientPage(COriginRules::kClientOrigin));
     EXPECT_FALSE(COriginRules::MayActOnPseudoAddress("frf", kByDocument, "", kDomains));
     EXPECT_FALSE(COriginRules::MayActOnPseudoAddress("other", kByDocument, kGame, kDomains));
 }
@@ -236,11 +289,23 @@ TEST(OriginRules, LoginIsFilledOnlyIntoTheGamesFormOnTheGamesPage) {
         EXPECT_EQ(COriginRules::MayFillLogin(c.document, c.action, kDomains), c.fill) << c.document << " " << c.action;
 }
 
-TEST(OriginRules, ClientPagesKeepScriptToTheLibraryAndTheViewerToTheGame) {
-    const std::string page = COriginRules::ClientPagePolicy("tab.htm", kDomains);
-    EXPECT_NE(page.find("script-src 'self' res: 'unsafe-inline'"), std::string::npos);
+TEST(OriginRules, ClientPagesRunOnlyTheLibrarysScriptAndTheViewerShowsOnlyTheGame) {
+    const std::string hash = "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='";
+    const std::string page = COriginRules::ClientPagePolicy("tab.htm", kDomains, {hash});
+    EXPECT_NE(page.find("script-src 'self' res: " + hash + ";"), std::string::npos) << page;
     EXPECT_NE(page.find("object-src 'none'"), std::string::npos);
-    EXPECT_EQ(page.find("unsafe-eval"), std::string::npos);
+    // Script written into a page later runs nowhere: no inline allowance, no eval.
+    for (const std::string& policy : {page, COriginRules::ClientPagePolicy("chat.htm", kDomains)}) {
+        EXPECT_EQ(policy.find("unsafe-inline'; object"), std::string::npos) << policy;
+        EXPECT_EQ(policy.find("script-src 'self' res: 'unsafe-inline'"), std::string::npos) << policy;
+        EXPECT_EQ(policy.find("unsafe-eval"), std::string::npos) << policy;
+    }
+    // A source that is not a plain hash cannot widen the directive.
+    for (const std::string& bad : {std::string("'unsafe-inline'"), std::string("'sha256-x'; script-src *"),
+                                   std::string("'sha256-abc' *"), std::string("*")})
+        EXPECT_EQ(COriginRules::ClientPagePolicy("tab.htm", kDomains, {bad}),
+                  COriginRules::ClientPagePolicy("tab.htm", kDomains))
+            << bad;
     const std::string viewer = COriginRules::ClientPagePolicy("chat.htm?x", kDomains);
     EXPECT_EQ(viewer.rfind("default-src 'none'", 0), 0u);
     EXPECT_NE(viewer.find("http://*.arenagame.com"), std::string::npos);

@@ -96,6 +96,37 @@ TEST_F(PluginListTest, NamesThatLeaveTheFolderAreRefusedAndNothingIsWritten) {
     EXPECT_TRUE(CPluginList::IsPlainFileName("ok..name.xml"));
 }
 
+TEST_F(PluginListTest, PagesMayKeepOnlyDataFilesNeverWhatTheClientOpens) {
+    // The configuration page and the plug-ins' scripts are opened by the client; a page that
+    // could write one could have it opened with the client's trust.
+    WriteFile(dir / "plugins/config.htm", "<p>mine</p>");
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"data.xml", true},
+        {"Settings.XML", true},
+        {"ok..name.xml", true},
+        {"config.htm", false},
+        {"config.html", false},
+        {"page.HTM", false},
+        {"example.js", false},
+        {"page.xhtml", false},
+        {"data.xml.htm", false},
+        {"data.xml ", false},
+        {".xml", false},
+        {"xml", false},
+        {"data", false},
+    };
+    for (const auto& [name, data] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CPluginList::IsDataFileName(name), data);
+        EXPECT_EQ(list.SaveXml(name, "<html xmlns='http://www.w3.org/1999/xhtml'><script>x()</script></html>"), data);
+        std::string xml;
+        EXPECT_EQ(list.LoadXml(name, xml), data);
+    }
+    EXPECT_EQ(ReadFile(dir / "plugins/config.htm"), "<p>mine</p>");
+    for (const char* written : {"config.html", "page.HTM", "example.js", "page.xhtml", "data.xml.htm", ".xml"})
+        EXPECT_FALSE(FileExists(dir / (std::string("plugins/") + written))) << written;
+}
+
 TEST_F(PluginListTest, ConfigPageIsItsTextOrEmpty) {
     EXPECT_EQ(list.ConfigText(), "");
     WriteFile(dir / "plugins/config.htm", "<html>\xcf\xf0\xe8</html>");

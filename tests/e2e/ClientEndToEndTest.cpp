@@ -198,7 +198,8 @@ private slots:
         QTest::addColumn<bool>("trusted");
         QTest::newRow("game host") << "http://capitalcity.arenagame.com/x.html" << true;
         QTest::newRow("game host, other domain") << "http://capitalcity.arenagame.ru/x.html" << true;
-        QTest::newRow("order site") << "http://www.orvane-order.org/x.html" << true;
+        // The order's site is answered its analyzer's calls only, not the character's name.
+        QTest::newRow("order site") << "http://www.orvane-order.org/x.html" << false;
         QTest::newRow("page library") << "res://zozi.dll/x.htm" << true;
         QTest::newRow("outside host") << "http://www.example.test/x.html" << false;
         QTest::newRow("game name inside a longer host") << "http://capitalcity.arenagame.com.example.test/x.html" << false;

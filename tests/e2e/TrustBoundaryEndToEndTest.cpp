@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <mutex>
@@ -24,9 +25,11 @@
 #include "core/TMyRegistry.h"
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/tabs/CTabBar.h"
 #include "windows/WindowRegistry.h"
 #include "windows/encyclopedia/CComplectPanel.h"
 #include "windows/encyclopedia/TencFrm.h"
+#include "windows/settings/TPluginFrm.h"
 
 using namespace qv;
 
@@ -133,6 +136,13 @@ class TrustBoundaryEndToEndTest : public QObject {
     HttpTestResponse Answer(const HttpTestRequest& r) {
         const std::string host = HostOf(r.target);
         const std::string path = r.target.substr(r.target.find('/', r.target.find("://") + 3));
+        if (path.rfind("/qvtest/to-res", 0) == 0) {
+            // A web address that sends the browser on to a page of the client's library.
+            HttpTestResponse res;
+            res.status = 302;
+            res.headers.emplace_back("Location", "res://zozi.dll/tab.htm");
+            return res;
+        }
         if (host == kHostile || path.rfind("/qvtest/", 0) == 0) {
             HttpTestResponse res;
             const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1)).section('?', 0, 0);
@@ -170,6 +180,20 @@ class TrustBoundaryEndToEndTest : public QObject {
         browser.Navigate(address);
         return QTest::qWaitFor([&] { return browser.LocationAddress() == address && browser.Page()->title() == title; },
                                kPageWait);
+    }
+
+    // Shows a page whose script writes its outcome into the title, and answers that title.
+    QString ShowOutcome(TWBrowser& browser, const QString& address, const QString& prefix) {
+        browser.Navigate(address);
+        (void)QTest::qWaitFor(
+            [&] { return browser.LocationAddress() == address && browser.Page()->title().startsWith(prefix); }, kPageWait);
+        return browser.Page()->title();
+    }
+
+    TWBrowser* TabShowing(const QString& scheme) const {
+        for (int i = 0; i < Main()->Tabs()->count(); ++i)
+            if (TWBrowser* b = Main()->Tabs()->Browser(i); b && b->LocationAddress().startsWith(scheme)) return b;
+        return nullptr;
     }
 
 private slots:
@@ -359,6 +383,94 @@ private slots:
             QVERIFY2(answer.rfind("HTTP/1.1 403", 0) == 0, (host + ": " + answer.substr(0, 40)).c_str());
         }
         QCOMPARE(CountTargets("/local-service"), 0);
+    }
+
+    void theOrderSiteGetsOnlyItsAnalyzersCalls() {
+        const int enters = CountTargets("/enter.pl");
+        const QString outcome = ShowOutcome(*Main()->MainBrowser(), QStringLiteral("http://www.orvane-order.org/qvtest/order.html"),
+                                            QStringLiteral("MakeLogin="));
+        QCOMPARE(outcome, QStringLiteral("MakeLogin=refused GetQVIndexContent=refused QVGetActiveContent=refused "
+                                         "SendChatMessage=refused LoggedAs=refused BattlesStopAnalyze=answered"));
+        QTest::qWait(2000);
+        QCOMPARE(CountTargets("/enter.pl"), enters);
+        QCOMPARE(Main()->LoginState(), 0);
+        // The start page still logs in with the account it lists.
+        QVERIFY(Show(*Main()->MainBrowser(), QStringLiteral("http://home.quovant.example/"), QStringLiteral("Quovant")));
+        QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("!!document.querySelector('#qvApers a')")).toBool(); },
+                                kPageWait));
+        Eval(MainPage(), QStringLiteral("document.querySelector('#qvApers a').click();true"));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/enter.pl") > enters; }, kPageWait));
+    }
+
+    void aLoginIsNotTypedIntoAForeignFormThatPostsToTheGame() {
+        // The foreign page's form posts to the game, so a check of the form alone passes; the
+        // page sends home whatever lands in it. The client's own way to the game is stopped, so
+        // the foreign document stays the one shown while the login waits.
+        const QString hostile = QStringLiteral("http://%1/login-pending.html").arg(QLatin1String(kHostile));
+        QVERIFY(Show(*Main()->MainBrowser(), hostile, QStringLiteral("Hostile pending login")));
+        const int enters = CountTargets("/enter.pl");
+        Main()->LoginWithAccount(0);
+        Main()->MainBrowser()->Stop();
+        QCOMPARE(Main()->LoginState(), 1);
+        const int ticks = CountTargets("/tick.html");
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/tick.html") >= ticks + 8; }, kPageWait));
+        QTest::qWait(1500);
+        QCOMPARE(Eval(MainPage(), QStringLiteral("location.href")).toString(), hostile);
+        QCOMPARE(Eval(MainPage(), QStringLiteral("document.forms.F1.psw.value")).toString(), QString());
+        for (const auto& r : RequestsTo(kHostile)) QVERIFY2(r.target.find("/steal") == std::string::npos, r.target.c_str());
+        QCOMPARE(CountTargets("/enter.pl"), enters);
+        QCOMPARE(Main()->LoginState(), 1);
+        // The game's own page is filled and sent.
+        Main()->MainBrowser()->Navigate(QStringLiteral("http://capitalcity.arenagame.com/"));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/enter.pl") > enters; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return Main()->LoginState() == 0; }, kPageWait));
+        for (const auto& r : RequestsTo(kHostile)) QVERIFY2(r.target.find("/steal") == std::string::npos, r.target.c_str());
+    }
+
+    void pagesKeepOnlyDataFilesAndTheConfigPageReadsNothing() {
+        const QString plugins = home_.filePath(QStringLiteral("plugins/"));
+        QFile::remove(plugins + QStringLiteral("config.htm"));
+        QVERIFY(Show(*Main()->MainBrowser(), QStringLiteral("http://capitalcity.arenagame.com/qvtest/plugin-write.html"),
+                     QStringLiteral("Plug-in data stored")));
+        // The data file is kept; nothing the client would open is written.
+        QVERIFY(ReadFile(plugins + QStringLiteral("qvtest-data.xml")).contains("kept-by-a-plugin"));
+        for (const char* name : {"config.htm", "config.html", "planted.js"})
+            QVERIFY2(!QFile::exists(plugins + QLatin1String(name)), name);
+        // The player's own configuration page opens from the plug-ins window, shows, and reads
+        // neither the player's files nor another origin's answers.
+        QVERIFY(WriteFile(plugins + QStringLiteral("config.htm"), ReadFile(HostileFolder() + QStringLiteral("/config.htm"))));
+        QTimer::singleShot(0, [] {
+            if (auto* w = qobject_cast<TPluginFrm*>(Windows().Existing("TPluginFrm"))) w->OpenConfigPage();
+        });
+        Windows().Open("TPluginFrm");
+        TWBrowser* config = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (config = TabShowing(QStringLiteral("file:"))) != nullptr; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return config->Page()->title().startsWith(QStringLiteral("settings shown")); }, kPageWait));
+        QCOMPARE(config->Page()->title(), QStringLiteral("settings shown; file refused; remote refused"));
+    }
+
+    void clientPagesRunOnlyTheirOwnScriptAndOpenOnlyForTheProgram() {
+        TWBrowser browser(nullptr, true);
+        browser.Navigate(QStringLiteral("res://zozi.dll/chat.htm"));
+        // The page's own inline script runs.
+        QVERIFY(QTest::qWaitFor([&] { return Eval(browser.Page(), QStringLiteral("typeof GenerateNavigation")).toString() ==
+                                             QStringLiteral("function"); },
+                                kPageWait));
+        // Script written into it later does not: neither a handler nor a script element.
+        Eval(browser.Page(), QStringLiteral("document.body.insertAdjacentHTML('beforeend',"
+                                            "'<img src=\"data:,x\" onerror=\"document.title=\\'owned\\'\">');"
+                                            "var s=document.createElement('script');s.textContent='document.title=\"owned\"';"
+                                            "document.body.appendChild(s);true"));
+        QTest::qWait(1500);
+        QCOMPARE(browser.Page()->title(), QStringLiteral("Журнал чата"));
+        // A web address of the program's own navigation that sends it on to the library does
+        // not open the library's page: only the program's marked navigation does.
+        browser.Navigate(QStringLiteral("http://%1/qvtest/to-res").arg(QLatin1String(kHostile)));
+        QVERIFY(QTest::qWaitFor([&] { return CountTargets("/qvtest/to-res") > 0; }, kPageWait));
+        QTest::qWait(2000);
+        QVERIFY(browser.Page()->title() != QStringLiteral("Опыт и АП'ы"));
+        browser.Navigate(QStringLiteral("res://zozi.dll/tab.htm"));
+        QVERIFY(QTest::qWaitFor([&] { return browser.Page()->title() == QStringLiteral("Опыт и АП'ы"); }, kPageWait));
     }
 
     void cleanupTestCase() {
