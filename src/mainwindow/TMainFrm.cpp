@@ -48,7 +48,7 @@ QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8
 TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     : settings_(settings), data_(data), objects_(objects) {
     setObjectName(QStringLiteral("TMainFrm"));
-    setWindowTitle(QStringLiteral("Quovant III"));
+    setWindowTitle(QString::fromUtf8(settings_.progName.c_str()));
     notices_ = std::make_unique<TreminderFrm>();
     notices_->SetAnchor(this);
     notices_->OnLeftClick = [this] {
@@ -97,6 +97,8 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     frame_->Bind({*area_, *mainBrowser_, *browsers_, *status_, *actions_, *login_, *state_});
     RefreshStatus();
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(settings_.progName.c_str()));
+    actions_->ApplyToolBarRule();
+    SubscribeOptions();
 
     if (settings_.open == 1) {
         resize(1024, 720);
@@ -125,6 +127,28 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
 TMainFrm::~TMainFrm() {
     if (NoticeSinkSlot() == notices_.get()) SetNoticeSink(nullptr);
     delete zw_.data();
+}
+
+void TMainFrm::SubscribeOptions() {
+    COptionNotices& notices = settings_.Notices();
+    options_.push_back(notices.Subscribe({"main/progName"}, [this](const std::string&) {
+        status_->ApplyProgramName();
+        // The caption keeps what follows the name (the city).
+        const QString name = QString::fromUtf8(settings_.progName.c_str());
+        const int dash = windowTitle().indexOf(QStringLiteral(" - "));
+        setWindowTitle(dash < 0 ? name : name + windowTitle().mid(dash));
+    }));
+    options_.push_back(notices.Subscribe({"main/programicon"}, [this](const std::string&) { status_->ApplyProgramIcon(); }));
+    options_.push_back(notices.Subscribe(
+        {"engine/DisplayInlineImages", "engine/DisplayInlineVideos", "engine/Play_Background_Sounds",
+         "engine/Play_Animations", "main/showToolPanel"},
+        [this](const std::string&) {
+            actions_->ShowToggles();
+            actions_->ApplyToolBarRule();
+        }));
+    options_.push_back(notices.Subscribe({"engine/ZoomFactor"}, [this](const std::string&) { actions_->ShowZoom(settings_.zoom); }));
+    options_.push_back(notices.Subscribe({"zw/top", "zw/new", "zw/alpha", "zw/close"},
+                                         [this](const std::string&) { area_->ApplySettings(); }));
 }
 
 void TMainFrm::Wire() {

@@ -134,6 +134,12 @@ TEST(OptionNotices, SettingAValueTellsThatOptionsSubscribersOnly) {
         EXPECT_TRUE(s.Notices().HasSubscribers("main/progName"));
     }
     EXPECT_FALSE(s.Notices().HasSubscribers("main/progName"));
+
+    // A subscription outliving its notices ends quietly.
+    auto gone = std::make_unique<COptionNotices>();
+    COptionNotices::Subscription orphan = gone->Subscribe({"x/y"}, [](const std::string&) {});
+    gone.reset();
+    orphan.Reset();
 }
 
 TEST(OptionNotices, ASubscriberMayLeaveWhileHearing) {

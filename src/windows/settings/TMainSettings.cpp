@@ -125,7 +125,7 @@ void TMainSettings::AfterClose() {
     input.strike = battle_->Strike()->GetValues();
     input.block = battle_->Block()->GetValues();
     input.blockedHosts = internet_->BlockedHostsText().toStdString();
-    CFrameSettingsHost host(context_.frame, context_.settings);
+    CFrameSettingsHost host(context_.frame);
     CSettingsAfterClose::Run(context_.settings, *edited_, context_.data.usersDocument, input, host);
 }
 

@@ -119,7 +119,7 @@ private slots:
         dialog.AfterClose();
         for (size_t i = 0; i < std::size(kChecks); ++i)
             QVERIFY2(row(i).get(env.settings) == (before[i] != 0 ? 0 : 1), kChecks[i].text);
-        QCOMPARE(env.frame.settingsChanged, 1);
+        QCOMPARE(env.frame.accountsChanged, 1);
     }
 
     void choicesSpinsSlidersAndTextsWriteTheirSettings() {
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(accounts.Count(), 3);
         QCOMPARE(box->List()->item(2)->text(), QStringLiteral("Третий"));
         dialog.AfterClose();
-        QCOMPARE(env.frame.settingsChanged, 1);
+        QCOMPARE(env.frame.accountsChanged, 1);
     }
 
     void removingTheOnlyAccountLeavesNone() {
