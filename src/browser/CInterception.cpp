@@ -110,6 +110,8 @@ void SubscribeToOptions(TMyRegistry& settings) {
         }));
     subscriptions.push_back(
         settings.Notices().Subscribe({"cache/dir", "cache/enabled"}, [](const std::string&) { ApplyCacheSettings(); }));
+    subscriptions.push_back(settings.Notices().Subscribe(
+        {"OnlineList/sortEnabled"}, [](const std::string&) { ProgramOnlineUsers()->ReloadSettings(); }));
 }
 
 }  // namespace

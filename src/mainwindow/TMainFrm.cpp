@@ -258,6 +258,12 @@ void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    // A window manager may map the window at its normal size whatever state was asked before
+    // it existed: asked again once it is shown.
+    if (settings_.open == 1 && !isMaximized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMinimized()) setWindowState(windowState() | Qt::WindowMaximized);
+        });
     bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
     startUpTimer_->start();
 }

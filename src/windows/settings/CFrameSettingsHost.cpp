@@ -1,5 +1,6 @@
 #include "windows/settings/CFrameSettingsHost.h"
 
+#include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 #include "windows/IFrame.h"
 
@@ -7,7 +8,11 @@ namespace qv {
 
 void CFrameSettingsHost::RebuildLoginMenus() { frame_.AccountsChanged(); }
 
-void CFrameSettingsHost::ApplyBlockedHosts() { ApplyCacheSettings(); }
+void CFrameSettingsHost::ApplyBlockedHosts() {
+    ApplyCacheSettings();
+    // The online list's sort rules are edited on the same dialog: the list takes them now.
+    ProgramOnlineUsers()->ReloadSettings();
+}
 
 void CFrameSettingsHost::RunScript(const std::string& script) { frame_.RunScript(script); }
 

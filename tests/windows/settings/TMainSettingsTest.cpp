@@ -45,7 +45,7 @@ struct CheckRow {
 #define FIELD(f) [](const TMyRegistry& s) { return static_cast<int>(s.f); }
 const CheckRow kChecks[] = {
     {"Шифровать пароли", FIELD(encodePasswords)},
-    {" Автоматически разворачивать окно", FIELD(open)},
+    {" Автоматически разворачивать окно (после перезапуска)", FIELD(open)},
     {" Прямой вход в БК", FIELD(directEnter)},
     {"Системные сообщения", FIELD(system)},
     {"Адресованные мне", FIELD(private_)},
