@@ -90,7 +90,7 @@ CBrowserProfile::CBrowserProfile() {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-    ApplyDisplayOptions();
+    if (TMyRegistry* settings = MyRegistry()) FollowOptions(*settings);
     InstallShim();
 
     QWebEngineCookieStore* cookies = profile_->cookieStore();
@@ -108,12 +108,22 @@ CBrowserProfile::~CBrowserProfile() = default;
 QString CBrowserProfile::UserAgent() const { return profile_->httpUserAgent(); }
 
 void CBrowserProfile::ApplyDisplayOptions() {
-    TMyRegistry* settings = MyRegistry();
+    TMyRegistry* settings = followed_ ? followed_ : MyRegistry();
     if (!settings) return;
     QWebEngineSettings* s = profile_->settings();
     s->setAttribute(QWebEngineSettings::AutoLoadImages, settings->showImages != 0);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, settings->showVideos == 0);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, settings->playAnimations != 0);
+}
+
+void CBrowserProfile::FollowOptions(TMyRegistry& settings) {
+    // Subscribed anew each time: a settings object made where a gone one was has the same
+    // address but notices of its own.
+    followed_ = &settings;
+    displayOptions_ = settings.Notices().Subscribe(
+        {"engine/DisplayInlineImages", "engine/DisplayInlineVideos", "engine/Play_Animations"},
+        [this](const std::string&) { ApplyDisplayOptions(); });
+    ApplyDisplayOptions();
 }
 
 void CBrowserProfile::SetEngineCookie(const QByteArray& setCookieLine, const QString& address) {

@@ -7,11 +7,14 @@
 #include <functional>
 #include <memory>
 
+#include "core/COptionNotices.h"
+
 class QWebEngineProfile;
 
 namespace qv {
 
 class CResSchemeHandler;
+class TMyRegistry;
 
 class CBrowserProfile : public QObject {
     Q_OBJECT
@@ -30,6 +33,9 @@ public:
     QString UserAgent() const;
     // Applies the four display options of the settings (images, videos, sounds, animations).
     void ApplyDisplayOptions();
+    // The display options of these settings apply at once from now on (every browser asks
+    // this when made; the program has one settings object, a test may make another).
+    void FollowOptions(TMyRegistry& settings);
 
     // The marker of a bridge call in prompt().
     static const QString& BridgeMarker();
@@ -48,6 +54,9 @@ private:
     QWebEngineProfile* profile_ = nullptr;
     CResSchemeHandler* res_ = nullptr;
     CResSchemeHandler* pseudo_ = nullptr;
+    // The display options apply to every page at once.
+    COptionNotices::Subscription displayOptions_;
+    TMyRegistry* followed_ = nullptr;
 };
 
 }  // namespace qv

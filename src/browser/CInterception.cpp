@@ -91,6 +91,32 @@ void ApplyEnvironmentRoutes() {
     }
 }
 
+// The running proxy and the client's own requests follow the proxy and cache options.
+std::vector<COptionNotices::Subscription>& OptionSubscriptions() {
+    static std::vector<COptionNotices::Subscription> subscriptions;
+    return subscriptions;
+}
+
+void SubscribeToOptions(TMyRegistry& settings) {
+    auto& subscriptions = OptionSubscriptions();
+    subscriptions.clear();
+    subscriptions.push_back(settings.Notices().Subscribe(
+        {"Proxy/host", "Proxy/port", "Proxy/enabled"}, [&settings](const std::string& name) {
+            // A route set outside the settings (the demo site's) stays until the proxy is
+            // switched, or changed while on.
+            if (!settings.proxyEnabled && name != "Proxy/enabled") return;
+            if (settings.proxyEnabled)
+                QV_SetUpstreamProxy(settings.proxyHost.c_str(), settings.proxyPort);
+            else
+                QV_SetUpstreamProxy(nullptr, 0);
+            HttpSession::Open().ApplySettings(settings);
+        }));
+    subscriptions.push_back(
+        settings.Notices().Subscribe({"cache/dir", "cache/enabled"}, [](const std::string&) { ApplyCacheSettings(); }));
+    subscriptions.push_back(settings.Notices().Subscribe(
+        {"OnlineList/sortEnabled"}, [](const std::string&) { ProgramOnlineUsers()->ReloadSettings(); }));
+}
+
 }  // namespace
 
 int CInterception::Start() {
@@ -107,6 +133,7 @@ int CInterception::Start() {
     InstallProgramOnlineList();
     InstallProgramPageHandler();
     StartInterception();
+    if (TMyRegistry* settings = MyRegistry()) SubscribeToOptions(*settings);
     ApplyEnvironmentRoutes();
     const int port = QV_GetListenPort();
     // Every engine request goes through the library; this must be set before any page
@@ -142,6 +169,7 @@ void CInterception::ShareCookies() {
 
 void CInterception::Stop() {
     if (HttpSession* session = HttpSession::Current()) session->Cookies().SetChangeHandler({});
+    OptionSubscriptions().clear();
     StopInterception();
 }
 

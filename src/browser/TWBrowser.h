@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browser/CExternalDispatch.h"
+#include "core/COptionNotices.h"
 
 class QWebEnginePage;
 class QWebEngineView;
@@ -143,6 +144,8 @@ private:
     CExternalDispatch external_;
     CExternalDispatch::Trust trust_;
     int zoom_ = 100;
+    // The zoom and sound options: every open browser follows them at once.
+    COptionNotices::Subscription options_;
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/COptionTable.h"
 #include "core/CSettingsCopy.h"
 #include "core/CXMLWraper.h"
 #include "core/TMyRegistry.h"
@@ -55,11 +56,10 @@ std::array<std::string, 3> CSettingsAfterClose::ChatTabScripts(const TMyRegistry
                 "if(top.QV)top.QV.ChatTabs.tabsClearConfirm=" + Bool(s.TabClearConfirm ? 1 : 0)};
 }
 
-void CSettingsAfterClose::Run(TMyRegistry& live, TMyRegistry& edited, CXMLWraper& usersDocument,
-                              const Input& input, Host& host) {
-    const bool upstreamChanged = live.proxyEnabled != edited.proxyEnabled ||
-                                 (edited.proxyEnabled &&
-                                  (live.proxyHost != edited.proxyHost || live.proxyPort != edited.proxyPort));
+std::vector<std::string> CSettingsAfterClose::Run(TMyRegistry& live, TMyRegistry& edited, CXMLWraper& usersDocument,
+                                                  const Input& input, Host& host) {
+    std::vector<std::string> before;
+    for (const COptionRow& row : COptionTable::Rows()) before.push_back(COptionTable::Text(live, row));
     CSettingsCopy::Copy(edited, live);
     // 1. The weights of the two boxes.
     int* strike[] = {&live.s1, &live.s2, &live.s3, &live.s4, &live.s5};
@@ -70,22 +70,26 @@ void CSettingsAfterClose::Run(TMyRegistry& live, TMyRegistry& edited, CXMLWraper
     }
     // 2. Into the settings document.
     live.Save(usersDocument);
-    // 3. and 4.
-    host.ApplyZWindow();
-    host.SetProgramName(live.progName);
-    // 5. The blocked hosts.
+    // 3. The blocked hosts.
     if (usersDocument.root) {
         pugi::xml_node settings = usersDocument.root.child("settings");
         if (!settings) settings = usersDocument.root.append_child("settings");
         WriteBlockedHosts(settings, input.blockedHosts);
     }
-    // 6. and 7.
-    host.SetDisplayActions(live.showImages != 0, live.showVideos != 0, live.playSounds != 0, live.playAnimations != 0);
-    host.RebuildLoginAndStatus();
-    // 8. The running proxy (after 5, so that it sees the new hosts).
-    host.ApplyToProxy(upstreamChanged);
-    // 9. The chat tabs of the page.
+    // 4. The accounts, then the running proxy (after 3, so that it sees the new hosts).
+    host.RebuildLoginMenus();
+    host.ApplyBlockedHosts();
+    // 5. Each changed option's subscribers: the title and icon, the display switches, the
+    // upstream proxy and the cache, the Z-window …
+    std::vector<std::string> changed;
+    const auto& rows = COptionTable::Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind != OptionKind::Fixed && COptionTable::Text(live, rows[i]) != before[i])
+            changed.push_back(rows[i].Name());
+    live.Notices().Notify(changed);
+    // 6. The chat tabs of the page.
     for (const std::string& script : ChatTabScripts(live)) host.RunScript(script);
+    return changed;
 }
 
 }  // namespace qv

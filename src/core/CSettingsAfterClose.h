@@ -1,11 +1,12 @@
 #pragma once
 // What happens when the settings dialog closes, in order, without a window: the edited copy
 // goes back into the program's settings, the zone weights are read, the settings are saved
-// into the settings document, the program and the running proxy take them, and the chat tabs
-// of the page get their options. The parts that reach windows or the proxy go through Host.
+// into the settings document, the subscribers of each changed option hear of it, and the chat
+// tabs of the page get their options. The parts that reach windows or the proxy go through Host.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -16,21 +17,15 @@ class TMyRegistry;
 
 class CSettingsAfterClose {
 public:
+    // What is not an option: the accounts and the blocked hosts the dialog edits. Everything
+    // that uses an option follows it through that option's change notice.
     class Host {
     public:
         virtual ~Host() = default;
-        // The Z-window applies its settings (when it exists).
-        virtual void ApplyZWindow() = 0;
-        // The application title and the tray icon's hint (UTF-8).
-        virtual void SetProgramName(const std::string& name) = 0;
-        // The check marks of the HTML display actions.
-        virtual void SetDisplayActions(bool images, bool videos, bool sounds, bool animations) = 0;
-        // Quick-login menu, start page lists and status bar texts rebuilt.
-        virtual void RebuildLoginAndStatus() = 0;
-        // The running proxy gets the cache folder, the caching switch and the blocked hosts;
-        // upstreamChanged: the upstream proxy settings differ from before (new connections use
-        // them).
-        virtual void ApplyToProxy(bool upstreamChanged) = 0;
+        // Quick-login menu, start page lists and status bar texts rebuilt (the accounts).
+        virtual void RebuildLoginMenus() = 0;
+        // The running proxy takes the blocked hosts written into the settings document.
+        virtual void ApplyBlockedHosts() = 0;
         // Script (cp1251) for the main browser's top window.
         virtual void RunScript(const std::string& script) = 0;
     };
@@ -41,8 +36,9 @@ public:
         std::string blockedHosts;                        // the host text area, one host a line
     };
 
-    // Copies edited into live (when they are different objects), then runs the steps.
-    static void Run(TMyRegistry& live, TMyRegistry& edited, CXMLWraper& usersDocument, const Input& input,
+    // Copies edited into live (when they are different objects), then runs the steps. Returns
+    // the names of the options that changed (their subscribers have been told).
+    static std::vector<std::string> Run(TMyRegistry& live, TMyRegistry& edited, CXMLWraper& usersDocument, const Input& input,
                     Host& host);
 
     // settings/BlockedHosts rewritten: one `item` per line, trimmed, longer than 3 characters.

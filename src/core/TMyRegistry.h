@@ -22,6 +22,8 @@
 
 #include <pugixml.hpp>
 
+#include "core/COptionNotices.h"
+
 namespace qv {
 
 class CXMLWraper;
@@ -76,6 +78,15 @@ public:
     // (Used by `qvtool settings`.)
     std::vector<std::pair<std::string, std::string>> SettingLines(bool showSecrets = false) const;
 
+    // The subscribers of each option (COptionNotices.h).
+    COptionNotices& Notices() { return notices_; }
+    // Sets the option named "section/key" from its stored text and, when the value changed,
+    // tells that option's subscribers. False: no such option, or the text does not read as its
+    // kind (the value is kept).
+    bool Set(const std::string& name, const std::string& text);
+    // The same for a number (a flag takes 0/1).
+    bool SetNumber(const std::string& name, int value);
+
     // Browser version: fixed kBrowserEngineMajorVersion.
     int BrowserVersion();
     // "?" when BrowserVersion() >= 7, else "#": the separator of page-library arguments.
@@ -95,77 +106,79 @@ public:
     int NextRandom();
 
     // ---- fields ------------------------------------------------------------------------------
+    // Stored options get their defaults, ranges and captions from their rows in COptionTable;
+    // the other fields are run-time values.
     int browserVersion = 0;
     bool developer = false;
-    int close = 1;
-    int open = 1;
-    int windowX = 0, windowY = 0, windowWidth = 600, windowHeight = 400;
-    int town = 0;
-    int showToolPanel = 1;
-    int speed = 2;
-    int system = 0;
-    int private_ = 0;  // Chat/private ("private" is a C++ keyword)
-    int sound = 0;
-    int popup = 1;
-    int newOnPrivate = 0;
-    int clearOnClose = 1;
-    int StoreOnMove = 0;
-    int AddTabClear = 1;
-    bool TabClearConfirm = true;
-    bool HiliteKlanPrivate = false;
-    bool SaveChatLogs = true;
-    int zwTop = 1;
-    int zwNew = 1;
-    int zwAlpha = 100;
-    int zwMax = 100;
-    int zwClose = 0;
-    int programicon = -1;
-    int showtry = 0;
-    int Secure1 = 0;
-    int Secure2 = 0;
-    int Info1 = 1;
-    int Info2 = 1;
-    int TabActivate = 0;
-    int TabNew = 0;
-    std::string progName = "Quovant";
+    int close{};
+    int open{};
+    int windowX{}, windowY{}, windowWidth{}, windowHeight{};
+    int town{};
+    int showToolPanel{};
+    int speed{};
+    int system{};
+    int private_{};  // Chat/private ("private" is a C++ keyword)
+    int sound{};
+    int popup{};
+    int newOnPrivate{};
+    int clearOnClose{};
+    int StoreOnMove{};
+    int AddTabClear{};
+    bool TabClearConfirm{};
+    bool HiliteKlanPrivate{};
+    bool SaveChatLogs{};
+    int zwTop{};
+    int zwNew{};
+    int zwAlpha{};
+    int zwMax{};
+    int zwClose{};
+    int programicon{};
+    int showtry{};
+    int Secure1{};
+    int Secure2{};
+    int Info1{};
+    int Info2{};
+    int TabActivate{};
+    int TabNew{};
+    std::string progName{};
     std::string characterName;  // Windows-1251
     std::string locationText;   // Windows-1251
     std::string programFolder;  // UTF-8 path with trailing '/'
     std::string cityName;       // Windows-1251
     int cityNumber = 0;
     std::string battleAddress;  // Windows-1251
-    int AutoBack = 1;
-    int AutoScan = 1;
-    int s1 = 50, s2 = 50, s3 = 50, s4 = 50, s5 = 50;
-    int b1 = 50, b2 = 50, b3 = 50, b4 = 50, b5 = 50;
-    int guarant = 1;
-    int reminder = 0;
-    int complect = 0;
-    int showImages = 1;      // settings/engine DisplayInlineImages
-    int showVideos = 1;      // settings/engine DisplayInlineVideos
-    int playSounds = 1;      // settings/engine Play_Background_Sounds
-    int playAnimations = 1;  // settings/engine Play_Animations
-    int zoom = 100;          // settings/engine ZoomFactor (stored × 1000)
-    int PersTimer = 5;
-    int directEnter = 1;
+    int AutoBack{};
+    int AutoScan{};
+    int s1{}, s2{}, s3{}, s4{}, s5{};
+    int b1{}, b2{}, b3{}, b4{}, b5{};
+    int guarant{};
+    int reminder{};
+    int complect{};
+    int showImages{};      // settings/engine DisplayInlineImages
+    int showVideos{};      // settings/engine DisplayInlineVideos
+    int playSounds{};      // settings/engine Play_Background_Sounds
+    int playAnimations{};  // settings/engine Play_Animations
+    int zoom{};          // settings/engine ZoomFactor (stored × 1000)
+    int PersTimer{};
+    int directEnter{};
     std::string cacheDir;  // programFolder + "cache" by default (no trailing '/')
-    int cacheEnabled = 1;
-    int showmap = 1;
-    std::string Snd1;
+    int cacheEnabled{};
+    int showmap{};
+    std::string Snd1{};
     std::string sd4;  // Windows-1251
-    std::string proxyHost = "127.0.0.1";
-    int proxyPort = 8080;
-    bool proxyEnabled = false;
-    int showinf = 0;
-    int showchat = 0;
-    bool sortEnabled = true;
-    bool autoUpdate = false;
-    bool encodePasswords = false;  // attribute Encoded of users (read/written by TQV)
-    bool zwEnabled = false;
-    bool AutoEnter = false;
-    std::string Login;
-    std::string Password;
-    bool UseStandardFavo = false;
+    std::string proxyHost{};
+    int proxyPort{};
+    bool proxyEnabled{};
+    int showinf{};
+    int showchat{};
+    bool sortEnabled{};
+    bool autoUpdate{};
+    bool encodePasswords{};  // attribute Encoded of users (read/written by TQV)
+    bool zwEnabled{};
+    bool AutoEnter{};
+    std::string Login{};
+    std::string Password{};
+    bool UseStandardFavo{};
     std::string mainFrameName;  // Windows-1251
     std::string aboutHost;      // from Deployment (home host)
     std::string siteHost;       // from Deployment (home host)
@@ -184,14 +197,15 @@ public:
 
     // The password keys: settings/keys password and office.
     // Printable ASCII (33 ... 126), non-empty; anything else is repaired with the default.
-    std::string passwordKey = kDefaultPasswordKey;
-    std::string officeKey = kDefaultOfficeKey;
+    std::string passwordKey;
+    std::string officeKey;
     // The update key: settings/update key, 64 hexadecimal digits; anything else is repaired
     // with the default.
-    std::string updateKey = kDefaultUpdateKey;
+    std::string updateKey;
 
 private:
     uint32_t randSeed_ = 1;
+    COptionNotices notices_;
 };
 
 // The process-wide settings object, or nullptr before start step 4 / after shutdown step 3.

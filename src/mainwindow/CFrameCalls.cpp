@@ -84,20 +84,16 @@ void CFrameCalls::AddStackPanel(QWidget* panel, const QString& caption) {
 
 void CFrameCalls::SetStatusText(int panel, const QString& text) { p_->status.SetText(panel, text); }
 
-void CFrameCalls::SettingsChanged() {
-    p_->area.ApplySettings();
-    p_->status.ApplyProgramName();
-    p_->status.ApplyProgramIcon();
-    // The display checks, the login action and menu, then the lists of the start page when shown.
-    p_->actions.SettingsChanged();
+void CFrameCalls::AccountsChanged() {
+    // The login action and menu, then the lists of the start page when shown.
+    p_->actions.AccountsChanged();
     p_->login.StartPageLists();
     p_->status.Refresh();
 }
 
 void CFrameCalls::SetZoom(int percent) {
-    settings_.zoom = percent;
-    ActiveBrowser()->SetZoom(percent);
-    p_->actions.ShowZoom(percent);
+    // Every open browser and the menu follow the option (they subscribe to it).
+    settings_.SetNumber("engine/ZoomFactor", percent);
 }
 
 void CFrameCalls::MinimizeApp() { p_->windowState.Minimize(); }

@@ -55,7 +55,7 @@ public:
     void ShowNotice(const std::string& utf8Text) override;
     void AddStackPanel(QWidget* panel, const QString& caption) override;
     void SetStatusText(int panel, const QString& text) override;
-    void SettingsChanged() override;
+    void AccountsChanged() override;
     TWBrowser* MainBrowser() override { return p_ ? &p_->mainBrowser : nullptr; }
     // The active tab of this window; in the Z-window layout the game's browser.
     TWBrowser* ActiveBrowser() override;

@@ -38,7 +38,11 @@ void CFrameWindowState::Restore() {
         if (!allowed) return;
     }
     QMainWindow& w = p_.window;
-    if (w.isMinimized() || !w.isVisible()) w.showNormal();
+    // Back as it was before (a maximised window stays maximised).
+    if (w.isMinimized() || !w.isVisible()) {
+        w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+        w.show();
+    }
     w.raise();
     w.activateWindow();
     p_.status.Tray()->SetVisible(false);

@@ -21,8 +21,6 @@ namespace qv {
 
 namespace {
 
-const char* const kTitle = "Quovant III";
-
 QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
@@ -83,7 +81,7 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         frame_.SetStatusText(0, U(Cp1251::ToUtf8(settings_.cityName)));
         if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
         if (QWidget* window = frame_.FrameWidget())
-            window->setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral(" - ") +
+            window->setWindowTitle(QString::fromUtf8(settings_.progName.c_str()) + QStringLiteral(" - ") +
                        U(data_.CaptionOfCity(settings_.cityNumber)));
     }
     if (CBrowserRules::IsMainFrameName(name)) {

@@ -51,7 +51,7 @@ QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8
 TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     : settings_(settings), data_(data), objects_(objects) {
     setObjectName(QStringLiteral("TMainFrm"));
-    setWindowTitle(QStringLiteral("Quovant III"));
+    setWindowTitle(QString::fromUtf8(settings_.progName.c_str()));
     notices_ = std::make_unique<TreminderFrm>();
     notices_->SetAnchor(this);
     notices_->OnLeftClick = [this] {
@@ -107,6 +107,8 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     frame_->Bind({*area_, *mainBrowser_, *browsers_, *status_, *actions_, *login_, *state_});
     RefreshStatus();
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(settings_.progName.c_str()));
+    actions_->ApplyToolBarRule();
+    SubscribeOptions();
 
     // The toolkit's own record of the place (it also knows the screen) where one was saved,
     // else the stored numbers. "Automatically maximise" decides the state alone, and it is
@@ -143,6 +145,28 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
 TMainFrm::~TMainFrm() {
     if (NoticeSinkSlot() == router_.get()) SetNoticeSink(nullptr);
     delete zw_.data();
+}
+
+void TMainFrm::SubscribeOptions() {
+    COptionNotices& notices = settings_.Notices();
+    options_.push_back(notices.Subscribe({"main/progName"}, [this](const std::string&) {
+        status_->ApplyProgramName();
+        // The caption keeps what follows the name (the city).
+        const QString name = QString::fromUtf8(settings_.progName.c_str());
+        const int dash = windowTitle().indexOf(QStringLiteral(" - "));
+        setWindowTitle(dash < 0 ? name : name + windowTitle().mid(dash));
+    }));
+    options_.push_back(notices.Subscribe({"main/programicon"}, [this](const std::string&) { status_->ApplyProgramIcon(); }));
+    options_.push_back(notices.Subscribe(
+        {"engine/DisplayInlineImages", "engine/DisplayInlineVideos", "engine/Play_Background_Sounds",
+         "engine/Play_Animations", "main/showToolPanel"},
+        [this](const std::string&) {
+            actions_->ShowToggles();
+            actions_->ApplyToolBarRule();
+        }));
+    options_.push_back(notices.Subscribe({"engine/ZoomFactor"}, [this](const std::string&) { actions_->ShowZoom(settings_.zoom); }));
+    options_.push_back(notices.Subscribe({"zw/top", "zw/new", "zw/alpha", "zw/close"},
+                                         [this](const std::string&) { area_->ApplySettings(); }));
 }
 
 void TMainFrm::Wire() {
@@ -259,16 +283,20 @@ void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    // On Wayland a maximised state asked for before the first show never reaches the
-    // compositor when the native window was made earlier (the engine's views make it): the
-    // toolkit believes the window maximised, the compositor's first answer says it is not.
-    // Asked for again once the native window is on screen.
-    if (settings_.open == 1 && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        QTimer::singleShot(0, this, [this] {
-            const Qt::WindowStates states = windowState();
-            setWindowState(states & ~Qt::WindowMaximized);
-            setWindowState(states | Qt::WindowMaximized);
-        });
+    // A window manager may map the window at its normal size whatever state was asked before
+    // it existed, and on Wayland a maximised state asked for before the first show never
+    // reaches the compositor when the native window was made earlier (the engine's views make
+    // it): the toolkit believes the window maximised, the compositor's first answer says it is
+    // not. Asked for again once the window is on screen.
+    if (settings_.open == 1) {
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland || !isMaximized())
+            QTimer::singleShot(0, this, [this, wayland] {
+                if (!isVisible() || isMinimized()) return;
+                const Qt::WindowStates states = windowState();
+                if (wayland) setWindowState(states & ~Qt::WindowMaximized);
+                setWindowState(states | Qt::WindowMaximized);
+            });
     }
     bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
     startUpTimer_->start();

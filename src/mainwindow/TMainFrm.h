@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/TWBrowser.h"
+#include "core/COptionNotices.h"
 #include "mainwindow/IBrowsingArea.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "windows/IFrame.h"
@@ -115,6 +117,9 @@ private:
     void BuildBars();
     void BuildTabbedArea(CTabbedArea& area);
     void BuildGameBrowser();
+    // The frame follows the options it shows (title, icon, tool bar, check marks, zoom, the
+    // Z-window's look) as each changes.
+    void SubscribeOptions();
 
     TMyRegistry& settings_;
     TQV& data_;
@@ -142,6 +147,8 @@ private:
     std::unique_ptr<CFrameWindowState> state_;
     QTimer* startUpTimer_ = nullptr;
     bool shownOnce_ = false;
+    // Last, so they end before the parts they reach.
+    std::vector<COptionNotices::Subscription> options_;
 };
 
 }  // namespace qv

@@ -44,9 +44,10 @@ public:
     virtual void AddStackPanel(QWidget* panel, const QString& caption) = 0;
     // A status-bar panel's text.
     virtual void SetStatusText(int panel, const QString& text) = 0;
-    // Settings, accounts or templates changed: the frame rebuilds what it shows from them
-    // (login menu, template items of the battles menu, tool bars, tab options).
-    virtual void SettingsChanged() = 0;
+    // Accounts or templates changed: the frame rebuilds what it shows from them (login menu,
+    // start page lists, template items of the battles menu, status texts). Options are not
+    // announced here: whoever uses one subscribes to it (TMyRegistry::Notices()).
+    virtual void AccountsChanged() = 0;
 
     // ---- the main window's own commands (the frame's actions and handlers) ----
     // The game's browser, and the browser the window's commands act on (nullptr without them).

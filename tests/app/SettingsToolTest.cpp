@@ -28,7 +28,8 @@ std::map<std::string, std::string> Lines(const std::string& out) {
     while (pos < out.size()) {
         size_t nl = out.find('\n', pos);
         if (nl == std::string::npos) nl = out.size();
-        const std::string line = out.substr(pos, nl - pos);
+        std::string line = out.substr(pos, nl - pos);
+        line = line.substr(0, line.find('\t'));  // the default follows the value
         const size_t eq = line.find('=');
         if (eq != std::string::npos) m[line.substr(0, eq)] = line.substr(eq + 1);
         pos = nl + 1;
@@ -78,6 +79,10 @@ TEST_F(SettingsTool, FreshFolderIsCreatedAndEverySettingPrinted) {
     EXPECT_EQ(m["Orvane/AutoEnter"], "False");
     EXPECT_EQ(m["users/Encoded"], "False");
     EXPECT_GE(m.size(), 70u);
+    // each option's line carries its default
+    EXPECT_NE(r.out.find("main/windowWidth=600\tdefault=600\n"), std::string::npos);
+    EXPECT_NE(r.out.find("main/programicon=-1\tdefault=-1\n"), std::string::npos);
+    EXPECT_NE(r.out.find("cache/dir=" + home + "/cache\tdefault=" + home + "/cache\n"), std::string::npos);
     for (const char* f : {"ScreenShorts", "daylogs", "plugins", "chatlog", "inf", "inf/common.xml", "inf/users.xml",
                           "inf/navigation.xml", "inf/dungeon.xml", "inf/items.xml"})
         EXPECT_TRUE(test::FileExists(home + "/" + f)) << f;
@@ -110,6 +115,7 @@ TEST_F(SettingsTool, RepairsAndKeepsAccounts) {
     EXPECT_EQ(m["engine/ZoomFactor"], "125000");
     EXPECT_EQ(m["engine/DisplayInlineImages"], "no");
     EXPECT_EQ(m["users/Encoded"], "True");
+    EXPECT_NE(r.out.find("engine/ZoomFactor=125000\tdefault=100000\n"), std::string::npos);
     const std::string saved = test::ReadFile(dir / "inf/users.xml");
     EXPECT_NE(saved.find("windowWidth=\"600\""), std::string::npos);
     EXPECT_NE(saved.find("password=\"" + pw + "\""), std::string::npos);  // encoded again, same text

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/COptionTable.h"
 #include "core/CSettingsAfterClose.h"
 #include "core/CSettingsCopy.h"
 #include "core/CXMLWraper.h"
@@ -12,17 +13,12 @@
 namespace qv {
 namespace {
 
-// Records the host calls in order.
+// Records the host calls and the option notices in order.
 class RecordingHost : public CSettingsAfterClose::Host {
 public:
-    void ApplyZWindow() override { calls.push_back("zwindow"); }
-    void SetProgramName(const std::string& name) override { calls.push_back("name " + name); }
-    void SetDisplayActions(bool i, bool v, bool s, bool a) override {
-        calls.push_back(std::string("display ") + (i ? "1" : "0") + (v ? "1" : "0") + (s ? "1" : "0") + (a ? "1" : "0"));
-    }
-    void RebuildLoginAndStatus() override { calls.push_back("login"); }
-    void ApplyToProxy(bool upstreamChanged) override {
-        calls.push_back(std::string("proxy ") + (upstreamChanged ? "changed" : "same"));
+    void RebuildLoginMenus() override { calls.push_back("login"); }
+    void ApplyBlockedHosts() override {
+        calls.push_back("hosts");
         hostsSeenByProxy = CSettingsAfterClose::BlockedHostsText(users->root.child("settings"));
     }
     void RunScript(const std::string& script) override { calls.push_back(script); }
@@ -38,12 +34,18 @@ protected:
         live.Load(users);
         edited.Load(users);
         host.users = &users;
+        std::vector<std::string> every;
+        for (const COptionRow& row : COptionTable::Rows()) every.push_back(row.Name());
+        heard = live.Notices().Subscribe(every, [this](const std::string& name) {
+            host.calls.push_back("notice " + name);
+        });
     }
     test::TempDir dir;
     TMyRegistry live{dir.path(), false, false};
     TMyRegistry edited{dir.path(), false, false};
     CXMLWraper users;
     RecordingHost host;
+    COptionNotices::Subscription heard;
 };
 
 TEST_F(SettingsAfterCloseTest, StepsRunInOrderWithTheEditedValues) {
@@ -51,25 +53,31 @@ TEST_F(SettingsAfterCloseTest, StepsRunInOrderWithTheEditedValues) {
     edited.showVideos = 0;
     edited.clearOnClose = 0;
     edited.StoreOnMove = 1;
-    edited.AddTabClear = 1;
+    edited.AddTabClear = 1;  // as before: no notice
     edited.TabClearConfirm = false;
     edited.programicon = 3;
     CSettingsAfterClose::Input in;
     in.strike = {1, 2, 3, 4, 5};
-    in.block = {6, 7, 8, 9, 10};
+    in.block = {6, 7, 8, 9, 50};  // b5 as before: no notice
     in.blockedHosts = "  ab  \nads.example.org\r\n\n  abcd  \n";
-    CSettingsAfterClose::Run(live, edited, users, in, host);
+    const std::vector<std::string> changed = CSettingsAfterClose::Run(live, edited, users, in, host);
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "zwindow", "name Моя программа", "display 1011", "login", "proxy same",
-                              "if(top.QV)top.QV.ChatTabs.clearTabOnClose=false;",
-                              "if(top.QV)top.QV.chatStore=true;",
-                              "if(top.QV)top.QV.ChatTabs.tabsHasClear=true;if(top.QV)top.QV.ChatTabs.tabsClearConfirm=false;"}));
+    const std::vector<std::string> notices = {
+        "main/progName", "main/programicon", "Chat/clearOnClose", "Chat/StoreOnMove", "Chat/TabClearConfirm",
+        "autohit/b1", "autohit/b2", "autohit/b3", "autohit/b4", "autohit/s1", "autohit/s2", "autohit/s3",
+        "autohit/s4", "autohit/s5", "engine/DisplayInlineVideos"};
+    EXPECT_EQ(changed, notices);
+    std::vector<std::string> expected = {"login", "hosts"};
+    for (const std::string& n : notices) expected.push_back("notice " + n);
+    for (const char* script : {"if(top.QV)top.QV.ChatTabs.clearTabOnClose=false;", "if(top.QV)top.QV.chatStore=true;",
+                               "if(top.QV)top.QV.ChatTabs.tabsHasClear=true;if(top.QV)top.QV.ChatTabs.tabsClearConfirm=false;"})
+        expected.push_back(script);
+    EXPECT_EQ(host.calls, expected);
     // The edited copy reached the live settings, the weights came from the boxes.
     EXPECT_EQ(live.progName, "Моя программа");
     EXPECT_EQ(live.programicon, 3);
     EXPECT_EQ((std::vector<int>{live.s1, live.s2, live.s3, live.s4, live.s5, live.b1, live.b5}),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 10}));
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 50}));
     // Saved into the document before the proxy was told.
     pugi::xml_node settings = users.root.child("settings");
     EXPECT_STREQ(settings.child("main").attribute("progName").value(), "Моя программа");
@@ -89,22 +97,22 @@ TEST_F(SettingsAfterCloseTest, BlockedHostsReplaceTheOldList) {
     EXPECT_EQ(n, 1);
 }
 
-TEST_F(SettingsAfterCloseTest, UpstreamChangeIsReportedOnlyWhenTheProxySettingsDiffer) {
+TEST_F(SettingsAfterCloseTest, TheProxyHearsOnlyOfTheProxyOptionsThatChanged) {
     struct Case {
         const char* name;
         bool enabled;
         const char* host;
         int port;
         bool liveEnabled;
-        bool changed;
+        std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {"unchanged, off", false, "127.0.0.1", 8080, false, false},
-        {"switched on", true, "127.0.0.1", 8080, false, true},
-        {"switched off", false, "127.0.0.1", 8080, true, true},
-        {"host while on", true, "proxy.example.org", 8080, true, true},
-        {"port while on", true, "127.0.0.1", 3128, true, true},
-        {"host while off", false, "proxy.example.org", 8080, false, false},
+        {"unchanged, off", false, "127.0.0.1", 8080, false, {}},
+        {"switched on", true, "127.0.0.1", 8080, false, {"Proxy/enabled"}},
+        {"switched off", false, "127.0.0.1", 8080, true, {"Proxy/enabled"}},
+        {"host while on", true, "proxy.example.org", 8080, true, {"Proxy/host"}},
+        {"host and port", true, "proxy.example.org", 3128, true, {"Proxy/host", "Proxy/port"}},
+        {"host while off", false, "proxy.example.org", 8080, false, {"Proxy/host"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,9 +122,12 @@ TEST_F(SettingsAfterCloseTest, UpstreamChangeIsReportedOnlyWhenTheProxySettingsD
         edited.proxyEnabled = c.enabled;
         edited.proxyHost = c.host;
         edited.proxyPort = c.port;
-        host.calls.clear();
-        CSettingsAfterClose::Run(live, edited, users, {}, host);
-        EXPECT_EQ(host.calls[4], c.changed ? "proxy changed" : "proxy same");
+        std::vector<std::string> heard;
+        auto proxy = live.Notices().Subscribe({"Proxy/host", "Proxy/port", "Proxy/enabled"},
+                                              [&](const std::string& name) { heard.push_back(name); });
+        CSettingsAfterClose::Input weights;  // the defaults: no weight changes
+        CSettingsAfterClose::Run(live, edited, users, weights, host);
+        EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(live.proxyPort, c.port);
     }
 }

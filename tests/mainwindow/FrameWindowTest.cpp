@@ -465,8 +465,7 @@ private slots:
         };
         for (int chosen : {2, 4}) {
             if (chosen != 2) {
-                f.settings->programicon = chosen;
-                f.frame->Frame().SettingsChanged();
+                f.settings->SetNumber("main/programicon", chosen);
             }
             const QPixmap expected = CImageListIcons::Pixmap(*f.data, "IconList", chosen);
             QVERIFY(!expected.isNull());

@@ -1,7 +1,7 @@
 // qvtool settings [--home DIR] [--resources DIR] [--show-secrets]
 // Does with the data files what the program does at start and at exit, without windows: loads
 // every data file of the program folder (creating missing folders and files), loads the
-// settings, prints every setting as one "section/key=value" line and where each password lives
+// settings, prints every setting as one "section/key=value<TAB>default=text" line and where each password lives
 // ("passwords/account/LOGIN=...", "passwords/office/LOGIN=..." for an account with an order-office
 // password, and "passwords/Orvane=...": secret-service, users.xml (encoded),
 // users.xml (plain text) or none), then saves as at shutdown.
@@ -11,6 +11,7 @@
 
 #include "ToolCommand.h"
 #include "core/AppFolders.h"
+#include "core/COptionTable.h"
 #include "core/CPasswordVault.h"
 #include "core/Startup.h"
 #include "core/TQV.h"
@@ -46,8 +47,12 @@ int RunSettings(const std::vector<std::string>& args) {
     CoreSession session(options);
     for (auto [key, value] : session.Settings().SettingLines(showSecrets)) {
         // The keys that encode the stored passwords are secrets like the passwords themselves.
-        if (!showSecrets && key.rfind("keys/", 0) == 0 && !value.empty()) value = "********";
-        std::printf("%s=%s\n", key.c_str(), value.c_str());
+        const bool secret = !showSecrets && (key.rfind("keys/", 0) == 0 || key == "Orvane/Password");
+        if (secret && key.rfind("keys/", 0) == 0 && !value.empty()) value = "********";
+        const COptionRow* row = COptionTable::Find(key);
+        std::string byDefault = row && row->defaultText ? row->defaultText : session.Settings().programFolder + "cache";
+        if (secret && !byDefault.empty()) byDefault = "********";
+        std::printf("%s=%s\tdefault=%s\n", key.c_str(), value.c_str(), byDefault.c_str());
     }
     // Where each password lives; the passwords themselves are never printed here.
     CXMLWraper& users = session.Data().usersDocument;

@@ -83,7 +83,7 @@ const std::vector<ActionSpec>& CActionTable::Designed() {
         {"bkfun2", "Отчёты о переводах ...", "", -1, kNav, K::ClubRnd, "schet=1"},
         {"bkfun4", "Редактировать анкету ...", "", -1, kNav, K::ClubRnd, "editanketa=1"},
         {ActionId::kCustomizeTools, "Настройка панели инструментов ", "", -1, kSettings, K::Command, "", Run<&C::CustomizeToolBar>},
-        {"vPanel", "Панель инструментов", "", -1, kView, K::None, "", nullptr, kHidden},
+        {"vPanel", "Панель инструментов", "", -1, kView, K::Toggle, "showToolPanel", nullptr, kCheckable},
         {"wMin", "Минимизировать ...", "F10", -1, kWindow, K::Command, "", [](C& c) { c.Frame().MinimizeApp(); }},
         {"wMax", "Развернуть ...", "F9", -1, kWindow, K::Command, "", [](C& c) { c.Frame().MaximizeWindow(); }},
         {"wRest", "Восстановить ...", "", -1, kWindow, K::Command, "", Run<&C::RestoreWindow>},

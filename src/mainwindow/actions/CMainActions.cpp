@@ -45,6 +45,17 @@ int* ToggleField(TMyRegistry& s, const std::string& name) {
     if (name == "showVideos") return &s.showVideos;
     if (name == "playSounds") return &s.playSounds;
     if (name == "playAnimations") return &s.playAnimations;
+    if (name == "showToolPanel") return &s.showToolPanel;
+    return nullptr;
+}
+
+// The option a display toggle sets (its subscribers, the browser profile among them, apply it).
+const char* ToggleOption(const std::string& name) {
+    if (name == "showImages") return "engine/DisplayInlineImages";
+    if (name == "showVideos") return "engine/DisplayInlineVideos";
+    if (name == "playSounds") return "engine/Play_Background_Sounds";
+    if (name == "playAnimations") return "engine/Play_Animations";
+    if (name == "showToolPanel") return "main/showToolPanel";
     return nullptr;
 }
 
@@ -119,7 +130,7 @@ void CMainActions::CreateActions() {
     } else {
         Action(ActionId::kZWindow)->setVisible(false);
     }
-    SettingsChanged();
+    AccountsChanged();
 
     // The cast-set editor's item: the first action made at run time.
     auto* edit = new QAction(QStringLiteral("Настроить"), this);
@@ -207,12 +218,14 @@ void CMainActions::Execute(const ActionSpec& spec, QAction* action) {
     }
     case ActionKind::Zoom: frame_.SetZoom(std::atoi(arg.c_str())); break;
     case ActionKind::Toggle:
-        if (int* field = ToggleField(settings_, arg)) *field = action->isChecked() ? 1 : 0;
+        if (const char* option = ToggleOption(arg)) settings_.SetNumber(option, action->isChecked() ? 1 : 0);
         break;
     }
 }
 
 void CMainActions::ShowZoom(int percent) {
+    if (QMenu* menu = menus_ ? menus_->Menu(QStringLiteral("Вид/Масштаб")) : nullptr)
+        menu->setTitle(QStringLiteral("Масштаб (%1 %)").arg(percent));
     if (!zoomGroup_) return;
     for (QAction* a : zoomGroup_->actions()) {
         const ActionSpec* spec = CActionTable::Find(a->objectName().toStdString());
@@ -247,6 +260,7 @@ QIcon CMainActions::Icon(int image) {
 
 void CMainActions::BuildMenuBar(QMenuBar* bar) {
     menus_->Build(bar);
+    ShowZoom(settings_.zoom);
     loginMenu_->Rebuild();
     RebuildTemplateItems();
 }
@@ -264,7 +278,14 @@ void CMainActions::CharacterEntered() {
     RebuildTemplateItems();
 }
 
-void CMainActions::SettingsChanged() {
+void CMainActions::ShowToggles() {
+    for (const ActionSpec& spec : CActionTable::Designed()) {
+        int* field = spec.kind == ActionKind::Toggle ? ToggleField(settings_, spec.arg) : nullptr;
+        if (QAction* a = field ? Action(spec.name) : nullptr) a->setChecked(*field != 0);
+    }
+}
+
+void CMainActions::AccountsChanged() {
     pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
     int count = 0;
     for (pugi::xml_node u : users.children("user")) (void)u, ++count;
@@ -272,11 +293,6 @@ void CMainActions::SettingsChanged() {
     if (QAction* login = Action(ActionId::kLogin)) login->setEnabled(active >= 0 && active < count);
     if (loginMenu_) loginMenu_->Rebuild();
     if (menus_ && menus_->MenuBar()) RebuildTemplateItems();
-    // The display checks follow their settings (the settings dialog may have changed them).
-    for (const ActionSpec& spec : CActionTable::Designed()) {
-        int* field = spec.kind == ActionKind::Toggle ? ToggleField(settings_, spec.arg) : nullptr;
-        if (QAction* a = field ? Action(spec.name) : nullptr) a->setChecked(*field != 0);
-    }
 }
 
 void CMainActions::RebuildTemplateItems() {
@@ -315,7 +331,7 @@ void CMainActions::ApplyToolBarRule() {
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
             button->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     }
-    bar->setVisible(buttons > 0);
+    bar->setVisible(buttons > 0 && settings_.showToolPanel != 0);
 }
 
 }  // namespace qv

@@ -63,8 +63,10 @@ public:
 
     // After a character entered the game: moderator menu, quick-use menus, template items.
     void CharacterEntered();
-    // Settings, accounts or templates changed: login menu, template items, enabling.
-    void SettingsChanged();
+    // Accounts or templates changed: login menu, template items, enabling.
+    void AccountsChanged();
+    // The check marks of the toggles (display switches, tool bar) follow their options.
+    void ShowToggles();
 
     // A run-time action joins the list, or leaves it (the menus' slots).
     void Adopt(QAction* action);
@@ -72,12 +74,13 @@ public:
     QIcon Icon(int image);
 
     void RebuildTemplateItems();
-    // The check mark of the zoom menu follows the zoom in use (none for a custom zoom).
+    // The check mark of the zoom menu follows the zoom in use (none for a custom zoom), and
+    // the menu's caption tells it ("Масштаб (N %)").
     void ShowZoom(int percent);
     // "Навигатор": the navigator window.
     void OpenNavigator();
     // Caption and visibility rule of the action tool bar: buttons with an image show only the
-    // image; the bar shows only when it has a button.
+    // image; the bar shows only when it has a button and the tool bar option is on.
     void ApplyToolBarRule();
 
     CActionCommands& Commands() { return *commands_; }

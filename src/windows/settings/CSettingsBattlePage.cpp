@@ -9,7 +9,7 @@
 
 namespace qv {
 
-CSettingsBattlePage::CSettingsBattlePage(TMyRegistry& s, QWidget* parent) : QWidget(parent), edited_(s), bind_(this) {
+CSettingsBattlePage::CSettingsBattlePage(TMyRegistry& s, QWidget* parent) : QWidget(parent), edited_(s), bind_(this, s) {
     strike_ = new CZoneWeightBox(QStringLiteral(" Настройка удара "), this);
     block_ = new CZoneWeightBox(QStringLiteral(" Настройка блока "), this);
     strike_->setMinimumWidth(214);
@@ -30,8 +30,8 @@ CSettingsBattlePage::CSettingsBattlePage(TMyRegistry& s, QWidget* parent) : QWid
     grid->addWidget(note, 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(2, 1);
-    bind_.Check(guarant, s.guarant);
-    bind_.Check(reminder, s.reminder);
+    bind_.Check(guarant, "autohit/guarant");
+    bind_.Check(reminder, "autohit/reminder");
 }
 
 void CSettingsBattlePage::Fill() {

@@ -5,16 +5,16 @@
 
 namespace qv {
 
-CSettingsCheckPage::CSettingsCheckPage(QWidget* parent) : QWidget(parent), bind_(this) {
+CSettingsCheckPage::CSettingsCheckPage(TMyRegistry& edited, QWidget* parent) : QWidget(parent), bind_(this, edited) {
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
 }
 
-QCheckBox* CSettingsCheckPage::Add(const QString& text, int& field) {
-    auto* box = new QCheckBox(text, this);
+QCheckBox* CSettingsCheckPage::Add(const char* option) {
+    auto* box = new QCheckBox(this);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->insertWidget(layout->count() - 1, box);
-    bind_.Check(box, field);
+    bind_.Check(box, option);
     return box;
 }
 

@@ -10,13 +10,17 @@
 class QCheckBox;
 
 namespace qv {
+class TMyRegistry;
+}
+
+namespace qv {
 
 class CSettingsCheckPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CSettingsCheckPage(QWidget* parent = nullptr);
+    explicit CSettingsCheckPage(TMyRegistry& edited, QWidget* parent = nullptr);
     // A check box bound to the field.
-    QCheckBox* Add(const QString& text, int& field);
+    QCheckBox* Add(const char* option);  // an option's check box, captioned by its row
     // A check box that is shown disabled and edits nothing.
     QCheckBox* AddInactive(const QString& text);
     void Fill() { bind_.Fill(); }

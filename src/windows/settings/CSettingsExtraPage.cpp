@@ -11,38 +11,34 @@
 
 namespace qv {
 
-CSettingsExtraPage::CSettingsExtraPage(TMyRegistry& s, QWidget* parent) : QWidget(parent), bind_(this) {
-    zw_ = new QCheckBox(QStringLiteral("Использовать Z-окно (Требуется перезапуск программы)"), this);
+CSettingsExtraPage::CSettingsExtraPage(TMyRegistry& s, QWidget* parent) : QWidget(parent), bind_(this, s) {
+    zw_ = new QCheckBox(this);
     zwGroup_ = new QGroupBox(QStringLiteral(" Характеристики окна ZW "), this);
-    auto* top = new QCheckBox(QStringLiteral("Поверх остальных окон"), zwGroup_);
-    auto* newWindow = new QCheckBox(QStringLiteral("Открывать ссылки в новом окне"), zwGroup_);
+    auto* top = new QCheckBox(zwGroup_);
+    auto* newWindow = new QCheckBox(zwGroup_);
     auto* alpha = new QSpinBox(zwGroup_);
-    alpha->setRange(50, 100);
-    alpha->setAccessibleName(QStringLiteral("Прозрачность окна, %"));
-    auto* closeAll = new QCheckBox(QStringLiteral("При закрытии окна закрывать все окна"), zwGroup_);
+    auto* closeAll = new QCheckBox(zwGroup_);
     auto* zwLayout = new QFormLayout(zwGroup_);
     zwLayout->addRow(top);
     zwLayout->addRow(newWindow);
-    zwLayout->addRow(QStringLiteral("Прозрачность окна, %"), alpha);
+    zwLayout->addRow(CSettingBinder::Caption("zw/alpha"), alpha);
     zwLayout->addRow(closeAll);
 
-    auto* info1 = new QCheckBox(QStringLiteral("Стандартное отображение информации о персонаже"), this);
-    auto* info2 = new QCheckBox(QStringLiteral("Использовать встроенную энциклопедию вещей"), this);
+    // The character view has one form, and nothing limits the number of browser windows: the
+    // check box of the "standard" view (Info1) and the window count (zw/max) would change
+    // nothing, so they are not offered (both stay stored).
+    auto* info2 = new QCheckBox(this);
 
     auto* tabs = new QGroupBox(QStringLiteral(" Свойства вкладок "), this);
-    auto* activate = new QCheckBox(QStringLiteral("Активировать при навигации"), tabs);
-    auto* newTab = new QCheckBox(QStringLiteral("При навигация с адресной строки, открывать в новой вкладке"), tabs);
-    auto* max = new QSpinBox(tabs);
-    max->setRange(1, 1000);
-    max->setAccessibleName(QStringLiteral("Максимальное количество окон"));
+    auto* activate = new QCheckBox(tabs);
+    auto* newTab = new QCheckBox(tabs);
     auto* tabsLayout = new QFormLayout(tabs);
     tabsLayout->addRow(activate);
     tabsLayout->addRow(newTab);
-    tabsLayout->addRow(QStringLiteral("Максимальное количество окон"), max);
 
     auto* security = new QGroupBox(QStringLiteral(" Безопасность "), this);
-    secure1_ = new QCheckBox(QStringLiteral("Закрыть программу паролем"), security);
-    secure2_ = new QCheckBox(QStringLiteral("Запрашивать пароль при выходе из системного лотка"), security);
+    secure1_ = new QCheckBox(security);
+    secure2_ = new QCheckBox(security);
     change_ = new QPushButton(QStringLiteral("Сменить пароль"), security);
     auto* securityLayout = new QVBoxLayout(security);
     securityLayout->addWidget(secure1_);
@@ -52,24 +48,21 @@ CSettingsExtraPage::CSettingsExtraPage(TMyRegistry& s, QWidget* parent) : QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(zw_);
     layout->addWidget(zwGroup_);
-    layout->addWidget(info1);
     layout->addWidget(info2);
     layout->addWidget(tabs);
     layout->addWidget(security);
     layout->addStretch(1);
 
-    bind_.Check(zw_, s.zwEnabled);
-    bind_.Check(top, s.zwTop);
-    bind_.Check(newWindow, s.zwNew);
-    bind_.Spin(alpha, s.zwAlpha);
-    bind_.Check(closeAll, s.zwClose);
-    bind_.Check(info1, s.Info1);
-    bind_.Check(info2, s.Info2);
-    bind_.Check(activate, s.TabActivate);
-    bind_.Check(newTab, s.TabNew);
-    bind_.Spin(max, s.zwMax);
-    bind_.Check(secure1_, s.Secure1);
-    bind_.Check(secure2_, s.Secure2);
+    bind_.Check(zw_, "zw/enabled");
+    bind_.Check(top, "zw/top");
+    bind_.Check(newWindow, "zw/new");
+    bind_.Spin(alpha, "zw/alpha");
+    bind_.Check(closeAll, "zw/close");
+    bind_.Check(info2, "main/Info2");
+    bind_.Check(activate, "main/TabActivate");
+    bind_.Check(newTab, "main/TabNew");
+    bind_.Check(secure1_, "main/Secure1");
+    bind_.Check(secure2_, "main/Secure2");
     connect(zw_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     connect(secure1_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     connect(change_, &QPushButton::clicked, this, [this] {

@@ -20,7 +20,7 @@
 namespace qv {
 
 CSettingsInternetPage::CSettingsInternetPage(TMyRegistry& s, TQV& data, QWidget* parent)
-    : QWidget(parent), edited_(s), data_(data), bind_(this) {
+    : QWidget(parent), edited_(s), data_(data), bind_(this, s) {
     auto* proxy = new QGroupBox(QStringLiteral(" Прокси "), this);
     auto* useProxy = new QCheckBox(QStringLiteral("Использовать прокси"), proxy);
     auto* host = new QLineEdit(proxy);
@@ -78,15 +78,15 @@ CSettingsInternetPage::CSettingsInternetPage(TMyRegistry& s, TQV& data, QWidget*
     layout->addWidget(media);
     layout->addWidget(block, 1);
 
-    bind_.Check(useProxy, s.proxyEnabled);
-    bind_.Text(host, s.proxyHost, true);
-    bind_.Check(cache_, s.cacheEnabled);
-    bind_.Text(cacheDir_, s.cacheDir);
-    bind_.Check(images, s.showImages);
-    bind_.Check(videos, s.showVideos);
-    bind_.Check(sounds, s.playSounds);
-    bind_.Check(animations, s.playAnimations);
-    bind_.Check(favo, s.UseStandardFavo);
+    bind_.Check(useProxy, "Proxy/enabled");
+    bind_.Text(host, "Proxy/host", true);
+    bind_.Check(cache_, "cache/enabled");
+    bind_.Text(cacheDir_, "cache/dir");
+    bind_.Check(images, "engine/DisplayInlineImages");
+    bind_.Check(videos, "engine/DisplayInlineVideos");
+    bind_.Check(sounds, "engine/Play_Background_Sounds");
+    bind_.Check(animations, "engine/Play_Animations");
+    bind_.Check(favo, "main/UseStandardFavo");
     connect(port_, &QLineEdit::textChanged, this,
             [this](const QString& t) { edited_.proxyPort = CSettingsAfterClose::PortOfText(t.toStdString()); });
     connect(cache_, &QCheckBox::toggled, cacheDir_, &QWidget::setEnabled);

@@ -45,7 +45,7 @@ QButtonGroup* Radios(QGroupBox* box, const QStringList& texts) {
 }  // namespace
 
 CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* parent)
-    : QWidget(parent), edited_(edited), data_(data), bind_(this) {
+    : QWidget(parent), edited_(edited), data_(data), bind_(this, edited) {
     accounts_ = new CAccountsBox(TQV::Section(data.usersDocument, "users"), this);
     passwordPlace_ = new QLabel(this);
     passwordPlace_->setWordWrap(true);
@@ -118,13 +118,13 @@ CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* pa
     layout->addWidget(iconBox);
     layout->addStretch(1);
 
-    bind_.Check(encode, edited.encodePasswords);
-    bind_.Check(open, edited.open);
-    bind_.Check(direct, edited.directEnter);
-    bind_.Choice(town_, edited.town);
-    bind_.Radio(showGroup, edited.showtry);
-    bind_.Radio(closeGroup, edited.close);
-    bind_.Text(name, edited.progName);
+    bind_.Check(encode, "users/Encoded");
+    bind_.Check(open, "main/open");
+    bind_.Check(direct, "main/directEnter");
+    bind_.Choice(town_, "main/town");
+    bind_.Radio(showGroup, "main/showtry");
+    bind_.Radio(closeGroup, "main/close");
+    bind_.Text(name, "main/progName");
     connect(icon_, &QSlider::valueChanged, this, [this](int v) { ShowIcon(v); });
 }
 

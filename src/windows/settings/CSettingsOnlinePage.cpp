@@ -10,7 +10,7 @@
 namespace qv {
 
 CSettingsOnlinePage::CSettingsOnlinePage(TMyRegistry& s, TQV& data, QWidget* parent)
-    : QWidget(parent), data_(data), bind_(this) {
+    : QWidget(parent), data_(data), bind_(this, s) {
     sort_ = new QCheckBox(QStringLiteral("Сортировка списка онлайн"), this);
     rules_ = new CSortRulesBox(this);
     auto* update = new QCheckBox(QStringLiteral("Автоматически обновлять"), this);
@@ -19,8 +19,8 @@ CSettingsOnlinePage::CSettingsOnlinePage(TMyRegistry& s, TQV& data, QWidget* par
     layout->addWidget(rules_);
     layout->addWidget(update);
     layout->addStretch(1);
-    bind_.Check(sort_, s.sortEnabled);
-    bind_.Check(update, s.autoUpdate);
+    bind_.Check(sort_, "OnlineList/sortEnabled");
+    bind_.Check(update, "OnlineList/autoUpdate");
     connect(sort_, &QCheckBox::toggled, rules_, &QWidget::setEnabled);
 }
 

@@ -10,7 +10,7 @@
 
 namespace qv {
 
-CSettingsOrderPage::CSettingsOrderPage(TMyRegistry& s, QWidget* parent) : QWidget(parent), bind_(this) {
+CSettingsOrderPage::CSettingsOrderPage(TMyRegistry& s, QWidget* parent) : QWidget(parent), bind_(this, s) {
     auto* box = new QGroupBox(QStringLiteral(" Параметры авторизации "), this);
     login_ = new QLineEdit(box);
     login_->setAccessibleName(QStringLiteral("Логин"));
@@ -25,9 +25,9 @@ CSettingsOrderPage::CSettingsOrderPage(TMyRegistry& s, QWidget* parent) : QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addStretch(1);
-    bind_.Text(login_, s.Login, true);
-    bind_.Text(password_, s.Password, true);
-    bind_.Check(auto_, s.AutoEnter);
+    bind_.Text(login_, "Orvane/Login", true);
+    bind_.Text(password_, "Orvane/Password", true);
+    bind_.Check(auto_, "Orvane/AutoEnter");
     connect(auto_, &QCheckBox::toggled, login_, &QWidget::setEnabled);
     connect(auto_, &QCheckBox::toggled, password_, &QWidget::setEnabled);
 }

@@ -38,13 +38,13 @@ TMainSettings::TMainSettings(WindowContext& context, QWidget* parent)
     online_ = new CSettingsOnlinePage(s, context.data, this);
     extra_ = new CSettingsExtraPage(s, this);
     battle_ = new CSettingsBattlePage(s, this);
-    dungeon_ = new CSettingsCheckPage(this);
-    dungeon_->Add(QStringLiteral("Показывать карту этажа"), s.showmap);
+    dungeon_ = new CSettingsCheckPage(s, this);
+    dungeon_->Add("dungeon/showmap");
     dungeon_->AddInactive(QStringLiteral("Показывать местоположение команды"));
     internet_ = new CSettingsInternetPage(s, context.data, this);
-    runes_ = new CSettingsCheckPage(this);
-    runes_->Add(QStringLiteral("Добавить в просмотр информации о персонаже"), s.showinf);
-    runes_->Add(QStringLiteral("Добавить в список пользователей"), s.showchat);
+    runes_ = new CSettingsCheckPage(s, this);
+    runes_->Add("bkrunes/showinf");
+    runes_->Add("bkrunes/showchat");
     order_ = new CSettingsOrderPage(s, this);
     extra_->onChangePassword = [this] { ChangePassword(); };
 
@@ -125,7 +125,7 @@ void TMainSettings::AfterClose() {
     input.strike = battle_->Strike()->GetValues();
     input.block = battle_->Block()->GetValues();
     input.blockedHosts = internet_->BlockedHostsText().toStdString();
-    CFrameSettingsHost host(context_.frame, context_.settings);
+    CFrameSettingsHost host(context_.frame);
     CSettingsAfterClose::Run(context_.settings, *edited_, context_.data.usersDocument, input, host);
 }
 

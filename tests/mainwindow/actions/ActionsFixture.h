@@ -137,7 +137,7 @@ struct FrameFixture {
         objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
         frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         actions_ = frame_->MainActions();
-        frame_->Frame().SettingsChanged();
+        frame_->Frame().AccountsChanged();
     }
     void StopFrame() {
         frame_.reset();

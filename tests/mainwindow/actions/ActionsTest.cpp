@@ -166,7 +166,9 @@ private slots:
         QVERIFY(ItemTexts(requests).contains(QStringLiteral("Физические (1 на 1)...")));
         // The developer's script window is hidden for a player.
         QVERIFY(!actions_->Action(QStringLiteral("vShowMemo"))->isVisible());
-        QVERIFY(!actions_->Action(QStringLiteral("vPanel"))->isVisible());
+        // "Панель инструментов" shows and hides the action bar: offered, with its check mark.
+        QAction* panel = actions_->Action(QStringLiteral("vPanel"));
+        QVERIFY(panel->isVisible() && panel->isEnabled() && panel->isCheckable());
     }
 
     // F1 opens the help page of the page library; its hot-key table is the action list's keys

@@ -109,7 +109,7 @@ private slots:
         chaos.Invisible = true;
         templates.Add(group);
         templates.Add(chaos);
-        actions_->SettingsChanged();
+        actions_->AccountsChanged();
 
         // The stored templates sit between the request submenu and the fixed items.
         QMenu* battles = actions_->Menus().Menu(QStringLiteral("Поединки"));
@@ -148,10 +148,10 @@ private slots:
 
         // Removing a template removes its item.
         templates.Remove(0);
-        actions_->SettingsChanged();
+        actions_->AccountsChanged();
         QCOMPARE(ItemTexts(battles).mid(2, 2), (QStringList{QStringLiteral("Хаос"), QStringLiteral("-")}));
         templates.Remove(0);
-        actions_->SettingsChanged();
+        actions_->AccountsChanged();
     }
 
     void CharacterMenuPopup() {

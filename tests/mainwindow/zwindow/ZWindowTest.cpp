@@ -274,7 +274,7 @@ private slots:
         }
     }
 
-    void settingsChangedAppliesTitleChecksListsAndZWindow() {
+    void optionsAndAccountsApplyAtOnce() {
         for (bool zwEnabled : {true, false}) {
             Frame f([](TMyRegistry& s) { s.zwAlpha = 100; }, zwEnabled);
             // The start page is shown: its account list follows the accounts.
@@ -283,11 +283,12 @@ private slots:
             page->setHtml(QStringLiteral("<div id='qvApers'></div>"));
             QVERIFY(loaded.wait(10000));
             TQV::Section(f.data->usersDocument, "users").append_child("user").append_attribute("login") = "Новичок";
-            f.settings->zwAlpha = 60;
-            f.settings->progName = "Блокнот";
-            f.settings->showImages = 0;
-            f.settings->playSounds = 1;
-            f.frame->Frame().SettingsChanged();
+            // Each option set through the table reaches what shows it; the accounts are told apart.
+            f.settings->SetNumber("zw/alpha", 60);
+            f.settings->Set("main/progName", "Блокнот");
+            f.settings->SetNumber("engine/DisplayInlineImages", 0);
+            f.settings->SetNumber("engine/Play_Background_Sounds", 1);
+            f.frame->Frame().AccountsChanged();
             if (zwEnabled) QCOMPARE(f.Z().AlphaValue(), 153);
             QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Блокнот"));
             QCOMPARE(f.frame->TrayIcon()->Hint(), QStringLiteral("Блокнот"));

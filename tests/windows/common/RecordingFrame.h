@@ -27,7 +27,7 @@ public:
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
     void AddStackPanel(QWidget* panel, const QString& caption) override { panels.emplace_back(panel, caption); }
     void SetStatusText(int panel, const QString& text) override { statusTexts.emplace_back(panel, text); }
-    void SettingsChanged() override { ++settingsChanged; }
+    void AccountsChanged() override { ++accountsChanged; }
     void SetZoom(int percent) override { zooms.push_back(percent); }
     void MinimizeApp() override { windowCalls.push_back("MinimizeApp"); }
     void MaximizeWindow() override { windowCalls.push_back("MaximizeWindow"); }
@@ -44,7 +44,7 @@ public:
     std::vector<QString> tabs;
     std::vector<std::pair<QWidget*, QString>> panels;
     std::vector<std::pair<int, QString>> statusTexts;
-    int settingsChanged = 0;
+    int accountsChanged = 0;
 };
 
 }  // namespace qv::test

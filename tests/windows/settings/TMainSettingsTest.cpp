@@ -17,10 +17,12 @@
 #include <functional>
 
 #include "core/CAccountList.h"
+#include "core/COptionTable.h"
 #include "core/CProgramPassword.h"
 #include "core/CSettingsAfterClose.h"
 #include "windows/common/WindowTestUtil.h"
 #include "windows/settings/CAccountsBox.h"
+#include "windows/settings/CSettingBinder.h"
 #include "windows/settings/CSettingsBattlePage.h"
 #include "windows/settings/CSettingsMainPage.h"
 #include "windows/settings/CSettingsOnlinePage.h"
@@ -43,17 +45,15 @@ struct CheckRow {
 #define FIELD(f) [](const TMyRegistry& s) { return static_cast<int>(s.f); }
 const CheckRow kChecks[] = {
     {"Шифровать пароли", FIELD(encodePasswords)},
-    {" Автоматически разворачивать окно", FIELD(open)},
+    {" Автоматически разворачивать окно (после перезапуска)", FIELD(open)},
     {" Прямой вход в БК", FIELD(directEnter)},
     {"Системные сообщения", FIELD(system)},
     {"Адресованные мне", FIELD(private_)},
     {"Всплывающие подсказки при получении личных сообщений", FIELD(popup)},
-    {"Сохранять логи чата при переходах", FIELD(StoreOnMove)},
     {"Подсветка клан приватов", FIELD(HiliteKlanPrivate)},
     {"Сохранять логи чата в файл", FIELD(SaveChatLogs)},
     {"Создавать отдельные вкладки приватов", FIELD(newOnPrivate)},
     {"Очищать содержимое вкладки при закрытии", FIELD(clearOnClose)},
-    {"Добавить кнопку очистки содержимого вкладки", FIELD(AddTabClear)},
     {"Использовать подтверждение при закрытии вкладки", FIELD(TabClearConfirm)},
     {"Сортировка списка онлайн", FIELD(sortEnabled)},
     {"Автоматически обновлять", FIELD(autoUpdate)},
@@ -61,7 +61,6 @@ const CheckRow kChecks[] = {
     {"Поверх остальных окон", FIELD(zwTop)},
     {"Открывать ссылки в новом окне", FIELD(zwNew)},
     {"При закрытии окна закрывать все окна", FIELD(zwClose)},
-    {"Стандартное отображение информации о персонаже", FIELD(Info1)},
     {"Использовать встроенную энциклопедию вещей", FIELD(Info2)},
     {"Активировать при навигации", FIELD(TabActivate)},
     {"При навигация с адресной строки, открывать в новой вкладке", FIELD(TabNew)},
@@ -120,7 +119,7 @@ private slots:
         dialog.AfterClose();
         for (size_t i = 0; i < std::size(kChecks); ++i)
             QVERIFY2(row(i).get(env.settings) == (before[i] != 0 ? 0 : 1), kChecks[i].text);
-        QCOMPARE(env.frame.settingsChanged, 1);
+        QCOMPARE(env.frame.accountsChanged, 1);
     }
 
     void choicesSpinsSlidersAndTextsWriteTheirSettings() {
@@ -137,7 +136,6 @@ private slots:
             emit box->activated(index);
         }
         FindByText<QSpinBox>(dialog, QStringLiteral("Прозрачность окна, %"))->setValue(60);
-        FindByText<QSpinBox>(dialog, QStringLiteral("Максимальное количество окон"))->setValue(7);
         FindByText<QSlider>(dialog, QStringLiteral("Значок программы"))->setValue(4);
         FindByText<QLineEdit>(dialog, QStringLiteral("Название программы"))->setText(QStringLiteral("Блокнот"));
         FindByText<QLineEdit>(dialog, QStringLiteral("Хост"))->setText(QStringLiteral("  proxy.example.org "));
@@ -157,7 +155,6 @@ private slots:
         QCOMPARE(s.sound, 2);
         QCOMPARE(s.town, 2);
         QCOMPARE(s.zwAlpha, 60);
-        QCOMPARE(s.zwMax, 7);
         QCOMPARE(s.programicon, 4);
         QCOMPARE(s.progName, std::string("Блокнот"));
         QCOMPARE(s.proxyHost, std::string("proxy.example.org"));
@@ -171,6 +168,45 @@ private slots:
         // Saved into the settings document on close.
         QCOMPARE(QString::fromUtf8(env.data.usersDocument.root.child("settings").child("main").attribute("progName").value()),
                  QStringLiteral("Блокнот"));
+    }
+
+    void optionsThatChangeNothingAreNotOffered() {
+        test::SettingsTestEnv env;
+        TMainSettings dialog(env.context);
+        dialog.Prepare(1);
+        for (const char* text : {"Сохранять логи чата при переходах", "Добавить кнопку очистки содержимого вкладки",
+                                 "Стандартное отображение информации о персонаже"})
+            QVERIFY2(!FindByText<QCheckBox>(dialog, QString::fromUtf8(text)), text);
+        QVERIFY(!FindByText<QSpinBox>(dialog, QStringLiteral("Максимальное количество окон")));
+    }
+
+    void storedValuesOutsideTheChoicesShowTheNearest() {
+        // Values a settings file may hold though no control offers them: the nearest is shown,
+        // never a blank box, and the stored value stays until the player chooses.
+        test::SettingsTestEnv env;
+        env.settings.speed = 2;  // the stored default
+        env.settings.sound = 9;
+        env.settings.zwAlpha = 5;
+        env.settings.showtry = 7;
+        TMainSettings dialog(env.context);
+        dialog.Prepare(1);
+        QCOMPARE(FindByText<QComboBox>(dialog, QStringLiteral("Скорость обновления"))->currentText(), QStringLiteral("Быстро"));
+        QCOMPARE(FindByText<QComboBox>(dialog, QStringLiteral("Громкость звука"))->currentText(), QStringLiteral("Громко"));
+        QCOMPARE(FindByText<QSpinBox>(dialog, QStringLiteral("Прозрачность окна, %"))->value(), 50);
+        QVERIFY(FindByText<QRadioButton>(dialog, QStringLiteral("В системном лотке и панели задач"))->isChecked());
+        QCOMPARE(dialog.Edited().speed, 2);
+        QCOMPARE(dialog.Edited().sound, 9);
+    }
+
+    void optionsTakenAtTheNextStartSaySo() {
+        test::SettingsTestEnv env;
+        TMainSettings dialog(env.context);
+        dialog.Prepare(4);
+        // Its own caption already tells of the restart; the marker is not added twice.
+        QVERIFY(FindByText<QCheckBox>(dialog, QStringLiteral("Использовать Z-окно (Требуется перезапуск программы)")));
+        for (const COptionRow& row : COptionTable::Rows())
+            if (row.afterRestart && *row.caption)
+                QVERIFY2(CSettingBinder::Caption(row).contains(QStringLiteral("перезапуск")), row.key);
     }
 
     void portThatIsNotANumberBecomes8080() {
@@ -224,7 +260,7 @@ private slots:
         QCOMPARE(accounts.Count(), 3);
         QCOMPARE(box->List()->item(2)->text(), QStringLiteral("Третий"));
         dialog.AfterClose();
-        QCOMPARE(env.frame.settingsChanged, 1);
+        QCOMPARE(env.frame.accountsChanged, 1);
     }
 
     void removingTheOnlyAccountLeavesNone() {
