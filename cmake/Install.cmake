@@ -52,8 +52,26 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${QV_SHARE_DIR}
 # dependency), so the security updates of that package reach the client.
 # The demo game site: its files, and the sample pages of every kind it serves below /fixture/.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/demo/site/ DESTINATION ${QV_SHARE_DIR}/demo/site)
+# A sample page that shows a visit counter being cut out names no counter on the web in its
+# installed copy (a page of a package loads nothing from outside): the copy points at the site.
+file(GLOB qv_counter_pages RELATIVE ${CMAKE_SOURCE_DIR}/tests/fixtures/pages
+     ${CMAKE_SOURCE_DIR}/tests/fixtures/pages/*.html)
+set(qv_counter_excludes)
+foreach(page IN LISTS qv_counter_pages)
+  set(src ${CMAKE_SOURCE_DIR}/tests/fixtures/pages/${page})
+  file(READ ${src} text)
+  if(text MATCHES "http://counter[.]example/")
+    # sed keeps the page's bytes (cp1251, CR LF) as they are.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/fixtures)
+    execute_process(COMMAND sed "s#http://counter[.]example/#/counter/#g" INPUT_FILE ${src}
+                    OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/fixtures/${page})
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/fixtures/${page} DESTINATION ${QV_SHARE_DIR}/demo/fixtures/pages)
+    list(APPEND qv_counter_excludes PATTERN ${page} EXCLUDE)
+  endif()
+endforeach()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fixtures/pages/
-        DESTINATION ${QV_SHARE_DIR}/demo/fixtures/pages)
+        DESTINATION ${QV_SHARE_DIR}/demo/fixtures/pages ${qv_counter_excludes})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fixtures/battles/
         DESTINATION ${QV_SHARE_DIR}/demo/fixtures/battles)
 

@@ -14,7 +14,8 @@ It logs in with stored accounts, watches the chat, tracks characters, analyses b
 and offers small game tools. A demo game site is included (quovant --demo). The package \
 also holds the protocol library vantwire with its header and pkg-config file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped by the debug-info step below, which needs the symbols first.
+set(CPACK_STRIP_FILES OFF)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Not "games": that section expects the programs in /usr/games. The client is a browser with
