@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QFile>
+#include <QIcon>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "core/TQV.h"
 #include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/tabs/CBrowserToolBar.h"
 #include "mainwindow/tabs/CTabBar.h"
 #include "mainwindow/tabs/CTabPainter.h"
 #include "common/TestRegistry.h"
@@ -132,6 +135,42 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 22 * 2; x < 70 * 2 && x < image.width(); ++x) levels.insert(qGray(image.pixel(x, y)));
         QVERIFY2(levels.size() > 8, qPrintable(QString::number(levels.size())));
+    }
+
+    // With an icon theme that has the standard names, the browser tool bar takes its scalable
+    // icons (drawn sharp at any size); without one, the style's own.
+    void toolBarTakesTheDesktopsScalableIcons() {
+        const QString themeBefore = QIcon::themeName();
+        const QStringList pathsBefore = QIcon::themeSearchPaths();
+        QTemporaryDir themes;
+        const QString folder = themes.filePath(QStringLiteral("testtheme/scalable/actions"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile index(themes.filePath(QStringLiteral("testtheme/index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=testtheme\nDirectories=scalable/actions\n\n"
+                    "[scalable/actions]\nSize=16\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        index.close();
+        QFile svg(folder + QStringLiteral("/go-previous.svg"));
+        QVERIFY(svg.open(QIODevice::WriteOnly));
+        svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16' viewBox='0 0 16 16'>"
+                  "<circle cx='8' cy='8' r='7' fill='#2a82da'/></svg>");
+        svg.close();
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(QStringLiteral("testtheme"));
+        {
+            CBrowserToolBar bar(nullptr, nullptr);
+            QCOMPARE(bar.BackAction()->icon().name(), QStringLiteral("go-previous"));
+            // Drawn from the picture's shapes at 64 px: the circle's edge is smooth (many levels).
+            const QImage big = bar.BackAction()->icon().pixmap(64, 64).toImage();
+            QCOMPARE(big.width(), 64);
+            QSet<int> alpha;
+            for (int x = 0; x < 64; ++x) alpha.insert(qAlpha(big.pixel(x, 14)));
+            QVERIFY2(alpha.size() >= 3, qPrintable(QString::number(alpha.size())));
+            // A name the theme lacks keeps the style's icon.
+            QVERIFY(!bar.StopAction()->icon().isNull());
+        }
+        QIcon::setThemeName(themeBefore);
+        QIcon::setThemeSearchPaths(pathsBefore);
     }
 
     // Looked at: the menus, tool bar and status text follow the palette; the strip and the
