@@ -60,10 +60,13 @@ CBrowserProfile::CBrowserProfile() {
         QString::fromStdString(settings ? settings->programFolder : std::string("/tmp/quovant/"));
     // The engine keeps cookies and site storage there: private to the user, made before the
     // engine makes it with its own mode.
-    MakePrivateFolder(folder.toStdString() + "engine/cache");
+    // The engine's disk cache goes with the other caches (the desktop may clear them).
+    const std::string engineCache = UserFoldersFor(folder.toStdString()).engineCache;
+    MakePrivateFolder(folder.toStdString() + "engine");
+    MakePrivateFolder(engineCache);
     profile_ = new QWebEngineProfile(QStringLiteral("quovant"), this);
     profile_->setPersistentStoragePath(folder + QStringLiteral("engine"));
-    profile_->setCachePath(folder + QStringLiteral("engine/cache"));
+    profile_->setCachePath(QString::fromStdString(engineCache));
     // Game images are cached by the protocol library; the engine keeps no second copy, so a
     // picture removed from the cache is removed everywhere.
     profile_->setHttpCacheType(QWebEngineProfile::NoCache);

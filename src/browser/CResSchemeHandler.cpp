@@ -17,15 +17,12 @@ namespace qv {
 
 namespace {
 
-// Files the library takes from other packages (the chat viewer's sanitizer): installed beside
-// the pages, in a build found in the build folder or where the package put it.
+// Files the library takes from other packages (the chat viewer's sanitizer), read where that
+// package put them, so its security updates reach the client.
 std::optional<QString> VendorFile(const QString& page) {
     if (!page.startsWith(QLatin1String("vendor/")) || page.contains(QLatin1String(".."))) return std::nullopt;
-    const QString name = page.mid(7);
-    for (const QString& dir : {QStringLiteral(QV_BUILD_VENDOR_DIR), QStringLiteral(QV_SYSTEM_VENDOR_DIR)}) {
-        const QString path = dir + QLatin1Char('/') + name;
-        if (QFile::exists(path)) return path;
-    }
+    const QString path = QStringLiteral(QV_SYSTEM_VENDOR_DIR) + QLatin1Char('/') + page.mid(7);
+    if (QFile::exists(path)) return path;
     return std::nullopt;
 }
 

@@ -17,24 +17,110 @@ std::string WithTrailingSlash(std::string path) {
     return path;
 }
 
+namespace {
+// A folder without trailing separators ("/" becomes "", so that appending "/x" gives "/x").
+std::string Trimmed(std::string x) {
+    while (x.size() > 1 && x.back() == '/') x.pop_back();
+    if (x == "/") x.clear();
+    return x;
+}
+bool Absolute(const char* v) { return v && v[0] == '/'; }
+// $VAR/quovant when VAR holds an absolute path, else $HOME/<fallback>/quovant (no trailing '/').
+std::string XdgFolder(const char* var, const char* home, const char* fallback) {
+    if (Absolute(var)) return Trimmed(var) + "/quovant";
+    const std::string h = Trimmed((home && *home) ? home : ".");
+    return h + "/" + fallback + "/quovant";
+}
+}  // namespace
+
 std::string ProgramFolderFrom(const char* quovantHome, const char* xdgDataHome,
                               const char* home) {
     if (quovantHome && *quovantHome) return WithTrailingSlash(quovantHome);
-    if (xdgDataHome && *xdgDataHome) {
-        std::string x = xdgDataHome;
-        while (x.size() > 1 && x.back() == '/') x.pop_back();
-        if (x == "/") x.clear();
-        return WithTrailingSlash(x + "/quovant");
-    }
-    std::string h = (home && *home) ? home : ".";
-    while (h.size() > 1 && h.back() == '/') h.pop_back();
-    if (h == "/") h.clear();
-    return WithTrailingSlash(h + "/.local/share/quovant");
+    return WithTrailingSlash(XdgFolder(xdgDataHome, home, ".local/share"));
 }
 
 std::string DefaultProgramFolder() {
     return ProgramFolderFrom(std::getenv("QUOVANT_HOME"), std::getenv("XDG_DATA_HOME"),
                              std::getenv("HOME"));
+}
+
+FolderEnvironment ProcessFolderEnvironment() {
+    FolderEnvironment e;
+    e.quovantHome = std::getenv("QUOVANT_HOME");
+    e.xdgDataHome = std::getenv("XDG_DATA_HOME");
+    e.xdgCacheHome = std::getenv("XDG_CACHE_HOME");
+    e.xdgStateHome = std::getenv("XDG_STATE_HOME");
+    e.xdgRuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+    e.home = std::getenv("HOME");
+    return e;
+}
+
+namespace {
+UserFolders OneFolder(const std::string& data) {
+    UserFolders f;
+    f.data = WithTrailingSlash(data);
+    f.imageCache = f.data + "cache";
+    f.engineCache = f.data + "engine/cache";
+    f.logFile = f.data + "quovant.log";
+    f.socketFolder = f.data;
+    f.oneFolder = true;
+    return f;
+}
+}  // namespace
+
+UserFolders UserFoldersFrom(const FolderEnvironment& env) {
+    const std::string data = ProgramFolderFrom(env.quovantHome, env.xdgDataHome, env.home);
+    if (env.quovantHome && *env.quovantHome) return OneFolder(data);
+    UserFolders f;
+    f.data = data;
+    const std::string cache = XdgFolder(env.xdgCacheHome, env.home, ".cache");
+    f.imageCache = cache + "/images";
+    f.engineCache = cache + "/engine";
+    f.logFile = XdgFolder(env.xdgStateHome, env.home, ".local/state") + "/quovant.log";
+    f.socketFolder = Absolute(env.xdgRuntimeDir) ? WithTrailingSlash(Trimmed(env.xdgRuntimeDir)) : data;
+    return f;
+}
+
+UserFolders UserFoldersFor(const std::string& programFolder) {
+    const FolderEnvironment env = ProcessFolderEnvironment();
+    UserFolders f = UserFoldersFrom(env);
+    if (programFolder.empty() || WithTrailingSlash(programFolder) == f.data) return f;
+    return OneFolder(programFolder);
+}
+
+std::vector<std::string> MoveToUserFolders(const UserFolders& f) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> failures;
+    if (f.oneFolder) return failures;
+    std::error_code ec;
+    auto move = [&](const std::string& from, const std::string& to, bool folder) {
+        std::error_code e;
+        if (!(folder ? fs::is_directory(from, e) : fs::is_regular_file(from, e))) return;
+        if (fs::exists(to, e)) return;
+        MakePrivateFolder(fs::path(to).parent_path().string());
+        fs::rename(from, to, e);
+        if (!e) return;
+        if (e == std::errc::cross_device_link) {
+            // Another file system: copy, and remove the old copy only when all of it arrived.
+            std::error_code c;
+            fs::copy(from, to, fs::copy_options::recursive, c);
+            if (!c) {
+                fs::remove_all(from, c);
+                return;
+            }
+            fs::remove_all(to, c);
+        }
+        failures.push_back("cannot move " + from + " to " + to + ": " + e.message());
+    };
+    move(f.data + "cache", f.imageCache, true);
+    move(f.data + "quovant.log", f.logFile, false);
+    move(f.data + "quovant.log.1", f.logFile + ".1", false);
+    const std::string oldEngineCache = f.data + "engine/cache";
+    if (fs::is_directory(oldEngineCache, ec)) {
+        fs::remove_all(oldEngineCache, ec);
+        if (ec) failures.push_back("cannot remove " + oldEngineCache + ": " + ec.message());
+    }
+    return failures;
 }
 
 std::string ExecutableFolder() {

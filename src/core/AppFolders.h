@@ -8,13 +8,56 @@
 namespace qv {
 
 // The program folder (the user's data folder), with a trailing '/':
-// $QUOVANT_HOME when set and not empty, else $XDG_DATA_HOME/quovant when XDG_DATA_HOME is set
-// and not empty, else $HOME/.local/share/quovant. The arguments are the three variables'
+// $QUOVANT_HOME when set and not empty, else $XDG_DATA_HOME/quovant when XDG_DATA_HOME is an
+// absolute path, else $HOME/.local/share/quovant. The arguments are the three variables'
 // values (nullptr = unset).
 std::string ProgramFolderFrom(const char* quovantHome, const char* xdgDataHome,
                               const char* home);
 // The same from the process environment.
 std::string DefaultProgramFolder();
+
+// The variables the folder rules read (nullptr = unset).
+struct FolderEnvironment {
+    const char* quovantHome = nullptr;
+    const char* xdgDataHome = nullptr;
+    const char* xdgCacheHome = nullptr;
+    const char* xdgStateHome = nullptr;
+    const char* xdgRuntimeDir = nullptr;
+    const char* home = nullptr;
+};
+// The process's own.
+FolderEnvironment ProcessFolderEnvironment();
+
+// Where the client writes. Caches go where the desktop expects things it may delete, the log
+// where it keeps state, the instance socket where it keeps per-session files; the data folder
+// keeps what must not be lost. $QUOVANT_HOME puts everything in that one folder (tests, a copy
+// on a stick), as older versions did.
+struct UserFolders {
+    std::string data;          // the program folder, trailing '/'
+    std::string imageCache;    // the default image cache folder (no trailing '/')
+    std::string engineCache;   // the browser engine's disk cache (no trailing '/')
+    std::string logFile;       // the log file
+    std::string socketFolder;  // where the instance socket lives, trailing '/'
+    bool oneFolder = false;    // everything below data
+};
+// The rule over the variables. An XDG variable counts only when it holds an absolute path
+// (a relative one is ignored, as the desktop's base-folder rules ask):
+// - QUOVANT_HOME set: data = it; image cache data/cache, engine cache data/engine/cache, log
+//   data/quovant.log, socket in data;
+// - else data = ProgramFolderFrom; caches below $XDG_CACHE_HOME/quovant (~/.cache/quovant) as
+//   images and engine; the log $XDG_STATE_HOME/quovant/quovant.log
+//   (~/.local/state/quovant); the socket in $XDG_RUNTIME_DIR, or in data without one.
+UserFolders UserFoldersFrom(const FolderEnvironment& env);
+// The folders of a program folder: the XDG set of the process's environment when it is the
+// environment's data folder, else everything in programFolder (a folder named on a command
+// line is one folder for everything, like QUOVANT_HOME).
+UserFolders UserFoldersFor(const std::string& programFolder);
+// Once at start, under the data folder's lock: what an older version kept in the data folder
+// moves to the XDG folders. The image cache is renamed (copied and removed across file
+// systems); the engine's cache is removed (it refills); quovant.log and quovant.log.1 are
+// renamed. Nothing moves onto something already there, and nothing moves in one-folder mode.
+// Returns one line for each step that failed (the old place is then left as it was).
+std::vector<std::string> MoveToUserFolders(const UserFolders& folders);
 
 // The read-only resource folder of the running program, with a trailing '/':
 // ResourceFolderFor($QUOVANT_RESOURCES, ExecutableFolder()).

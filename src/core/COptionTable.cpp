@@ -160,7 +160,7 @@ std::vector<COptionRow> MakeRows() {
                "a notice when a battle starts"),
         // cache: the folder first (it is read before the switch)
         {.section = "cache", .key = "dir", .field = &R::cacheDir, .kind = K::Folder, .defaultText = nullptr,
-         .caption = "Директория кэша", .description = "the picture cache folder (default: cache in the data folder)"},
+         .caption = "Директория кэша", .description = "the picture cache folder (default: images in the user's cache folder, or cache in a one-folder data folder)"},
         Switch("cache", "enabled", &R::cacheEnabled, "1", "Разрешить кэширование", "game pictures are cached on disk"),
         // Proxy
         TextRow("Proxy", "host", &R::proxyHost, "127.0.0.1", "Хост", "upstream proxy host"),

@@ -42,7 +42,7 @@ TMyRegistry::TMyRegistry(std::string folder, bool createFolders, bool publish) {
     try {
         if (folder.empty()) folder = DefaultProgramFolder();
         programFolder = WithTrailingSlash(std::move(folder));
-        cacheDir = programFolder + "cache";
+        cacheDir = UserFoldersFor(programFolder).imageCache;
         siteHost = Hosts().siteHost;
         aboutHost = Hosts().aboutHost;
         if (createFolders) CreateProgramFolders(programFolder);

@@ -48,7 +48,8 @@ inline constexpr std::array<const char*, 4> kDefaultOnlineListCaptions = {
 
 class TMyRegistry {
 public:
-    // Sets every default, computes cacheDir = programFolder + "cache" and creates the five
+    // Sets every default, computes cacheDir (UserFoldersFor(programFolder).imageCache:
+    // programFolder + "cache" in one-folder mode) and creates the five
     // folders ScreenShorts, daylogs, plugins, chatlog, inf below programFolder (one level each,
     // failures ignored). programFolder gets a trailing '/' when it lacks one. An empty
     // programFolder means DefaultProgramFolder() (AppFolders.h). When publish is true the
@@ -161,7 +162,7 @@ public:
     int zoom{};          // settings/engine ZoomFactor (stored × 1000)
     int PersTimer{};
     int directEnter{};
-    std::string cacheDir;  // programFolder + "cache" by default (no trailing '/')
+    std::string cacheDir;  // UserFolders::imageCache by default (no trailing '/')
     int cacheEnabled{};
     int showmap{};
     std::string Snd1{};

@@ -199,7 +199,7 @@ TQV::TQV(TMyRegistry& settings, const CResource& resources, bool publish)
     if (!missing.empty()) {
         std::string numbers;
         for (int m : missing) numbers += (numbers.empty() ? "" : ", ") + std::to_string(m);
-        ShowError("Bitmap not found: " + numbers + " (resource folder " + resources_.Folder() + ")");
+        ShowError("Нет картинок: " + numbers + " (папка ресурсов " + resources_.Folder() + ")");
     }
 
     // 2. inf/common.xml: bots and the deployment values.
@@ -251,14 +251,14 @@ bool TQV::SaveAndClose() {
     std::string err;
     if (commonDocument.root && !commonDocument.Save({}, &err)) {
         ok = false;
-        ShowError("Cannot save " + commonDocument.fileName + ": " + err);
+        ShowError("Не удалось сохранить " + commonDocument.fileName + ": " + err);
     }
     // 4. Encoded and the stored secrets.
     EncodeStoredSecrets();
     // 5. users.xml.
     if (usersDocument.root && !usersDocument.Save({}, &err)) {
         ok = false;
-        ShowError("Cannot save " + usersDocument.fileName + ": " + err);
+        ShowError("Не удалось сохранить " + usersDocument.fileName + ": " + err);
     }
     return ok;
 }

@@ -25,6 +25,7 @@
 #include "qt/CKeychainPasswordStore.h"
 #include "qt/CMessageBoxes.h"
 #include "qt/CQtMainThreadPoster.h"
+#include "qt/CStartNotices.h"
 #include "mainwindow/CProgramObjects.h"
 #include "mainwindow/CSelfCastGuard.h"
 #include "mainwindow/TMSplash.h"
@@ -136,7 +137,13 @@ bool CProgram::Start() {
         step("the other windows");
         main_->show();
         KeepSplashOnTop();
-        if (!core_->DataWritable()) main_->Frame().ShowNotice(core_->ReadOnlyNotice());
+        // From the desktop's menu nobody reads the error output: a box the player must close.
+        if (!core_->DataWritable()) {
+            if (CStartNotices::FromDesktop())
+                CStartNotices::Tell(core_->ReadOnlyNotice(), true);
+            else
+                main_->Frame().ShowNotice(core_->ReadOnlyNotice());
+        }
 
         // Step 14.
         if (TMSplash* s = Splash()) s->SetText(QString::fromUtf8(kSplashComplete));
@@ -194,7 +201,7 @@ void CProgram::Shutdown() {
         // The battle diary is written whole once, with its journal folded in.
         CBattleDiary* diary = objects_ ? objects_->Diary() : nullptr;
         if (diary && core_ && core_->DataWritable() && !diary->Save()) {
-            ShowError("Cannot save " + diary->Holder().fileName);
+            ShowError("Не удалось сохранить " + diary->Holder().fileName);
             if (signalExit_) exitCode_ = 1;
         }
     } catch (...) {

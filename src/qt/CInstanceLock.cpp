@@ -20,15 +20,22 @@ constexpr int kMaxSocketPath = 100;
 
 QString SocketNameFor(const QString& folder) {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QByteArray hash =
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+    const QString hashed = QStringLiteral("quovant-") + QString::fromLatin1(hash);
+    // The user's runtime folder holds per-session files such as this socket; a data folder named
+    // by QUOVANT_HOME keeps it inside, as everything else.
+    const UserFolders folders = UserFoldersFor(folder.toStdString());
+    if (!folders.oneFolder && folders.socketFolder != folders.data &&
+        QFileInfo(QString::fromStdString(folders.socketFolder)).isDir())
+        return QDir(QString::fromStdString(folders.socketFolder)).filePath(hashed);
     const QString inFolder = QDir(folder).filePath(QStringLiteral(".instance"));
     if (inFolder.toUtf8().size() <= kMaxSocketPath) return inFolder;
     // A deep folder: a name made from the folder's path in the user's runtime folder (private to
     // the user), else in the temporary folder with access for the user only.
-    const QByteArray hash =
-        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) runtime = QDir::tempPath();
-    return QDir(runtime).filePath(QStringLiteral("quovant-") + QString::fromLatin1(hash));
+    return QDir(runtime).filePath(hashed);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(DataModuleTest, EmptyFolderCreatesFiveFilesAndSavesSettings) {
     }
     // one error box: the bitmaps are missing (no resource folder)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_NE(boxes.Boxes()[0].text.find("Bitmap"), std::string::npos);
+    EXPECT_NE(boxes.Boxes()[0].text.find("Нет картинок"), std::string::npos);
     CXMLWraper users;
     ASSERT_TRUE(users.Open(dir / "inf/users.xml"));
     EXPECT_TRUE(users.root.child("settings"));
@@ -132,7 +132,7 @@ TEST_F(DataModuleTest, WithSavingDisabledTheFilesStayAsTheyWere) {
     }
     EXPECT_EQ(test::ReadFile(dir / "inf/users.xml"), users);
     EXPECT_EQ(test::ReadFile(dir / "inf/common.xml"), common);
-    for (const MessageBoxText& b : boxes.Boxes()) EXPECT_EQ(b.text.find("Cannot save"), std::string::npos);
+    for (const MessageBoxText& b : boxes.Boxes()) EXPECT_EQ(b.text.find("Не удалось сохранить"), std::string::npos);
 }
 
 TEST_F(DataModuleTest, ShippedCommonFileGivesCitiesAndHosts) {

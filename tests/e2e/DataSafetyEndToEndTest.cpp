@@ -306,7 +306,7 @@ private slots:
         QVERIFY(client.Process().waitForFinished(30000));
         const QString err = QString::fromUtf8(client.Err());
         QCOMPARE(err.count(QStringLiteral("недоступна для записи")), 1);
-        QVERIFY2(!err.contains(QStringLiteral("Cannot save")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("Не удалось сохранить")), qPrintable(err));
         QCOMPARE(client.Process().exitCode(), 0);
         QCOMPARE(ReadAll(home + "/inf/users.xml"), kUsers);
     }
@@ -332,7 +332,7 @@ private slots:
               display.isEmpty() ? "off screen" : qPrintable("X server " + display));
         QCOMPARE(client.Process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.Process().exitCode(), 1);
-        QVERIFY2(client.Err().contains("Cannot save"), client.Err().constData());
+        QVERIFY2(QString::fromUtf8(client.Err()).contains(QStringLiteral("Не удалось сохранить")), client.Err().constData());
         QCOMPARE(ReadAll(home + "/inf/users.xml"), kUsers);
     }
 };

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QPalette>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -20,6 +22,8 @@
 #include "qt/CLogFile.h"
 #include "qt/CPlatformChoice.h"
 #include "qt/CQtLogSink.h"
+#include "qt/CQtTranslations.h"
+#include "qt/CStartNotices.h"
 
 namespace {
 
@@ -39,8 +43,11 @@ void PrintHelp() {
         "  --version     show the version\n"
         "\n"
         "data folder:     %s\n"
+        "image cache:     %s\n"
+        "log file:        %s\n"
         "resource folder: %s\n",
-        qv::DefaultProgramFolder().c_str(), qv::ResourceFolder().c_str());
+        qv::DefaultProgramFolder().c_str(), qv::UserFoldersFor({}).imageCache.c_str(),
+        qv::UserFoldersFor({}).logFile.c_str(), qv::ResourceFolder().c_str());
 }
 
 bool Has(const std::vector<std::string>& args, const char* flag) {
@@ -85,6 +92,14 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(true);
     // The installed icon, for windows that set none of their own (none when not installed).
     app.setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopId)));
+    // Qt's own buttons and dialogs speak Russian, like the rest of the program.
+    qv::CQtTranslations::Install(&app);
+    // The client's own pages follow a dark desktop through prefers-color-scheme; the engine reads
+    // its switches when the first page is made, after this.
+    if (app.palette().color(QPalette::Window).lightness() < 128) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--force-dark-mode")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --force-dark-mode");
+    }
     // One client per data folder: a second start brings the running client's window up.
     const QString home = QString::fromStdString(qv::DefaultProgramFolder());
     qv::CInstanceLock instance(home);
@@ -95,18 +110,31 @@ int main(int argc, char** argv) {
         demo.Stop();
         return 0;
     case qv::CInstanceLock::Result::Busy:
-        std::fprintf(stderr, "quovant: the data folder %s is in use by process %lld, which does not answer.\n",
-                     home.toUtf8().constData(), static_cast<long long>(instance.HolderPid()));
+        qv::CStartNotices::Tell(qv::CStartNotices::FolderInUse(home.toStdString(), instance.HolderPid()));
         demo.Stop();
         return 1;
     case qv::CInstanceLock::Result::Owner:
     case qv::CInstanceLock::Result::Unlocked:
         break;
     }
+    // Under the lock: what an older version kept in the data folder moves to the cache and
+    // state folders once.
+    const qv::UserFolders folders = qv::UserFoldersFor(home.toStdString());
+    const std::vector<std::string> notMoved = qv::MoveToUserFolders(folders);
     // One log for the core, the protocol library and the windows; its warnings (and whatever
-    // QT_LOGGING_RULES opens) also go to quovant.log in the data folder, for a player to send.
-    qv::CLogFile logFile(QDir(home).filePath(QStringLiteral("quovant.log")));
+    // QT_LOGGING_RULES opens) also go to quovant.log in the state folder, for a player to send.
+    const QString logName = QString::fromStdString(folders.logFile);
+    qv::MakePrivateFolder(QFileInfo(logName).absolutePath().toStdString());
+    qv::CLogFile logFile(logName);
     qv::CQtLogSink::Install();
+    for (const std::string& line : notMoved) qWarning("quovant: %s", line.c_str());
+    const std::string engineMissing = qv::CStartNotices::EngineMissing();
+    if (!engineMissing.empty()) {
+        qv::CStartNotices::Tell(engineMissing);
+        qv::CQtLogSink::Remove();
+        demo.Stop();
+        return 1;
+    }
     int code = 0;
     {
         qv::CProgram program(args);

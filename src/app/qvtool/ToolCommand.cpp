@@ -1,5 +1,7 @@
 #include "ToolCommand.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "core/AppFolders.h"
@@ -22,6 +24,60 @@ const ToolCommand::Entry* ToolCommand::Find(const std::string& name) {
     for (const auto& e : Table())
         if (name == e.name) return &e;
     return nullptr;
+}
+
+std::vector<std::string> ToolCommand::OptionsOf(const char* usage) {
+    std::vector<std::string> options;
+    std::string text = usage ? usage : "";
+    const size_t description = text.find("   ");
+    if (description != std::string::npos) text.resize(description);
+    size_t pos = 0;
+    while ((pos = text.find("--", pos)) != std::string::npos) {
+        // An option starts a word (after a blank or an opening bracket).
+        if (pos > 0 && text[pos - 1] != ' ' && text[pos - 1] != '[') {
+            pos += 2;
+            continue;
+        }
+        size_t end = pos + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        const std::string name = text.substr(pos, end - pos);
+        if (name.size() > 2 && std::find(options.begin(), options.end(), name) == options.end())
+            options.push_back(name);
+        pos = end;
+    }
+    return options;
+}
+
+std::string ToolCommand::BashCompletion() {
+    std::string names = "--help --version help";
+    for (const auto& e : All()) names += std::string(" ") + e.name;
+    std::string script =
+        "# bash completion for qvtool (made by `qvtool completion bash`)\n"
+        "_qvtool() {\n"
+        "    local cur=\"${COMP_WORDS[COMP_CWORD]}\"\n"
+        "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
+        "        COMPREPLY=($(compgen -W \"" + names + "\" -- \"$cur\"))\n"
+        "        return\n"
+        "    fi\n"
+        "    local options=\"\"\n"
+        "    case \"${COMP_WORDS[1]}\" in\n";
+    for (const auto& e : All()) {
+        std::string options;
+        for (const std::string& o : OptionsOf(e.usage)) options += (options.empty() ? "" : " ") + o;
+        if (options.empty()) continue;
+        script += std::string("        ") + e.name + ") options=\"" + options + "\" ;;\n";
+    }
+    script +=
+        "        completion) COMPREPLY=($(compgen -W \"bash\" -- \"$cur\")); return ;;\n"
+        "    esac\n"
+        "    if [[ \"$cur\" == -* ]] && [ -n \"$options\" ]; then\n"
+        "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+        "    else\n"
+        "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+        "    fi\n"
+        "}\n"
+        "complete -o filenames -F _qvtool qvtool\n";
+    return script;
 }
 
 bool ToolCommand::HoldDataFolder(CDataFolderLock& lock, const std::string& folder, const char* command) {

@@ -7,19 +7,21 @@
 
 using qv::tool::ToolCommand;
 
-static void PrintUsage() {
-    std::fprintf(stderr, "usage: qvtool COMMAND [ARGS...]\n       qvtool --version\n\ncommands:\n");
-    for (const auto& e : ToolCommand::All()) std::fprintf(stderr, "  %s\n", e.usage);
+// The list goes to standard output when asked for (--help), to the error output after a
+// wrong command line.
+static void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: qvtool COMMAND [ARGS...]\n       qvtool --help | --version\n\ncommands:\n");
+    for (const auto& e : ToolCommand::All()) std::fprintf(to, "  %s\n", e.usage);
 }
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
-        PrintUsage();
+        PrintUsage(stdout);
         return 0;
     }
     if (name == "--version" || name == "version") {
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     const auto* cmd = ToolCommand::Find(name);
     if (!cmd) {
         std::fprintf(stderr, "qvtool: unknown command '%s'\n", name.c_str());
-        PrintUsage();
+        PrintUsage(stderr);
         return 2;
     }
     try {

@@ -64,9 +64,10 @@ void CStackPanel::AddPanel(QWidget* panel, const QString& caption) {
     column->setSpacing(0);
     auto* title = new QLabel(caption, page);
     title->setObjectName(QStringLiteral("StackPanelCaption"));
+    // Colours of the desktop's palette, light or dark.
     title->setStyleSheet(QStringLiteral(
-        "QLabel{font-weight:bold;color:#333333;padding:4px 8px;border-bottom:1px solid #A0A0A0;"
-        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #E3EDFA,stop:1 #FFFFFF);}"));
+        "QLabel{font-weight:bold;color:palette(window-text);padding:4px 8px;"
+        "border-bottom:1px solid palette(mid);background:palette(alternate-base);}"));
     column->addWidget(title);
     column->addWidget(panel, 1);
     panel->show();

@@ -28,7 +28,10 @@ TPanelEx::TPanelEx(const QString& caption, QWidget* parent, TimerFactory* timers
     tree_->setRootIsDecorated(false);
     tree_->setAccessibleName(caption);
     tree_->setFrameShape(QFrame::NoFrame);
-    tree_->setStyleSheet(QStringLiteral("QTreeWidget{background:transparent;} QTreeWidget::item:hover{color:#0066CC;}"));
+    // The panel paints its own light gradient, so its text keeps its own dark colours whatever the
+    // desktop's palette (white text of a dark theme would vanish on it).
+    tree_->setStyleSheet(QStringLiteral(
+        "QTreeWidget{background:transparent;color:black;} QTreeWidget::item:hover{color:#0066CC;}"));
     tree_->setMouseTracking(true);
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (item->childCount() > 0) item->setExpanded(!item->isExpanded());

@@ -1,6 +1,7 @@
 #include "mainwindow/tabs/CBrowserToolBar.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -28,10 +29,14 @@ CBrowserToolBar::CBrowserToolBar(QAction* closeAll, QAction* closeInfo, QWidget*
     : QToolBar(QStringLiteral("Панель браузера"), parent) {
     setObjectName(QStringLiteral("BrowserToolBar"));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    back_ = addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Назад"));
-    forward_ = addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
-    stop_ = addAction(style()->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Остановить"));
-    refresh_ = addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Обновить"));
+    // The desktop's own icons (scalable in its theme) where it has them, else the style's.
+    auto icon = [this](const char* name, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QString::fromLatin1(name), style()->standardIcon(fallback));
+    };
+    back_ = addAction(icon("go-previous", QStyle::SP_ArrowBack), QStringLiteral("Назад"));
+    forward_ = addAction(icon("go-next", QStyle::SP_ArrowForward), QStringLiteral("Вперёд"));
+    stop_ = addAction(icon("process-stop", QStyle::SP_BrowserStop), QStringLiteral("Остановить"));
+    refresh_ = addAction(icon("view-refresh", QStyle::SP_BrowserReload), QStringLiteral("Обновить"));
     auto* addressLabel = new QLabel(QStringLiteral("  Адрес:"), this);
     addWidget(addressLabel);
     address_ = new CHistoryBox(QStringLiteral("Адрес"), this);
@@ -45,7 +50,7 @@ CBrowserToolBar::CBrowserToolBar(QAction* closeAll, QAction* closeInfo, QWidget*
     addWidget(Button(closeAll, QStringLiteral("Закрыть все окна"), this));
     // Its caption is long: a picture with the caption as hint leaves the address box room.
     QToolButton* info = Button(closeInfo, QStringLiteral("Закрыть все окна с информацией о персонажах"), this);
-    info->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    info->setIcon(icon("edit-clear-all", QStyle::SP_DialogDiscardButton));
     info->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addWidget(info);
     auto* characterLabel = new QLabel(QStringLiteral("  Персонаж:"), this);

@@ -1,5 +1,7 @@
 #include "mainwindow/tabs/CTabPainter.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -22,8 +24,13 @@ const QColor kLight(0xF0, 0xF0, 0xF0);
 }  // namespace
 
 QFont CTabPainter::CaptionFont() {
-    QFont f(QStringLiteral("Tahoma"));
+    // Tahoma where it is installed; elsewhere the desktop's own face rather than whatever the
+    // font matcher substitutes for a missing one. The size stays fixed: the strip is 26 px high.
+    static const bool haveTahoma = QFontDatabase::families().contains(QStringLiteral("Tahoma"));
+    QFont f = haveTahoma ? QFont(QStringLiteral("Tahoma")) : QApplication::font();
     f.setPointSize(8);
+    f.setBold(false);
+    f.setItalic(false);
     return f;
 }
 

@@ -19,7 +19,7 @@ public:
     CTabPainter(const QPixmap& strip, const CTabLayout& layout, int width, int height)
         : strip_(strip), layout_(layout), width_(width), height_(height) {}
 
-    // "Tahoma" 8 point (a fallback face where it is missing).
+    // "Tahoma" 8 point; the application's face at 8 point where Tahoma is missing.
     static QFont CaptionFont();
     void Paint(QPainter& p, const std::vector<QString>& captions, int hot, int closeHot) const;
 

@@ -2,6 +2,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QDate>
@@ -39,6 +40,10 @@ qreal NiceTop(qreal max) {
 
 QChart* NewChart(const QString& title) {
     auto* chart = new QChart;
+    // The chart's background, titles and axes follow the desktop's light or dark palette (the
+    // series keep their own colours, set after the theme).
+    const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+    chart->setTheme(dark ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     chart->setTitle(title);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -44,7 +45,18 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     tree_->setAccessibleName(Lang(400));
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree_->setStyleSheet(QStringLiteral("QTreeWidget { background: #fffbe6; }"));
+    // The topic list is cream; its text is dark on it whatever the desktop's palette (a dark
+    // theme's light text would be unreadable there). Selection keeps the palette's colours.
+    QPalette cream = tree_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        cream.setColor(group, QPalette::Base, QColor(0xff, 0xfb, 0xe6));
+        cream.setColor(group, QPalette::AlternateBase, QColor(0xf5, 0xf0, 0xd8));
+        const QColor ink = group == QPalette::Disabled ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
+        cream.setColor(group, QPalette::Text, ink);
+        cream.setColor(group, QPalette::WindowText, ink);  // the branch arrows
+        cream.setColor(group, QPalette::ButtonText, ink);
+    }
+    tree_->setPalette(cream);
 
     caption_ = new QLabel(this);
     QFont captionFont(QStringLiteral("Times New Roman"));

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMap>
+#include <QPalette>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRubberBand>
@@ -85,6 +87,37 @@ private slots:
         QCOMPARE(caption->text(), QStringLiteral("Персонажи"));
         QVERIFY(h.panel->geometry().left() >= 0 && h.panel->mapTo(h.stack, QPoint(0, 0)).x() >= 7);
         test::SaveScreenshot(h.window, QStringLiteral("stack_panel_expanded"));
+    }
+
+    // The caption takes the palette's colours: under a dark desktop a dark band with light text,
+    // not a light band of its own.
+    void captionFollowsADarkPalette() {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+        dark.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+        QApplication::setPalette(dark);
+        {
+            Host h;
+            auto* caption = h.stack->findChild<QLabel*>(QStringLiteral("StackPanelCaption"));
+            QVERIFY(caption);
+            const QImage image = caption->grab().toImage();
+            QMap<QRgb, int> counts;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+            QRgb band = counts.firstKey();
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(band)) band = it.key();
+            QRgb text = band;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (test::Contrast(it.key(), band) > test::Contrast(text, band)) text = it.key();
+            QVERIFY2(QColor(band).lightness() < 128, qPrintable(QColor(band).name()));
+            QVERIFY2(test::Contrast(text, band) >= 4.5, qPrintable(QColor(text).name()));
+            test::SaveScreenshot(h.window, QStringLiteral("stack_panel_dark"));
+        }
+        QApplication::setPalette(before);
     }
 
     void gripPaintsThePictureAndTurnsHotOverItsButton() {

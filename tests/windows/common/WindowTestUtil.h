@@ -9,10 +9,26 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "windows/CEmptyListHint.h"
 
 namespace qv::test {
+
+// The contrast ratio of two colours as readability guidelines define it (1 to 21; 4.5 and more
+// is readable body text).
+inline double Contrast(QRgb a, QRgb b) {
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // Shows the window, lets it paint, and saves <build>/screenshots/<name>.png. Returns the path.
 inline QString SaveScreenshot(QWidget& window, const QString& name) {

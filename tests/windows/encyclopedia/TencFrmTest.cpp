@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -167,6 +169,52 @@ private slots:
         QCOMPARE(dungeons->childCount(), 2);
         QCOMPARE(dungeons->child(0)->text(0), QStringLiteral("Пещеры Забытого рудника"));
         QCOMPARE(dungeons->child(0)->childCount(), 3);
+    }
+
+    // Under a dark desktop palette (light text) the cream topic list still shows dark text: the
+    // painted rows are checked, not only the colours asked for.
+    void topicTreeReadableUnderADarkPalette() {
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, Qt::white);
+        dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        QApplication::setPalette(dark);
+        {
+            TencFrm w(*settings_, *data_, frame_);
+            w.resize(760, 520);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::qWait(100);
+            w.Tree()->clearSelection();
+            w.Tree()->setCurrentItem(nullptr);
+            QTreeWidgetItem* row = Node(w, 0);
+            const QRect rect = w.Tree()->visualItemRect(row);
+            QVERIFY(!rect.isEmpty());
+            const QImage shot = w.Tree()->viewport()->grab(rect).toImage();
+            // The background is the most common colour of the row, the text its farthest one.
+            QMap<QRgb, int> counts;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y)];
+            QRgb background = counts.firstKey();
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(background)) background = it.key();
+            QRgb text = background;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (qv::test::Contrast(it.key(), background) > qv::test::Contrast(text, background)) text = it.key();
+            QVERIFY2(QColor(background).lightness() > 200, qPrintable(QColor(background).name()));
+            QVERIFY2(qv::test::Contrast(text, background) >= 4.5,
+                     qPrintable(QStringLiteral("text %1 on %2: %3").arg(QColor(text).name(), QColor(background).name())
+                                    .arg(qv::test::Contrast(text, background))));
+            qv::test::SaveScreenshot(w, QStringLiteral("encyclopedia_dark"));
+        }
+        QApplication::setPalette(light);
     }
 
     void nodesChooseTheirPages_data() {
