@@ -189,13 +189,21 @@ private slots:
         QVERIFY(program.Start());
         QVERIFY2(e2e::WaitFirstPage(*program.MainWindow()->MainBrowser()), "the start page did not load");
         const QByteArray diaryBefore = ReadAll(diaryFile);
+        // Battles are reported by the game's pages; the start page may only log in.
+        TWBrowser& browser = *program.MainWindow()->MainBrowser();
+        browser.Navigate(QStringLiteral("http://capitalcity.arenagame.com/inf.pl?login=Fighter"));
+        QVERIFY(QTest::qWaitFor([&] {
+            return browser.Page()->url().host() == QStringLiteral("capitalcity.arenagame.com") &&
+                   e2e::Eval(browser.Page(), QStringLiteral("typeof external.UpdateBattle"), 5000).toString() ==
+                       QStringLiteral("function");
+        }, e2e::kPageWait));
 
         // A page records a burst of battles, each one ended: every call is in the journal when
         // it returns, and the diary file is not rewritten.
         const QString burst = QStringLiteral(
             "for(var i=0;i<60;i++){external.UpdateBattle('Fighter',''+(1600000000+i*600)+'.5','10','0','7','-');"
             "external.UpdateBattle('Fighter','','','','','no');}'done'");
-        QCOMPARE(e2e::Eval(program.MainWindow()->MainBrowser()->Page(), burst, 30000).toString(), QStringLiteral("done"));
+        QCOMPARE(e2e::Eval(browser.Page(), burst, 30000).toString(), QStringLiteral("done"));
         const auto journal = CDiaryJournal::Read((diaryFile + CBattleDiary::kJournalSuffix).toStdString());
         QCOMPARE(static_cast<int>(journal.size()), 120);
         QCOMPARE(ReadAll(diaryFile), diaryBefore);

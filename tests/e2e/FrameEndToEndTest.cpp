@@ -101,6 +101,8 @@ private slots:
     }
 
     void closeHidesToTheTrayAndTheTrayMenuEnds() {
+        // A desktop with a tray (the test's X server has none: there the window is minimised).
+        TMyTrayIcon::OverrideAvailability(true);
         QVERIFY(!Main()->close());
         QVERIFY(!closed_);
         QVERIFY(QTest::qWaitFor([&] { return !Main()->isVisible(); }, 5000));

@@ -308,13 +308,12 @@ private slots:
         const auto restore = qScopeGuard([&browser, handler] { browser.OnDocumentComplete = handler; });
         // A page of another origin whose address holds a game address after its own, which
         // calls itself "main1" and its frame "head1".
-        QUrl hostile = QUrl::fromLocalFile(HostileFolder() + QStringLiteral("/frame-report.html"));
-        hostile.setQuery(QStringLiteral("http://capitalcity.arenagame.com/battle.pl"));
-        browser.Navigate(hostile.toString());
+        browser.Navigate(QStringLiteral("http://%1/frame-report.html#http://capitalcity.arenagame.com/battle.pl")
+                             .arg(QLatin1String(kHostile)));
         QVERIFY(QTest::qWaitFor([&] { return MainPage()->title() == QStringLiteral("reported"); }, kPageWait));
         // Both frames did report (the client heard them and decided).
-        QCOMPARE(reported->filter(QStringLiteral("frame-report.html?http://capitalcity")).size(), 1);
-        QCOMPARE(reported->filter(QStringLiteral("tick.html?http://evilcity")).size(), 1);
+        QCOMPARE(reported->filter(QStringLiteral("frame-report.html#http://capitalcity")).size(), 1);
+        QCOMPARE(reported->filter(QStringLiteral("tick.html#http://evilcity")).size(), 1);
         QCOMPARE(settings.mainFrameName, std::string("before"));
         QCOMPARE(settings.cityName, std::string("before"));
         QCOMPARE(settings.inBattle, 0);
