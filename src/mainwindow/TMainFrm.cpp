@@ -283,20 +283,17 @@ void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    // A window manager may map the window at its normal size whatever state was asked before
-    // it existed, and on Wayland a maximised state asked for before the first show never
-    // reaches the compositor when the native window was made earlier (the engine's views make
-    // it): the toolkit believes the window maximised, the compositor's first answer says it is
-    // not. Asked for again once the window is on screen.
+    // A maximised state asked for before the first show is lost when the native window was
+    // made earlier (the engine's views make it): the toolkit believes the window maximised,
+    // while the window manager (X11) or the compositor (Wayland) maps it at its normal size.
+    // Asked for again, as a change the desktop hears, once the window is on screen.
     if (settings_.open == 1) {
-        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-        if (wayland || !isMaximized())
-            QTimer::singleShot(0, this, [this, wayland] {
-                if (!isVisible() || isMinimized()) return;
-                const Qt::WindowStates states = windowState();
-                if (wayland) setWindowState(states & ~Qt::WindowMaximized);
-                setWindowState(states | Qt::WindowMaximized);
-            });
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || isMinimized()) return;
+            const Qt::WindowStates states = windowState();
+            setWindowState(states & ~Qt::WindowMaximized);
+            setWindowState(states | Qt::WindowMaximized);
+        });
     }
     bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
     startUpTimer_->start();
