@@ -175,16 +175,7 @@ private slots:
     // painted rows are checked, not only the colours asked for.
     void topicTreeReadableUnderADarkPalette() {
         const QPalette light = QApplication::palette();
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-        dark.setColor(QPalette::WindowText, Qt::white);
-        dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-        dark.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-        dark.setColor(QPalette::ButtonText, Qt::white);
-        dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-        dark.setColor(QPalette::HighlightedText, Qt::white);
+        const QPalette dark = qv::test::DarkPalette();
         QApplication::setPalette(dark);
         {
             TencFrm w(*settings_, *data_, frame_);
