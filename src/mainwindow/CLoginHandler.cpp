@@ -27,6 +27,8 @@
 #include "windows/IFrame.h"
 #include "windows/WindowRegistry.h"
 
+#include <QTimer>
+
 namespace qv {
 
 namespace {
@@ -131,7 +133,19 @@ void CLoginHandler::FillLoginForm(TWBrowser& browser) {
     // One fill at a time while the tab's frames complete and the answer is out; an answer
     // from a document that went away before the script ran never comes, so the wait is short.
     // (The script itself fills a document once at most.)
-    if (fillInFlight_.isValid() && !fillInFlight_.hasExpired(2000)) return;
+    constexpr int kAnswerWait = 2000;
+    if (fillInFlight_.isValid() && !fillInFlight_.hasExpired(kAnswerWait)) {
+        const bool timerSet = !refill_.isNull();
+        refill_ = &browser;
+        if (!timerSet) {
+            std::weak_ptr<bool> alive = alive_;
+            QTimer::singleShot(kAnswerWait - static_cast<int>(fillInFlight_.elapsed()) + 50, [this, alive] {
+                if (!alive.expired()) FillDeferred();
+            });
+        }
+        return;
+    }
+    refill_.clear();
     const pugi::xml_node account = ChosenAccount();
     const std::string login = account.attribute("login").value();
     const std::string password = account.attribute("password").value();
@@ -144,7 +158,15 @@ void CLoginHandler::FillLoginForm(TWBrowser& browser) {
                         fillInFlight_.invalidate();
                         // A foreign page leaves the login waiting for the game's page.
                         if (outcome != CLoginFill::Outcome::Foreign && loginState_ >= 1) loginState_ = 0;
+                        FillDeferred();
                     });
+}
+
+void CLoginHandler::FillDeferred() {
+    TWBrowser* waiting = refill_.data();
+    if (!waiting) return;
+    refill_.clear();
+    if (loginState_ >= 1) FillLoginForm(*waiting);
 }
 
 void CLoginHandler::CharacterEntered(std::string name) {

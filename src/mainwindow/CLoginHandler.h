@@ -4,6 +4,7 @@
 // game's login form filled when it has loaded), and what follows when a character has entered.
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -53,6 +54,10 @@ private:
     int selectedAccount_ = 0;
     int loginState_ = 0;
     QElapsedTimer fillInFlight_;  // started while a fill's answer is out
+    // A page that completed while a fill's answer was out: filled once that answer is in (or
+    // has timed out), else a game page that loads just after a foreign one is never filled.
+    QPointer<TWBrowser> refill_;
+    void FillDeferred();
     // Answers that arrive after the frame has gone are dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
