@@ -42,6 +42,9 @@ int RunTestClass(const TestClassEntry& entry, int argc, char** argv) {
         std::_Exit(failed);
     }
     test.reset();
+    // As the program ends: the pages went with the test's windows, the profile goes before the
+    // application (the engine tears its threads down with the application).
+    CBrowserProfile::Shutdown();
     return failed;
 }
 

@@ -385,6 +385,12 @@ QString CTabBar::ButtonHint(int button) {
     }
 }
 
+QString CTabBar::ButtonName(int button) {
+    QString name = ButtonHint(button);
+    if (name.endsWith(QLatin1Char(')')) && !name.contains(QLatin1Char('('))) name.chop(1);
+    return name;
+}
+
 QRect CTabBar::ButtonRect(int button) const {
     // Read off the hit test, so that the place always agrees with what a click there does.
     int first = -1, last = -1;

@@ -81,6 +81,8 @@ public:
     // The strip's own painted buttons (CTabLayout::kScrollRight ... kTabList): their hints,
     // where they are now (empty while not shown) and a press as a click does it.
     static QString ButtonHint(int button);
+    // What a screen reader says for the button: its hint without the hint's unmatched ")".
+    static QString ButtonName(int button);
     QRect ButtonRect(int button) const;
     void PressButton(int button);
 

@@ -21,7 +21,7 @@ QAccessibleInterface* CTabStripItemAccessible::parent() const {
 
 QString CTabStripItemAccessible::text(QAccessible::Text t) const {
     if (!isValid() || t != QAccessible::Name) return {};
-    return IsTab() ? bar_->Caption(key_) : CTabBar::ButtonHint(key_);
+    return IsTab() ? bar_->Caption(key_) : CTabBar::ButtonName(key_);
 }
 
 QRect CTabStripItemAccessible::rect() const {

@@ -41,7 +41,7 @@ class TabStripAccessibilityTest : public QObject {
     }
     QAccessibleInterface* Button(int hit) {
         QAccessibleInterface* b = Child(hit == CTabLayout::kTabList ? QAccessible::ButtonMenu : QAccessible::Button,
-                                        CTabBar::ButtonHint(hit));
+                                        CTabBar::ButtonName(hit));
         return b;
     }
 
@@ -84,8 +84,8 @@ private slots:
             int hit;
             const char* name;
             bool shown;
-        } buttons[] = {{CTabLayout::kScrollLeft, "Сдвинуть влево)", false},
-                       {CTabLayout::kScrollRight, "Сдвинуть вправо)", false},
+        } buttons[] = {{CTabLayout::kScrollLeft, "Сдвинуть влево", false},
+                       {CTabLayout::kScrollRight, "Сдвинуть вправо", false},
                        {CTabLayout::kNewTab, "Добавить пустую вкладку", true},
                        {CTabLayout::kTabList, "Список вкладок", false}};
         for (const auto& b : buttons) {

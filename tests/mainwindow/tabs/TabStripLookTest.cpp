@@ -173,6 +173,6 @@ private slots:
 
 }  // namespace qv
 
-QV_TEST_CLASS_WITHOUT_TEARDOWN(qv::TabStripLookTest)
+QV_TEST_CLASS(qv::TabStripLookTest)
 
 #include "TabStripLookTest.moc"
