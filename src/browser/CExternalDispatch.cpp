@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 
 #include "browser/CDispObject.h"
 #include "browser/COriginRules.h"
 #include "browser/IExternalHost.h"
 #include "browser/TShortInfo.h"
+#include "core/Log.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
@@ -31,97 +33,99 @@ constexpr unsigned kOrder = CExternalDispatch::kOrder;
 constexpr unsigned kPages = kClient | kGame;
 
 const std::vector<CExternalDispatch::Method> kMethods = {
-    {"ShowSmiles", 10339, "", false, R::None, M::Handler, kPages},
-    {"ShowSmilesF", 10340, "O", false, R::None, M::Handler, kPages},
-    {"SetAutoAttacks", 10341, "II", true, R::None, M::Handler, kPages},
-    {"AddToIgnore", 10343, "T", false, R::None, M::Handler, kPages},
-    {"AddToContact", 10344, "T", false, R::None, M::Handler, kPages},
-    {"UpdateOnline", 10345, "T", false, R::None, M::Handler, kPages},
-    {"OnPrivate", 10346, "T", false, R::None, M::Handler, kPages},
-    {"OnTo", 10347, "T", false, R::None, M::Handler, kPages},
-    {"UpdateChatID", 10348, "I", false, R::None, M::Handler, kPages},
-    {"getDodirozClientEnv", 10350, "T", false, R::Text, M::Host, kPages},
-    {"getDSCharInfo", 10351, "T", false, R::Text, M::Host, kPages},
-    {"getCharInfo", 10352, "T", false, R::Text, M::Host, kPages},
-    {"SetDungeonPoint", 10353, "", false, R::None, M::Nothing, kPages},
-    {"DangeonSetFloor", 10354, "", false, R::None, M::Nothing, kPages},
-    {"DangeonGetItem", 10355, "", false, R::None, M::Nothing, kPages},
-    {"QVShowDMap", 10356, "NN", false, R::Text, M::Host, kPages},
-    {"MainFrameName", 10371, "", false, R::Text, M::Host, kPages},
-    {"OnlineFrameName", 10372, "", false, R::Text, M::Host, kPages},
-    {"RegisterOnDocumentComplete", 10373, "T", false, R::None, M::Handler, kPages},
-    {"UnregisterOnDocumentComplete", 10374, "T", false, R::None, M::Handler, kPages},
-    {"CheckPluginButton", 10375, "FI", false, R::None, M::Handler, kPages},
-    {"ChangeMainLocation", 10376, "TA", false, R::None, M::Handler, kPages},
-    {"AddEvent", 10377, "TF", false, R::None, M::Handler, kPages},
-    {"SendChatMessage", 10378, "T", false, R::None, M::Handler, kPages},
-    {"InBattle", 10379, "", false, R::Int, M::Host, kPages},
-    {"inBattle", 10379, "", false, R::Int, M::Host, kPages},
-    {"LoggedAs", 10380, "", false, R::Text, M::Host, kPages},
-    {"BRBStatus", 10381, "", false, R::None, M::Nothing, kPages},
-    {"OnlineLoginCount", 10382, "", false, R::Int, M::Host, kPages},
-    {"GetOnlineLogin", 10383, "I", false, R::Object, M::Host, kPages},
-    {"LoadPluginXML", 10384, "T", false, R::Object, M::Handler, kPages},
-    {"SavePluginXML", 10385, "TO", false, R::None, M::Handler, kPages},
-    {"GetShortInfo", 10386, "TT", false, R::None, M::Handler, kPages},
-    {"LoginInfo", 10387, "", false, R::Object, M::Host, kPages},
-    {"ChatParse", 10390, "TA", false, R::Text, M::HandlerText, kPages},
-    {"ShowMenuEx", 10391, "OA", false, R::None, M::Handler, kPages},
-    {"UpdateHP", 10392, "NNNN", true, R::None, M::Handler, kPages},
-    {"UpdateMana", 10393, "NNNN", true, R::None, M::Handler, kPages},
-    {"MakeLogin", 10394, "I", false, R::None, M::Handler, kStartPage},
-    {"GetQVIndexContent", 10395, "", false, R::None, M::Handler, kStartPage},
-    {"AddToChatBuffer", 10397, "T", false, R::None, M::Handler, kPages},
-    {"QVMoveAllow", 10398, "", false, R::None, M::Handler, kPages},
-    {"QVFillZaver", 10500, "", false, R::None, M::Handler, kPages},
-    {"QVInfScript", 10501, "T", false, R::Text, M::HandlerText, kPages},
-    {"QVGetEncItemContent", 10502, "T", false, R::Text, M::HandlerText, kPages},
-    {"QVGetEncItemTitle", 10503, "T", false, R::Text, M::HandlerText, kPages},
-    {"QVGetActiveContent", 10504, "", false, R::Text, M::HandlerText, kPages},
-    {"QVFindRunes", 10505, "", false, R::None, M::Handler, kPages},
-    {"SaveUserSettings", 10506, "TTA", false, R::None, M::Host, kPages},
-    {"LoadUserSettings", 10507, "TT", false, R::Text, M::Host, kPages},
-    {"UpdateBattle", 10600, "TTTTTT", true, R::None, M::Handler, kPages},
-    {"UpdateSd4", 10601, "T", false, R::None, M::Handler, kPages},
-    {"FindMults", 10602, "O", false, R::None, M::Host, kPages},
-    {"BkLoadComplete", 10603, "T", false, R::None, M::Handler, kPages},
-    {"GetClanChatList", 10604, "", false, R::None, M::Nothing, kPages},
-    {"getPluginsConfig", 10605, "", false, R::Text, M::Host, kPages},
-    {"UpdateUserInfo", 10606, "T", false, R::None, M::Handler, kClient},
-    {"BattlesAnalyze", 10607, "TIFI", true, R::None, M::Handler, kClient | kOrder},
-    {"BattlesStopAnalyze", 10608, "", false, R::None, M::Handler, kClient | kOrder},
-    {"BattleAnalyzerSetLogin", 10609, "T", true, R::None, M::Handler, kClient | kGame | kOrder},
-    {"QVReloadUsers", 10700, "", false, R::None, M::Handler, kClient},
+    {"ShowSmiles", 10339, false, R::None, M::Handler, kPages},
+    {"ShowSmilesF", 10340, false, R::None, M::Handler, kPages},
+    {"SetAutoAttacks", 10341, true, R::None, M::Handler, kPages},
+    {"AddToIgnore", 10343, false, R::None, M::Handler, kPages},
+    {"AddToContact", 10344, false, R::None, M::Handler, kPages},
+    {"UpdateOnline", 10345, false, R::None, M::Handler, kPages},
+    {"OnPrivate", 10346, false, R::None, M::Handler, kPages},
+    {"OnTo", 10347, false, R::None, M::Handler, kPages},
+    {"UpdateChatID", 10348, false, R::None, M::Handler, kPages},
+    {"getDodirozClientEnv", 10350, false, R::Text, M::Host, kPages},
+    {"getDSCharInfo", 10351, false, R::Text, M::Host, kPages},
+    {"getCharInfo", 10352, false, R::Text, M::Host, kPages},
+    {"SetDungeonPoint", 10353, false, R::None, M::Nothing, kPages},
+    {"DangeonSetFloor", 10354, false, R::None, M::Nothing, kPages},
+    {"DangeonGetItem", 10355, false, R::None, M::Nothing, kPages},
+    {"QVShowDMap", 10356, false, R::Text, M::Host, kPages},
+    {"MainFrameName", 10371, false, R::Text, M::Host, kPages},
+    {"OnlineFrameName", 10372, false, R::Text, M::Host, kPages},
+    {"RegisterOnDocumentComplete", 10373, false, R::None, M::Handler, kPages},
+    {"UnregisterOnDocumentComplete", 10374, false, R::None, M::Handler, kPages},
+    {"CheckPluginButton", 10375, false, R::None, M::Handler, kPages},
+    {"ChangeMainLocation", 10376, false, R::None, M::Handler, kPages},
+    {"AddEvent", 10377, false, R::None, M::Handler, kPages},
+    {"SendChatMessage", 10378, false, R::None, M::Handler, kPages},
+    {"InBattle", 10379, false, R::Int, M::Host, kPages},
+    {"inBattle", 10379, false, R::Int, M::Host, kPages},
+    {"LoggedAs", 10380, false, R::Text, M::Host, kPages},
+    {"BRBStatus", 10381, false, R::None, M::Nothing, kPages},
+    {"OnlineLoginCount", 10382, false, R::Int, M::Host, kPages},
+    {"GetOnlineLogin", 10383, false, R::Object, M::Host, kPages},
+    {"LoadPluginXML", 10384, false, R::Object, M::Handler, kPages},
+    {"SavePluginXML", 10385, false, R::None, M::Handler, kPages},
+    {"GetShortInfo", 10386, false, R::None, M::Handler, kPages},
+    {"LoginInfo", 10387, false, R::Object, M::Host, kPages},
+    {"ChatParse", 10390, false, R::Text, M::HandlerText, kPages},
+    {"ShowMenuEx", 10391, false, R::None, M::Handler, kPages},
+    {"UpdateHP", 10392, true, R::None, M::Handler, kPages},
+    {"UpdateMana", 10393, true, R::None, M::Handler, kPages},
+    {"MakeLogin", 10394, false, R::None, M::Handler, kStartPage},
+    {"GetQVIndexContent", 10395, false, R::None, M::Handler, kStartPage},
+    {"AddToChatBuffer", 10397, false, R::None, M::Handler, kPages},
+    {"QVMoveAllow", 10398, false, R::None, M::Handler, kPages},
+    {"QVFillZaver", 10500, false, R::None, M::Handler, kPages},
+    {"QVInfScript", 10501, false, R::Text, M::HandlerText, kPages},
+    {"QVGetEncItemContent", 10502, false, R::Text, M::HandlerText, kPages},
+    {"QVGetEncItemTitle", 10503, false, R::Text, M::HandlerText, kPages},
+    {"QVGetActiveContent", 10504, false, R::Text, M::HandlerText, kPages},
+    {"QVFindRunes", 10505, false, R::None, M::Handler, kPages},
+    {"SaveUserSettings", 10506, false, R::None, M::Host, kPages},
+    {"LoadUserSettings", 10507, false, R::Text, M::Host, kPages},
+    {"UpdateBattle", 10600, true, R::None, M::Handler, kPages},
+    {"UpdateSd4", 10601, false, R::None, M::Handler, kPages},
+    {"FindMults", 10602, false, R::None, M::Host, kPages},
+    {"BkLoadComplete", 10603, false, R::None, M::Handler, kPages},
+    {"GetClanChatList", 10604, false, R::None, M::Nothing, kPages},
+    {"getPluginsConfig", 10605, false, R::Text, M::Host, kPages},
+    {"UpdateUserInfo", 10606, false, R::None, M::Handler, kClient},
+    {"BattlesAnalyze", 10607, true, R::None, M::Handler, kClient | kOrder},
+    {"BattlesStopAnalyze", 10608, false, R::None, M::Handler, kClient | kOrder},
+    {"BattleAnalyzerSetLogin", 10609, true, R::None, M::Handler, kClient | kGame | kOrder},
+    {"QVReloadUsers", 10700, false, R::None, M::Handler, kClient},
 };
 
 bool ShortInfoReadyFlag = false;
 
-// The integral value of a number argument, or nothing.
-bool AsInt(const ExtValue& v, int& out) {
-    if (v.type == ExtValue::Type::Int) {
-        out = v.integer;
-        return true;
-    }
-    if (v.type == ExtValue::Type::Double && std::isfinite(v.number) &&
-        v.number == std::floor(v.number) && std::fabs(v.number) <= 2147483647.0) {
-        out = static_cast<int>(v.number);
-        return true;
-    }
-    return false;
-}
-
-// A variant type code of the argument, as the chat handler receives it.
-int TypeCode(const ExtValue& v) {
-    switch (v.type) {
-        case ExtValue::Type::Undefined: return 0;
-        case ExtValue::Type::Null: return 1;
-        case ExtValue::Type::Int: return 3;
-        case ExtValue::Type::Double: return 5;
-        case ExtValue::Type::String: return 8;
-        case ExtValue::Type::Object: return 9;
-        case ExtValue::Type::Bool: return 11;
-    }
-    return 0;
+// The arguments of the answers given here (host methods and text methods without a handler),
+// converted as a handler's parameters of these types would be.
+const std::map<int, CPageCallBinder::Bound>& AnswerArgs() {
+    using B = CPageCallBinder;
+    using Text = std::string;
+    static const std::map<int, B::Bound> args = {
+        {10350, B::Normalize<Text>()},                       // getDodirozClientEnv(key)
+        {10351, B::Normalize<Text>()},                       // getDSCharInfo(name)
+        {10352, B::Normalize<Text>()},                       // getCharInfo(name)
+        {10356, B::Normalize<OrMinusOne<double>, double>()}, // QVShowDMap(dungeon, floor)
+        {10371, B::Normalize<>()},                           // MainFrameName()
+        {10372, B::Normalize<>()},                           // OnlineFrameName()
+        {10379, B::Normalize<>()},                           // InBattle()
+        {10380, B::Normalize<>()},                           // LoggedAs()
+        {10382, B::Normalize<>()},                           // OnlineLoginCount()
+        {10383, B::Normalize<int>()},                        // GetOnlineLogin(index)
+        {10387, B::Normalize<>()},                           // LoginInfo()
+        {10390, B::Normalize<Text, ArgTypeCode>()},          // ChatParse(line, kind)
+        {10501, B::Normalize<Text>()},                       // QVInfScript(text)
+        {10502, B::Normalize<Text>()},                       // QVGetEncItemContent(name)
+        {10503, B::Normalize<Text>()},                       // QVGetEncItemTitle(name)
+        {10504, B::Normalize<>()},                           // QVGetActiveContent()
+        {10506, B::Normalize<Text, Text, ExtValue>()},       // SaveUserSettings(section, key, value)
+        {10507, B::Normalize<Text, Text>()},                 // LoadUserSettings(section, key)
+        {10602, B::Normalize<ExtObject>()},                  // FindMults(names)
+        {10605, B::Normalize<>()},                           // getPluginsConfig()
+    };
+    return args;
 }
 
 std::string ShortestDecimal(double d) {
@@ -152,13 +156,44 @@ const CExternalDispatch::Method* CExternalDispatch::Find(const std::string& name
     return nullptr;
 }
 
+bool CExternalDispatch::Attach(const std::string& name, CPageCallBinder::Answer answer,
+                               CPageCallBinder::Bound bound) {
+    using A = CPageCallBinder::Answer;
+    const Method* m = Find(name);
+    if (!m) {
+        LogError(LogCategory::Browser, "page call " + name + " bound, but there is no such call");
+        return false;
+    }
+    const A wanted = m->result == Result::Text ? A::Text : m->result == Result::Int ? A::Int
+                   : m->result == Result::None ? A::None : A::Any;
+    if (answer != wanted && answer != A::Any) {
+        LogError(LogCategory::Browser, "page call " + name + " bound to a handler of another answer");
+        return false;
+    }
+    handlers_[m->dispid] = std::move(bound);
+    return true;
+}
+
+void CExternalDispatch::Unbind(const std::string& name) {
+    if (const Method* m = Find(name)) handlers_.erase(m->dispid);
+}
+
 void CExternalDispatch::SetHandler(const std::string& name, ExtHandler handler) {
     const Method* m = Find(name);
     if (!m) return;
-    if (handler)
-        handlers_[m->dispid] = std::move(handler);
-    else
+    if (!handler) {
         handlers_.erase(m->dispid);
+        return;
+    }
+    const bool text = m->mode == Mode::HandlerText;
+    handlers_[m->dispid] = [handler = std::move(handler), text](const std::vector<ExtValue>& args, bool,
+                                                                 ExtCall& call) {
+        call.args = args;
+        if (text) call.text = !args.empty() && args[0].type == ExtValue::Type::String ? args[0].text : std::string();
+        handler(call);
+        if (text) call.result = ExtResult::Text(call.text);
+        return true;
+    };
 }
 
 bool CExternalDispatch::HasHandler(int dispid) const { return handlers_.count(dispid) != 0; }
@@ -196,74 +231,6 @@ std::vector<std::string> CExternalDispatch::NamesFor(Caller caller) {
     return names;
 }
 
-bool CExternalDispatch::ConvertArgs(const Method& m, const std::vector<ExtValue>& raw,
-                                    std::vector<ExtValue>& out) const {
-    const size_t need = std::char_traits<char>::length(m.args);
-    if (raw.size() < need) return false;
-    if (m.exact && raw.size() != need) return false;
-    const bool lenientInts = m.dispid == 10341;  // SetAutoAttacks: a non-integer gives -1
-    out.clear();
-    for (size_t i = 0; i < need; ++i) {
-        const ExtValue& v = raw[i];
-        const bool first = i == 0;
-        int n = 0;
-        switch (m.args[i]) {
-            case 'T':
-                if (v.type == ExtValue::Type::String)
-                    out.push_back(v);
-                else if (first)
-                    return false;
-                else
-                    out.push_back(ExtValue::Str(v.type == ExtValue::Type::Undefined ||
-                                                        v.type == ExtValue::Type::Null ||
-                                                        v.type == ExtValue::Type::Object
-                                                    ? std::string()
-                                                    : v.text));
-                break;
-            case 'I':
-                if (AsInt(v, n))
-                    out.push_back(ExtValue::Int(n));
-                else if (first && !lenientInts)
-                    return false;
-                else
-                    out.push_back(ExtValue::Int(-1));
-                break;
-            case 'N':
-                if (v.IsNumber())
-                    out.push_back(v);
-                else if (first && m.dispid != 10356)  // QVShowDMap counts a non-number as -1
-                    return false;
-                else
-                    out.push_back(ExtValue::Int(-1));
-                break;
-            case 'F':
-                if (v.type == ExtValue::Type::Bool)
-                    out.push_back(ExtValue::Int(v.flag ? -1 : 0));
-                else if (AsInt(v, n))
-                    out.push_back(ExtValue::Int(n));
-                else if (first)
-                    return false;
-                else
-                    out.push_back(ExtValue::Int(0));
-                break;
-            case 'O':
-                if (v.type == ExtValue::Type::Object)
-                    out.push_back(v);
-                else if (first)
-                    return false;
-                else
-                    out.push_back(ExtValue{});
-                break;
-            default:  // 'A'
-                out.push_back(v);
-                break;
-        }
-    }
-    // Extra arguments go along unconverted.
-    for (size_t i = need; i < raw.size(); ++i) out.push_back(raw[i]);
-    return true;
-}
-
 bool CExternalDispatch::InvokeFrom(const std::string& callerAddress, const Trust& trust,
                                    const std::string& name, const std::vector<ExtValue>& args,
                                    ExtCall& call) {
@@ -280,32 +247,25 @@ bool CExternalDispatch::Invoke(const std::string& name, const std::vector<ExtVal
     call.name = m->name;
     call.result = ExtResult{};
     if (m->mode == Mode::Nothing) return true;
-    if (!ConvertArgs(*m, args, call.args)) return true;  // ignored: success, no value
-
-    if (m->mode == Mode::Host) {
-        // A handler attached to a host method answers it instead (the plug-ins' calls).
-        auto attached = handlers_.find(m->dispid);
-        if (attached != handlers_.end())
-            attached->second(call);
-        else
-            AnswerHost(*m, call);
-        return true;
-    }
+    // A bound handler answers (a call whose arguments it refuses is ignored: success, no
+    // value); on a host method it answers instead of the object (the plug-ins' calls).
+    const bool text = m->mode == Mode::HandlerText;
     auto h = handlers_.find(m->dispid);
-    if (m->dispid == 10390 && call.args.size() >= 2)  // ChatParse: the handler gets the type code
-        call.args[1] = ExtValue::Int(TypeCode(args[1]));
-    if (m->dispid == 10608) call.args = {ExtValue::Str(std::string())};
-    if (m->mode == Mode::HandlerText) {
-        call.text = call.args.empty() ? std::string() : call.args[0].text;
-        if (h != handlers_.end()) h->second(call);
-        call.result = ExtResult::Text(call.text);
+    if (h != handlers_.end()) {
+        if (h->second(args, m->exact, call) && text) call.text = call.result.text;
         return true;
     }
-    if (h != handlers_.end()) {
-        h->second(call);
-    } else if (m->dispid == 10500 && host_) {  // QVFillZaver without a handler
-        call.scriptToRun = host_->CityLogSnippet();
+    if (m->mode == Mode::Handler) {
+        if (m->dispid == 10500 && host_) call.scriptToRun = host_->CityLogSnippet();  // QVFillZaver
+        return true;
     }
+    auto given = AnswerArgs().find(m->dispid);
+    if (given == AnswerArgs().end() || !given->second(args, m->exact, call)) return true;
+    if (text) {
+        call.text = call.args.empty() ? std::string() : call.args[0].text;
+        call.result = ExtResult::Text(call.text);
+    } else
+        AnswerHost(*m, call);
     return true;
 }
 

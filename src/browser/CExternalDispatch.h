@@ -1,16 +1,18 @@
 #pragma once
 // The `external` object of one browser without the browser engine: the method table, the
-// dispatch rules (case-sensitive names, too few arguments ignored, a first argument of the
-// wrong type does nothing), the kinds of calling page each method answers, the getters answered
-// here and the handlers that the owning window attaches per method.
+// dispatch rules (case-sensitive names; a call whose arguments its handler refuses does
+// nothing, see CPageCallBinder), the kinds of calling page each method answers, the getters
+// answered here and the handlers that the owning window binds per method.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "browser/CPageCallBinder.h"
 #include "browser/ExternalTypes.h"
 
 namespace qv {
@@ -24,8 +26,8 @@ class CExternalDispatch {
 public:
     enum class Result { None, Text, Int, Object };
     enum class Mode {
-        Handler,      // the attached handler does everything (nothing without one)
-        HandlerText,  // result = argument 1 after the handler had a chance to change it
+        Handler,      // the bound handler does everything (nothing without one)
+        HandlerText,  // text: the handler's answer; without one, argument 1 comes back
         Host,         // answered by the object itself
         Nothing,      // accepted and ignored
     };
@@ -42,9 +44,9 @@ public:
     struct Method {
         const char* name;
         int dispid;
-        // One letter per argument: T text, I int, N number, O object, F int or flag, A any.
-        const char* args;
-        bool exact;  // exactly that many arguments
+        // No more arguments than the handler takes (the argument kinds are the handler's
+        // parameter types, see CPageCallBinder).
+        bool exact;
         Result result;
         Mode mode;
         unsigned callers;  // Caller bits
@@ -63,8 +65,22 @@ public:
     // Case-sensitive lookup; nullptr for an unknown name.
     static const Method* Find(const std::string& name);
 
-    // Attaches (or, with an empty function, removes) the handler of a method; every name that
-    // shares the method's identifier shares the handler. Unknown names are ignored.
+    // Binds a typed handler to a method: its parameter types convert the page's arguments, its
+    // return type is the answer (CPageCallBinder). Every name that shares the method's
+    // identifier shares the handler. False (and nothing bound) for an unknown name or a return
+    // type that is not the method's result kind.
+    template <class F>
+    bool Bind(const std::string& name, F handler) {
+        return Attach(name, CPageCallBinder::AnswerOf<F>(), CPageCallBinder::Bind(std::move(handler)));
+    }
+    template <class C, class R, class... A>
+    bool Bind(const std::string& name, R (C::*method)(A...), C* object) {
+        return Bind(name, [method, object](A... a) -> R { return (object->*method)(std::forward<A>(a)...); });
+    }
+    void Unbind(const std::string& name);
+    // A handler that checks the call as the page made it (the arguments unconverted; for a
+    // text method call.text holds a first string argument and is the answer). An empty
+    // function removes the handler.
     void SetHandler(const std::string& name, ExtHandler handler);
     bool HasHandler(int dispid) const;
     void SetHost(IExternalHost* host) { host_ = host; }
@@ -100,11 +116,11 @@ public:
     static bool ShortInfoReady();
 
 private:
-    bool ConvertArgs(const Method& m, const std::vector<ExtValue>& raw, std::vector<ExtValue>& out) const;
+    bool Attach(const std::string& name, CPageCallBinder::Answer answer, CPageCallBinder::Bound bound);
     void AnswerHost(const Method& m, ExtCall& call);
 
     IExternalHost* host_ = nullptr;
-    std::map<int, ExtHandler> handlers_;
+    std::map<int, CPageCallBinder::Bound> handlers_;
 };
 
 }  // namespace qv

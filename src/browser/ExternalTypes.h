@@ -54,14 +54,14 @@ struct ExtResult {
     static ExtResult XmlDocument(std::string xml) { ExtResult r; r.kind = Kind::Xml; r.text = std::move(xml); return r; }
 };
 
-// One call as a handler sees it. Arguments are already converted by the method's rules:
-// text arguments hold cp1251 text, int arguments Int, number arguments Int or Double.
+// One call as the dispatch answers it. A typed handler receives its arguments converted
+// (CPageCallBinder); a handler of the whole call receives them as the page made them.
 struct ExtCall {
     int dispid = 0;
     std::string name;
     std::vector<ExtValue> args;
     // For methods whose result is "the text after the handler" (ChatParse, QVInfScript, ...):
-    // holds argument 1 on entry; the handler may change it.
+    // the answered text (a handler of the whole call finds argument 1 here and may change it).
     std::string text;
     ExtResult result;
     // Script the browser runs in its top window after the call (QVFillZaver without handler).

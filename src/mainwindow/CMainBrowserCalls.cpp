@@ -28,11 +28,6 @@ namespace qv {
 
 namespace {
 
-std::string Text(const ExtCall& c, size_t i) { return i < c.args.size() ? c.args[i].text : std::string(); }
-double Number(const ExtCall& c, size_t i) {
-    if (i >= c.args.size()) return 0;
-    return c.args[i].type == ExtValue::Type::Double ? c.args[i].number : c.args[i].integer;
-}
 int Rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
@@ -46,77 +41,62 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
     CExternalDispatch& ext = browser.External();
     CProgramObjects& objects = p_.objects;
     TMyRegistry& settings = p_.settings;
-    using Handler = std::function<void(ExtCall&)>;
-    const std::pair<const char*, Handler> calls[] = {
-        {"GetQVIndexContent", [this](ExtCall&) { p_.login.StartPageContent(); }},
-        {"MakeLogin", [this](ExtCall& c) { p_.login.LoginWithAccount(c.args[0].integer); }},
-        {"BkLoadComplete", [this](ExtCall& c) { p_.login.CharacterEntered(Text(c, 0)); }},
-        {"ChatParse", [&objects](ExtCall& c) { c.text = objects.Chat()->ChatParse(c.text); }},
-        {"SendChatMessage", [&objects](ExtCall& c) { objects.Chat()->SendChatMessage(Text(c, 0)); }},
-        {"AddEvent", [&objects](ExtCall& c) { objects.Chat()->AddEvent(Text(c, 0), c.args[1].integer); }},
-        {"AddToContact", [&objects](ExtCall& c) { objects.Chat()->AddToContact(Text(c, 0)); }},
-        {"AddToIgnore", [&objects](ExtCall& c) { objects.Chat()->AddToIgnore(Text(c, 0)); }},
-        {"OnPrivate", [this](ExtCall& c) { p_.frame.AddToPrivate(Text(c, 0)); }},
-        {"QVGetActiveContent", [&objects](ExtCall& c) { c.text = objects.Chat()->QVGetActiveContent(); }},
-        {"QVFindRunes", [this](ExtCall&) { p_.objects.Chat()->FindRunes(p_.objects.Online()->NamesList()); }},
-        {"AddToChatBuffer",
-         [](ExtCall& c) {
-             // The sent-messages window keeps the text (it is created hidden when needed).
-             if (Text(c, 0).empty()) return;
-             WindowArgs args{{"text", Text(c, 0)}};
-             Windows().Open("TBufFrm", args);
-         }},
-        {"ShowMenuEx",
-         [&objects](ExtCall& c) {
-             const ExtValue& e = c.args[0];
-             ChatMenuEvent event;
-             event.tagName = e.Field("tagName");
-             event.innerHtml = e.Field("innerHTML");
-             event.chatText = e.Field("chat");
-             event.screenX = std::atoi(e.Field("screenX").c_str());
-             event.screenY = std::atoi(e.Field("screenY").c_str());
-             objects.Chat()->ShowMenuEx(event);
-         }},
-        {"ChangeMainLocation", [this](ExtCall& c) { p_.frame.OpenAddress(Text(c, 0), 0); }},
-        {"UpdateOnline",
-         [this, &settings](ExtCall& c) {
-             if (Text(c, 0).empty()) return;
-             settings.locationText = Text(c, 0);
-             p_.status.Refresh();
-         }},
-        {"UpdateSd4",
-         [&settings](ExtCall& c) {
-             const std::string v = Text(c, 0);
-             if (!v.empty() && v != settings.sd4) settings.sd4 = v;
-         }},
-        {"UpdateHP",
-         [this, &settings](ExtCall& c) {
-             const double hp = Number(c, 0), maxHp = Number(c, 1);
-             settings.hp = Rounded(hp);
-             settings.hpMax = Rounded(maxHp);
-             settings.hpShown = std::min(hp, maxHp);
-             settings.hpArg3 = Rounded(Number(c, 2));
-             settings.hpArg4 = Rounded(Number(c, 3));
-             p_.status.UpdateCharacter();
-         }},
-        {"UpdateMana",
-         [this, &settings](ExtCall& c) {
-             settings.mana = Rounded(Number(c, 0));
-             settings.manaShown = Number(c, 0);
-             settings.manaArg3 = Rounded(Number(c, 2));
-             settings.manaArg4 = Rounded(Number(c, 3));
-             p_.status.UpdateCharacter();
-         }},
-        {"GetShortInfo", [this](ExtCall& c) { GetShortInfo(Text(c, 0), Text(c, 1)); }},
-        {"UpdateBattle",
-         [this](ExtCall& c) {
-             std::vector<std::string> t;
-             for (size_t i = 0; i < 6; ++i) t.push_back(Text(c, i));
-             UpdateBattle(std::move(t));
-         }},
-        {"SetAutoAttacks", [this](ExtCall& c) { SetAutoAttacks(c.args[0].integer, c.args[1].integer); }},
-    };
-    for (const auto& [name, handler] : calls) ext.SetHandler(name, handler);
+    using Text = const std::string&;
+    ext.Bind("GetQVIndexContent", [this] { p_.login.StartPageContent(); });
+    ext.Bind("MakeLogin", [this](int account) { p_.login.LoginWithAccount(account); });
+    ext.Bind("BkLoadComplete", [this](Text name) { p_.login.CharacterEntered(name); });
+    ext.Bind("ChatParse", [&objects](Text line, ArgTypeCode) { return objects.Chat()->ChatParse(line); });
+    ext.Bind("SendChatMessage", [&objects](Text text) { objects.Chat()->SendChatMessage(text); });
+    ext.Bind("AddEvent", [&objects](Text text, IntOrFlag flag) { objects.Chat()->AddEvent(text, flag.value); });
+    ext.Bind("AddToContact", [&objects](Text name) { objects.Chat()->AddToContact(name); });
+    ext.Bind("AddToIgnore", [&objects](Text name) { objects.Chat()->AddToIgnore(name); });
+    ext.Bind("OnPrivate", [this](Text name) { p_.frame.AddToPrivate(name); });
+    ext.Bind("QVGetActiveContent", [&objects] { return objects.Chat()->QVGetActiveContent(); });
+    ext.Bind("QVFindRunes", [this] { p_.objects.Chat()->FindRunes(p_.objects.Online()->NamesList()); });
+    ext.Bind("AddToChatBuffer", [](Text text) {
+        // The sent-messages window keeps the text (it is created hidden when needed).
+        if (text.empty()) return;
+        WindowArgs args{{"text", text}};
+        Windows().Open("TBufFrm", args);
+    });
+    ext.Bind("ShowMenuEx", [&objects](const ExtObject& e, const ExtValue& /*extra*/) {
+        ChatMenuEvent event;
+        event.tagName = e.Field("tagName");
+        event.innerHtml = e.Field("innerHTML");
+        event.chatText = e.Field("chat");
+        event.screenX = std::atoi(e.Field("screenX").c_str());
+        event.screenY = std::atoi(e.Field("screenY").c_str());
+        objects.Chat()->ShowMenuEx(event);
+    });
+    ext.Bind("ChangeMainLocation", [this](Text address, const ExtValue& /*target*/) { p_.frame.OpenAddress(address, 0); });
+    ext.Bind("UpdateOnline", [this, &settings](Text location) {
+        if (location.empty()) return;
+        settings.locationText = location;
+        p_.status.Refresh();
+    });
+    ext.Bind("UpdateSd4", [&settings](Text v) {
+        if (!v.empty() && v != settings.sd4) settings.sd4 = v;
+    });
+    ext.Bind("UpdateHP", [this, &settings](double hp, double maxHp, double arg3, double arg4) {
+        settings.hp = Rounded(hp);
+        settings.hpMax = Rounded(maxHp);
+        settings.hpShown = std::min(hp, maxHp);
+        settings.hpArg3 = Rounded(arg3);
+        settings.hpArg4 = Rounded(arg4);
+        p_.status.UpdateCharacter();
+    });
+    ext.Bind("UpdateMana", [this, &settings](double mana, double /*maxMana*/, double arg3, double arg4) {
+        settings.mana = Rounded(mana);
+        settings.manaShown = mana;
+        settings.manaArg3 = Rounded(arg3);
+        settings.manaArg4 = Rounded(arg4);
+        p_.status.UpdateCharacter();
+    });
+    ext.Bind("GetShortInfo", [this](Text login, Text function) { GetShortInfo(login, function); });
+    ext.Bind("UpdateBattle", [this](std::string a, std::string b, std::string c, std::string d, std::string e,
+                                    std::string f) { UpdateBattle({a, b, c, d, e, f}); });
+    // A count that is not a whole number is -1 (no zone), also the first.
+    ext.Bind("SetAutoAttacks", [this](OrMinusOne<int> attacks, int blocks) { SetAutoAttacks(attacks.value, blocks); });
     CPluginBridge::Attach(ext, settings);
     AttachBattleAnalyzerCalls(ext);
 }
@@ -124,7 +104,7 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
 void CMainBrowserCalls::AttachMain(TWBrowser& browser) {
     // The game's page says through QVMoveAllow when the character may move on; the navigator
     // follows its route on it.
-    browser.External().SetHandler("QVMoveAllow", [](ExtCall&) {
+    browser.External().Bind("QVMoveAllow", [] {
         if (!Windows().Existing("TnavFrm")) return;  // never opened: no route to follow
         WindowArgs args{{"move", "1"}};
         Windows().Open("TnavFrm", args);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include <pugixml.hpp>
 
 #include "browser/CDispObject.h"
@@ -52,6 +55,15 @@ TEST(ExternalDispatch, NamesAreCaseSensitiveAndShareIdentifiers) {
 }
 
 TEST(ExternalDispatch, ArgumentRules) {
+    // Each method bound as its handler takes it; the table says which want exactly as many.
+    using Bind = std::function<void(CExternalDispatch&, bool&)>;
+    const std::map<std::string, Bind> handlers = {
+        {"AddToContact", [](CExternalDispatch& e, bool& c) { e.Bind("AddToContact", [&c](const std::string&) { c = true; }); }},
+        {"MakeLogin", [](CExternalDispatch& e, bool& c) { e.Bind("MakeLogin", [&c](int) { c = true; }); }},
+        {"UpdateHP", [](CExternalDispatch& e, bool& c) { e.Bind("UpdateHP", [&c](double, double, double, double) { c = true; }); }},
+        {"ShowMenuEx", [](CExternalDispatch& e, bool& c) { e.Bind("ShowMenuEx", [&c](const ExtObject&, const ExtValue&) { c = true; }); }},
+        {"AddEvent", [](CExternalDispatch& e, bool& c) { e.Bind("AddEvent", [&c](const std::string&, IntOrFlag) { c = true; }); }},
+    };
     struct Case {
         const char* what;
         const char* method;
@@ -76,7 +88,7 @@ TEST(ExternalDispatch, ArgumentRules) {
     for (const auto& c : cases) {
         CExternalDispatch ext;
         bool called = false;
-        ext.SetHandler(c.method, [&](ExtCall&) { called = true; });
+        handlers.at(c.method)(ext, called);
         ExtCall call;
         EXPECT_TRUE(ext.Invoke(c.method, c.args, call)) << c.what;
         EXPECT_EQ(called, c.handled) << c.what;
@@ -86,7 +98,7 @@ TEST(ExternalDispatch, ArgumentRules) {
 TEST(ExternalDispatch, SetAutoAttacksTurnsNonIntegersIntoMinusOne) {
     CExternalDispatch ext;
     std::vector<int> got;
-    ext.SetHandler("SetAutoAttacks", [&](ExtCall& c) { got = {c.args[0].integer, c.args[1].integer}; });
+    ext.Bind("SetAutoAttacks", [&](OrMinusOne<int> attacks, int blocks) { got = {attacks.value, blocks}; });
     ExtCall call;
     ext.Invoke("SetAutoAttacks", {ExtValue::Str("x"), ExtValue::Int(2)}, call);
     EXPECT_EQ(got, (std::vector<int>{-1, 2}));
@@ -101,9 +113,9 @@ TEST(ExternalDispatch, TextMethodsAnswerTheTextAfterTheHandler) {
     EXPECT_EQ(call.result.text, "line");
 
     int typeCode = -1;
-    ext.SetHandler("ChatParse", [&](ExtCall& c) {
-        typeCode = c.args[1].integer;
-        c.text += "!";
+    ext.Bind("ChatParse", [&](const std::string& line, ArgTypeCode kind) {
+        typeCode = kind.code;
+        return line + "!";
     });
     ASSERT_TRUE(ext.Invoke("ChatParse", {ExtValue::Str("line"), ExtValue::Str("kind")}, call));
     EXPECT_EQ(call.result.text, "line!");

@@ -59,26 +59,10 @@ bool Exists(const Caller& c) {
     return !COriginRules::IsClientAddress(c.origin) || COriginRules::MayLoadClientPage(c.loadedBy, c.marked);
 }
 
-ExtValue ArgFor(char letter) {
-    switch (letter) {
-        case 'I':
-        case 'F': return ExtValue::Int(1);
-        case 'N': return ExtValue::Dbl(1.0);
-        case 'O': {
-            ExtValue v;
-            v.type = ExtValue::Type::Object;
-            v.objectKind = "array";
-            return v;
-        }
-        default: return ExtValue::Str("x");
-    }
-}
-
-// Calls the method with well-formed arguments from the origin; true when it resolved. A
-// refused call must not reach the method's handler either.
+// Calls the method from the origin; true when it resolved. A refused call must not reach the
+// method's handler either (a handler that takes the call as it comes, whatever its arguments).
 bool BridgeCall(const CExternalDispatch::Method& m, const std::string& origin) {
-    std::vector<ExtValue> args;
-    for (const char* a = m.args; *a; ++a) args.push_back(ArgFor(*a));
+    const std::vector<ExtValue> args;
     CExternalDispatch dispatch;
     bool handled = false;
     dispatch.SetHandler(m.name, [&handled](ExtCall&) { handled = true; });
@@ -86,6 +70,8 @@ bool BridgeCall(const CExternalDispatch::Method& m, const std::string& origin) {
     const bool resolved = dispatch.InvokeFrom(origin, GameTrust(), m.name, args, call);
     if (!resolved) {
         EXPECT_FALSE(handled) << m.name << " from " << origin;
+    } else if (m.mode != CExternalDispatch::Mode::Nothing) {
+        EXPECT_TRUE(handled) << m.name << " from " << origin;
     }
     return resolved;
 }

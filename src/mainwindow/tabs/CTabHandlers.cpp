@@ -16,7 +16,6 @@ namespace {
 
 std::string To1251(const QString& s) { return Cp1251::FromUtf8(s.toUtf8().toStdString()); }
 QString From1251(const std::string& s) { return QString::fromUtf8(Cp1251::ToUtf8(s).c_str()); }
-std::string Text(const ExtCall& c, size_t i) { return i < c.args.size() ? c.args[i].text : std::string(); }
 
 }  // namespace
 
@@ -25,21 +24,19 @@ void CTabHandlers::AttachExternal(TWBrowser& browser, TMyRegistry& settings, TQV
     TMyRegistry* s = &settings;
     TQV* d = &data;
     // Without an answer the page would print the character's name at its foot.
-    ext.SetHandler("QVInfScript", [s](ExtCall& c) { c.text = CTabRules::InfScript(s->showinf, c.text); });
-    ext.SetHandler("QVGetEncItemContent", [d](ExtCall& c) {
-        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemContent(c.text) : "Unknown";
+    ext.Bind("QVInfScript", [s](const std::string& text) { return CTabRules::InfScript(s->showinf, text); });
+    ext.Bind("QVGetEncItemContent", [d](const std::string& name) {
+        return TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str()) ? ItemContent(name) : "Unknown";
     });
-    ext.SetHandler("QVGetEncItemTitle", [d](ExtCall& c) {
-        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemTitle(c.text) : "Unknown";
+    ext.Bind("QVGetEncItemTitle", [d](const std::string& name) {
+        return TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str()) ? ItemTitle(name) : "Unknown";
     });
-    ext.SetHandler("ShowSmilesF", [](ExtCall& c) {
-        std::string value;
-        if (!c.args.empty()) value = c.args[0].type == ExtValue::Type::Object ? c.args[0].Field("value") : c.args[0].text;
-        WindowArgs args{{"value", value}};
+    ext.Bind("ShowSmilesF", [](const ExtObject& field) {
+        WindowArgs args{{"value", field.Field("value")}};
         Windows().Open("TspBrowser", args);
     });
-    ext.SetHandler("BattleAnalyzerSetLogin", [](ExtCall& c) {
-        WindowArgs args{{"login", Text(c, 0)}};
+    ext.Bind("BattleAnalyzerSetLogin", [](const std::string& login) {
+        WindowArgs args{{"login", login}};
         Windows().Open("TLogAnalyzerFrm", args);
     });
 }

@@ -7,13 +7,10 @@
 namespace qv {
 
 void AttachBattleAnalyzerCalls(CExternalDispatch& external, std::function<TLogAnalyzerFrm*()> window) {
-    // login (text), days (int), bot filter (flag), maximum (int): converted by the dispatch.
-    external.SetHandler("BattlesAnalyze", [window](ExtCall& c) {
-        TLogAnalyzerFrm* w = window();
-        if (!w || c.args.size() < 4) return;
-        w->Start(c.args[0].text, c.args[1].integer, c.args[2].integer != 0, c.args[3].integer);
+    external.Bind("BattlesAnalyze", [window](const std::string& login, int days, bool botFilter, int maximum) {
+        if (TLogAnalyzerFrm* w = window()) w->Start(login, days, botFilter, maximum);
     });
-    external.SetHandler("BattlesStopAnalyze", [window](ExtCall&) {
+    external.Bind("BattlesStopAnalyze", [window] {
         if (TLogAnalyzerFrm* w = window()) w->Stop();
     });
 }
@@ -26,8 +23,8 @@ void AttachBattleAnalyzerCalls(CExternalDispatch& external) {
         return w;
     });
     // The character page's "Анализ поединков" button: the analyzer opens on that login.
-    external.SetHandler("BattleAnalyzerSetLogin", [](ExtCall& c) {
-        WindowArgs args{{"login", c.args.empty() ? std::string() : c.args[0].text}};
+    external.Bind("BattleAnalyzerSetLogin", [](const std::string& login) {
+        WindowArgs args{{"login", login}};
         Windows().Open("TLogAnalyzerFrm", args);
     });
 }

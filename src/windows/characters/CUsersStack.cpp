@@ -30,15 +30,14 @@ void CUsersStack::MakeBrowser() {
     browser_ = new TWBrowser(this);
     layout()->addWidget(browser_);
 
-    auto text = [](const ExtCall& c) { return c.args.empty() ? std::string() : c.args[0].text; };
     CExternalDispatch& ext = browser_->External();
-    ext.SetHandler("OnPrivate", [this, text](ExtCall& c) {
-        if (OnSelect && !text(c).empty()) OnSelect(text(c));
+    ext.Bind("OnPrivate", [this](const std::string& login) {
+        if (OnSelect && !login.empty()) OnSelect(login);
     });
-    ext.SetHandler("UpdateUserInfo", [this, text](ExtCall& c) {
-        if (OnRefresh && !text(c).empty()) OnRefresh(text(c));
+    ext.Bind("UpdateUserInfo", [this](const std::string& login) {
+        if (OnRefresh && !login.empty()) OnRefresh(login);
     });
-    ext.SetHandler("QVReloadUsers", [this](ExtCall&) { Render(); });
+    ext.Bind("QVReloadUsers", [this] { Render(); });
     browser_->OnDocumentComplete = [this](TWBrowser&, FrameReport& frame) {
         if (!frame.isTop) return;
         ready_ = true;

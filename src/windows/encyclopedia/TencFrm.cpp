@@ -107,15 +107,14 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     column->addWidget(split);
     resize(623, 446);
 
-    browser_->External().SetHandler("QVGetEncItemContent", [this](ExtCall& call) { call.text = CategoryContent(); });
+    browser_->External().Bind("QVGetEncItemContent", [this](const std::string&) { return CategoryContent(); });
     // The dresser's "load character" asks this browser, which has no main window behind it.
     characterInfo = [](const std::string& name) { return CBKUser::LoadInfoText(name, false); };
-    browser_->External().SetHandler("getDSCharInfo", [this](ExtCall& call) {
-        const std::string name = call.args.empty() ? std::string() : call.args[0].text;
-        call.result = ExtResult::Text(name.empty() || !characterInfo ? std::string() : characterInfo(name));
+    browser_->External().Bind("getDSCharInfo", [this](const std::string& name) {
+        return name.empty() || !characterInfo ? std::string() : characterInfo(name);
     });
     // The title call answers its argument unchanged.
-    browser_->External().SetHandler("QVGetEncItemTitle", [](ExtCall&) {});
+    browser_->External().Bind("QVGetEncItemTitle", [](const std::string& title) { return title; });
     browser_->OnBeforeNavigate = [this](BeforeNavigateArgs& args) { BeforeNavigate(args); };
     // A page's new window (an item's link) opens as a tab of the main window: a hidden browser
     // catches the address and hands it over.
