@@ -8,7 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "model/CNickList.h"
+#include "model/CNickStore.h"
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
 #include "core/text/TextEscape.h"
@@ -56,7 +56,7 @@ CChatHandler::~CChatHandler() {
 }
 
 bool CChatHandler::IsBlackListed(const std::string& sender) const {
-    return CNickList::IsBlackListed(usersRoot_.child("qusers"), sender);
+    return CNickStore(usersRoot_).IsBlackListed(sender);
 }
 
 void CChatHandler::BracketLists(std::string& line) const {
@@ -310,11 +310,7 @@ void CChatHandler::SilenceCommand(bool forum, int tag) {
 
 void CChatHandler::AddToContact(const std::string& name) {
     if (!usersRoot_) return;
-    pugi::xml_node qusers = usersRoot_.child("qusers");
-    if (!qusers) qusers = usersRoot_.append_child("qusers");
-    CNickList fighters(CNickList::Kind::Fighters);
-    fighters.Load(qusers);
-    if (fighters.Add(Cp1251::ToUtf8(name))) fighters.Save(qusers);
+    CNickStore(usersRoot_).AddSavedFighter(Cp1251::ToUtf8(name));
 }
 
 void CChatHandler::AddToIgnore(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/CAccountStore.h"
 #include "core/CXMLWraper.h"
 #include "core/IPasswordStore.h"
 #include "core/TMyRegistry.h"
@@ -67,15 +68,15 @@ void CPasswordVault::AfterLoad(CXMLWraper& users, TMyRegistry& settings) {
             Put(key, a.value());
         }
     };
-    pugi::xml_node list = TQV::Section(users, "users");
-    for (pugi::xml_node user = list.child("user"); user && available_; user = user.next_sibling("user")) {
+    for (pugi::xml_node user : CAccountStore(users).Accounts()) {
+        if (!available_) break;
         const std::string login = user.attribute("login").value();
         if (!user.attribute("password")) user.append_attribute("password");
         adopt(user, "password", AccountKey(login), kStoreAttribute);
         // The account's order-office password, only where the account has one.
         adopt(user, "pofp", OfficeKey(login), kOfficeStoreAttribute);
     }
-    pugi::xml_node orvane = TQV::Section(users, "Orvane");
+    pugi::xml_node orvane = CAccountStore(users).OrderSiteAccount();
     if (!available_ || !orvane) return;
     if (Marked(orvane) && settings.Password.empty())
         fetch(kOrderSiteKey, settings.Password);
@@ -110,8 +111,7 @@ void CPasswordVault::BeforeSave(CXMLWraper& users) {
         Mark(node, true, marker);
         password.set_value("");
     };
-    pugi::xml_node list = TQV::Section(users, "users");
-    for (pugi::xml_node user = list.child("user"); user; user = user.next_sibling("user")) {
+    for (pugi::xml_node user : CAccountStore(users).Accounts()) {
         pugi::xml_attribute password = user.attribute("password");
         if (!password) password = user.append_attribute("password");
         place(user, password, AccountKey(user.attribute("login").value()));
@@ -122,7 +122,7 @@ void CPasswordVault::BeforeSave(CXMLWraper& users) {
             place(user, office, OfficeKey(user.attribute("login").value()), kOfficeStoreAttribute);
         }
     }
-    if (pugi::xml_node orvane = TQV::Section(users, "Orvane")) {
+    if (pugi::xml_node orvane = CAccountStore(users).OrderSiteAccount()) {
         pugi::xml_attribute password = orvane.attribute("Password");
         if (!password) password = orvane.append_attribute("Password");
         place(orvane, password, kOrderSiteKey);

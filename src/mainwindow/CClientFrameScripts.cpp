@@ -3,6 +3,7 @@
 #include "browser/CFrameScripts.h"
 #include "core/CPluginList.h"
 #include "core/CPluginScripts.h"
+#include "core/CPluginStore.h"
 #include "core/TQV.h"
 #include "mainwindow/actions/CHelpPage.h"
 
@@ -39,7 +40,7 @@ CClientFrameScripts::~CClientFrameScripts() {
 std::string CClientFrameScripts::PluginScriptFor(const std::string& origin) const {
     if (!CPluginScripts::IsGameOrigin(origin)) return {};
     CPluginList list(folder_);
-    list.Load(TQV::Section(data_.usersDocument, "plugins"));
+    CPluginStore(data_.usersDocument).Load(list);
     return CPluginScripts::FrameScript(list.Entries(), list.Folder());
 }
 

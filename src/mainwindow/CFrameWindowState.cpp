@@ -7,7 +7,9 @@
 #include <malloc.h>
 
 #include "chat/CFlashList.h"
+#include "chat/CFlashRuleStore.h"
 #include "core/CBandLayout.h"
+#include "core/CSettingsStore.h"
 #include "core/Log.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -96,7 +98,7 @@ void CFrameWindowState::SaveOnClose() {
     p_.settings.windowWidth = g.width();
     p_.settings.windowHeight = g.height();
     try {
-        pugi::xml_node layout = TQV::Section(p_.data.usersDocument, "settings");
+        pugi::xml_node layout = CSettingsStore(p_.data.usersDocument).Section();
         // The toolkit's own record of the window beside the four numbers, which stay as they were.
         pugi::xml_node window = layout.child(kWindowElement);
         if (!window) window = layout.append_child(kWindowElement);
@@ -110,7 +112,7 @@ void CFrameWindowState::SaveOnClose() {
         LogSwallowed(LogCategory::Frame, "saving the tool-bar layout");
     }
     try {
-        p_.objects.FlashRules()->Save(TQV::Section(p_.data.usersDocument, "flashlist"));
+        CFlashRuleStore(p_.data.usersDocument).Save(*p_.objects.FlashRules());
     } catch (...) {
         // A failing list must not stop the close.
         LogSwallowed(LogCategory::Frame, "saving the alert rules");

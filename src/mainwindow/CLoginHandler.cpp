@@ -1,5 +1,7 @@
 #include "mainwindow/CLoginHandler.h"
 
+#include "core/CAccountStore.h"
+#include "core/CCityStore.h"
 #include "pages/PageEffectsApply.h"
 
 
@@ -73,9 +75,8 @@ void CLoginHandler::StartPageLists() {
     // Logins come from the data file and from game pages: escaped for HTML inside a script
     // string so a name cannot add markup or script to the start page.
     std::string accounts;
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
     int i = 0;
-    for (pugi::xml_node u : users.children("user")) {
+    for (pugi::xml_node u : CAccountStore(data_.usersDocument).Accounts()) {
         const std::string login = Cp1251::FromUtf8(u.attribute("login").value());
         accounts += "<a href=\"javascript:external.MakeLogin(" + std::to_string(i) + ");\">" + HtmlEscape(login) + "</a>";
         ++i;
@@ -84,7 +85,7 @@ void CLoginHandler::StartPageLists() {
     frame_.RunScript("if(document.getElementById('qvApers'))qvApers.innerHTML='" + JsEscape(accounts) + "';");
 
     std::string cities;
-    for (pugi::xml_node c : TQV::Section(data_.commonDocument, "cities").children()) {
+    for (pugi::xml_node c : CCityStore(data_.commonDocument).Cities()) {
         if (c.type() != pugi::node_element || !c.attribute("pid")) continue;
         std::string caption = Cp1251::FromUtf8(c.attribute("caption").value());
         const size_t cut = caption.find(" City");
@@ -121,12 +122,8 @@ void CLoginHandler::LoginWithAccount(int index) {
 
 pugi::xml_node CLoginHandler::ChosenAccount() {
     // The account picked on the start page, else the active one.
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    const int which = selectedAccount_ >= 0 ? selectedAccount_ : users.attribute("active").as_int(-1);
-    int i = 0;
-    for (pugi::xml_node u : users.children("user"))
-        if (i++ == which) return u;
-    return {};
+    const CAccountStore accounts(data_.usersDocument);
+    return accounts.At(selectedAccount_ >= 0 ? selectedAccount_ : accounts.Active());
 }
 
 void CLoginHandler::FillLoginForm(TWBrowser& browser) {
@@ -186,18 +183,7 @@ void CLoginHandler::CharacterEntered(std::string name) {
     settings_.characterName = name;
     CSelfCastGuard::SetCharacter(name);
     const std::string login = Cp1251::ToUtf8(name);
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    pugi::xml_node found;
-    for (pugi::xml_node u : users.children("user"))
-        if (login == u.attribute("login").value()) {
-            found = u;
-            break;
-        }
-    if (!found) {
-        found = users.append_child("user");
-        found.append_attribute("login") = login.c_str();
-        found.append_attribute("password") = "";
-    }
+    pugi::xml_node found = CAccountStore(data_.usersDocument).FindOrAdd(login);
     data_.currentUser = found;
     // Lists of the game's first pages, read before the character was known, are its lists now.
     ApplyPendingInventory(found);

@@ -4,6 +4,7 @@
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
 #include "chat/CFlashList.h"
+#include "chat/CFlashRuleStore.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "model/COnlineUsers.h"
@@ -13,7 +14,7 @@ namespace qv {
 
 CProgramObjects::CProgramObjects(TMyRegistry& settings, TQV& data) : settings_(settings), data_(data) {
     flashRules_ = std::make_unique<CFlashList>();
-    flashRules_->Load(TQV::Section(data_.usersDocument, "flashlist"));
+    CFlashRuleStore(data_.usersDocument).Load(*flashRules_);
     // The writer always exists: the setting is read for each line, so turning it on in the
     // settings dialog takes effect at once.
     chatLog_ = std::make_unique<CChatLog>(settings_.programFolder + "chatlog");

@@ -9,6 +9,7 @@
 
 #include "chat/CChatHandler.h"
 #include "core/CBandLayout.h"
+#include "core/CSettingsStore.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -97,7 +98,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     mainBrowser_->SetReloadAfterCrash(true);
     status_->Build(actions_->Menus().ChatMenu(), actions_->Menus().TrayMenu());
     bands_ = std::make_unique<CBandBar>(*this, menuBar(), browserBar_, actionBar_);
-    bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(TQV::Section(data_.usersDocument, "settings"),
+    bands_->RebuildActionBar(actions_->Actions(), CBandLayout::ReadToolBar(CSettingsStore(data_.usersDocument).Section(),
                                                                              static_cast<int>(actions_->Actions().size())));
     state_ = std::make_unique<CFrameWindowState>(CFrameWindowState::Parts{
         *this, settings_, data_, objects_, *status_, *bands_, *actions_, *area_, *notices_});
@@ -113,7 +114,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     // The toolkit's own record of the place (it also knows the screen) where one was saved,
     // else the stored numbers. "Automatically maximise" decides the state alone, and it is
     // asked for last, so nothing after it takes it back.
-    const QByteArray saved = QByteArray::fromBase64(QByteArray(TQV::Section(data_.usersDocument, "settings")
+    const QByteArray saved = QByteArray::fromBase64(QByteArray(CSettingsStore(data_.usersDocument).Section()
                                                                    .child(CFrameWindowState::kWindowElement)
                                                                    .attribute("geometry")
                                                                    .value()));
@@ -295,7 +296,7 @@ void TMainFrm::showEvent(QShowEvent* event) {
             setWindowState(states | Qt::WindowMaximized);
         });
     }
-    bands_->Restore(TQV::Section(data_.usersDocument, "settings"), settings_.zwEnabled);
+    bands_->Restore(CSettingsStore(data_.usersDocument).Section(), settings_.zwEnabled);
     startUpTimer_->start();
 }
 

@@ -16,6 +16,7 @@
 #include "chat/CChatHandler.h"
 #include "chat/CChatLog.h"
 #include "chat/CFlashList.h"
+#include "chat/CFlashRuleStore.h"
 #include "chat/CSilentChatHost.h"
 #include "core/CXMLWraper.h"
 #include "core/Cp1251.h"
@@ -97,7 +98,7 @@ int RunChat(const std::vector<std::string>& args) {
     rules.patternErrorHandler = [](const std::string& e) {
         std::fprintf(stderr, "qvtool chat: rule %s\n", e.c_str());
     };
-    rules.Load(root.child("flashlist"));
+    CFlashRuleStore(users).Load(rules);
 
     PrintingHost host;
     INoticeSink* previous = SetNoticeSink(&host);

@@ -11,6 +11,7 @@
 
 #include "ToolCommand.h"
 #include "core/AppFolders.h"
+#include "core/CAccountStore.h"
 #include "core/COptionTable.h"
 #include "core/CPasswordVault.h"
 #include "core/Startup.h"
@@ -56,14 +57,14 @@ int RunSettings(const std::vector<std::string>& args) {
     }
     // Where each password lives; the passwords themselves are never printed here.
     CXMLWraper& users = session.Data().usersDocument;
-    for (pugi::xml_node user : TQV::Section(users, "users").children("user")) {
+    for (pugi::xml_node user : CAccountStore(users).Accounts()) {
         std::printf("passwords/account/%s=%s\n", user.attribute("login").value(),
                     CPasswordVault::PlaceOfAccount(user, session.Settings().encodePasswords).c_str());
         if (user.attribute("pofp") || user.attribute(CPasswordVault::kOfficeStoreAttribute))
             std::printf("passwords/office/%s=%s\n", user.attribute("login").value(),
                         CPasswordVault::PlaceOfOffice(user).c_str());
     }
-    std::printf("passwords/Orvane=%s\n", CPasswordVault::PlaceOfOrderSite(TQV::Section(users, "Orvane")).c_str());
+    std::printf("passwords/Orvane=%s\n", CPasswordVault::PlaceOfOrderSite(CAccountStore(users).OrderSiteAccount()).c_str());
     std::fflush(stdout);
     return session.Shutdown() ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/actions/CActionCommands.h"
+#include "core/CAccountStore.h"
 #include "mainwindow/actions/CHelpPage.h"
 
 #include <QApplication>
@@ -86,8 +87,7 @@ void CActionCommands::Bank() {
 }
 
 void CActionCommands::Login() {
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    login_.LoginWithAccount(users.attribute("active").as_int(-1));
+    login_.LoginWithAccount(CAccountStore(data_.usersDocument).Active());
 }
 
 void CActionCommands::BlackList() {

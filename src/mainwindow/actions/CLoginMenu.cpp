@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/CAccountStore.h"
 #include "core/TQV.h"
 #include "mainwindow/CLoginHandler.h"
 #include "mainwindow/actions/CActionCommands.h"
@@ -12,10 +13,10 @@ namespace qv {
 
 void CLoginMenu::Rebuild() {
     actions_.Menus().ClearSlot("@accounts");
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    const int active = users.attribute("active").as_int(-1);
+    const CAccountStore accounts(data_.usersDocument);
+    const int active = accounts.Active();
     int i = 0;
-    for (pugi::xml_node u : users.children("user")) {
+    for (pugi::xml_node u : accounts.Accounts()) {
         const int index = i++;
         QAction* a = actions_.Menus().AddToSlot("@accounts", QString::fromUtf8(u.attribute("login").value()), 22,
                                         QStringLiteral("Быстрый вход"),

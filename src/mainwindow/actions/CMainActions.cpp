@@ -10,10 +10,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "battles/CBattleTemplates.h"
+#include "battles/CBattleTemplateStore.h"
 #include "browser/CExternalDispatch.h"
 #include "browser/TWBrowser.h"
 #include "chat/CChatHandler.h"
+#include "core/CAccountStore.h"
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
@@ -286,10 +287,9 @@ void CMainActions::ShowToggles() {
 }
 
 void CMainActions::AccountsChanged() {
-    pugi::xml_node users = TQV::Section(data_.usersDocument, "users");
-    int count = 0;
-    for (pugi::xml_node u : users.children("user")) (void)u, ++count;
-    const int active = users.attribute("active").as_int(-1);
+    const CAccountStore accounts(data_.usersDocument);
+    const int count = accounts.Count();
+    const int active = accounts.Active();
     if (QAction* login = Action(ActionId::kLogin)) login->setEnabled(active >= 0 && active < count);
     if (loginMenu_) loginMenu_->Rebuild();
     if (menus_ && menus_->MenuBar()) RebuildTemplateItems();
@@ -297,17 +297,14 @@ void CMainActions::AccountsChanged() {
 
 void CMainActions::RebuildTemplateItems() {
     menus_->ClearSlot("@templates");
-    pugi::xml_node section = TQV::Section(data_.usersDocument, "battleShablons");
-    CBattleTemplates templates(section);
-    const std::vector<std::string> captions = templates.Captions();
+    const std::vector<std::string> captions = CBattleTemplateStore(data_.usersDocument).Captions();
     for (size_t i = 0; i < captions.size(); ++i) {
         const int n = static_cast<int>(i);
         menus_->AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
             // Posting needs the game's frameset and the session value. Any recorded main frame
             // will do: the game names it "main", so a length rule would never let a request out.
             if (settings_.mainFrameName.empty() || settings_.sd4.size() <= 4) return;
-            CBattleTemplates t(TQV::Section(data_.usersDocument, "battleShablons"));
-            const BattleRequest request = t.BuildRequest(n, settings_.sd4);
+            const BattleRequest request = CBattleTemplateStore(data_.usersDocument).BuildRequest(n, settings_.sd4);
             if (request.Empty()) return;
             const std::string address = "http://" + settings_.cityName + "." + Hosts().Domain1() + "/zayavka.pl";
             frame_.PostToGame(address, settings_.mainFrameName, request.suffix.empty() ? "" : address + request.suffix,

@@ -74,14 +74,13 @@ void TPanelEx::FillLinks(pugi::xml_node links) {
     AddLinks(links, nullptr);
 }
 
-void TPanelEx::FillForums(pugi::xml_node forums, const std::string& forumHost) {
+void TPanelEx::FillForums(const std::vector<CForumStore::Forum>& forums, const std::string& forumHost) {
     tree_->clear();
-    for (pugi::xml_node f : forums.children()) {
-        if (f.type() != pugi::node_element) continue;
+    for (const CForumStore::Forum& f : forums) {
         auto* item = new QTreeWidgetItem(tree_);
-        item->setText(0, U(f.attribute("caption").value()));
+        item->setText(0, U(f.caption.c_str()));
         item->setData(0, kAddressRole, QStringLiteral("http://%1/forum.pl?n=%2")
-                                           .arg(QString::fromStdString(forumHost), U(f.attribute("n").value())));
+                                           .arg(QString::fromStdString(forumHost), U(f.number.c_str())));
     }
 }
 

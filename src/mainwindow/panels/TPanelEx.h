@@ -9,6 +9,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "core/CForumStore.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,7 +31,7 @@ public:
     // Links: `links` children, folders (IsFolder true) with their children below them.
     void FillLinks(pugi::xml_node links);
     // Forums: one entry per `forums` child, the forum page of its number.
-    void FillForums(pugi::xml_node forums, const std::string& forumHost);
+    void FillForums(const std::vector<CForumStore::Forum>& forums, const std::string& forumHost);
     void ShowAt(int top, int height);
     QTreeWidget* Tree() const { return tree_; }
     bool Armed() const { return armed_; }

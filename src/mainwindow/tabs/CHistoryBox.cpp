@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "core/CHistoryList.h"
+#include "core/CHistoryStore.h"
 #include "mainwindow/tabs/CTabRules.h"
 
 namespace qv {
@@ -21,14 +22,14 @@ CHistoryBox::CHistoryBox(const QString& accessibleName, QWidget* parent) : QComb
     });
 }
 
-void CHistoryBox::Load(pugi::xml_node section) {
-    list_ = CHistoryList::Load(section);
+void CHistoryBox::Load(const CHistoryStore& store) {
+    list_ = store.Load();
     if (list_.size() > CHistoryList::kMax) list_.resize(CHistoryList::kMax);
     Fill();
     setEditText(QString());
 }
 
-void CHistoryBox::Save(pugi::xml_node section) const { CHistoryList::Save(section, list_); }
+void CHistoryBox::Save(CHistoryStore& store) const { store.Save(list_); }
 
 void CHistoryBox::PutOnTop(const QString& text) {
     CHistoryList::PutOnTop(list_, text.toStdString());

@@ -3,19 +3,20 @@
 // with a non-empty text reports the text; PutOnTop keeps the list's order rule.
 
 #include <QComboBox>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 namespace qv {
+
+class CHistoryStore;
 
 class CHistoryBox : public QComboBox {
     Q_OBJECT
 public:
     CHistoryBox(const QString& accessibleName, QWidget* parent = nullptr);
 
-    void Load(pugi::xml_node section);
-    void Save(pugi::xml_node section) const;
+    void Load(const CHistoryStore& store);
+    void Save(CHistoryStore& store) const;
     // The text goes to the top of the list (new: inserted; known: swapped with the first).
     void PutOnTop(const QString& text);
     QStringList Entries() const;

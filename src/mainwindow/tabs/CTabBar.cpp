@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "browser/TWBrowser.h"
+#include "core/CHistoryStore.h"
 #include "core/CResource.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
@@ -60,14 +61,14 @@ void CTabBar::SetBoxes(CHistoryBox* address, CHistoryBox* quick) {
     address_ = address;
     quick_ = quick;
     if (address_) {
-        address_->Load(TQV::Section(data_.usersDocument, "NavList"));
+        address_->Load(CHistoryStore(data_.usersDocument, CHistoryStore::List::Addresses));
         connect(address_, &CHistoryBox::Entered, this, [this](const QString& text) {
             if (TWBrowser* b = ActiveBrowser()) b->FocusBrowser();
             Navigate(text);
         });
     }
     if (quick_) {
-        quick_->Load(TQV::Section(data_.usersDocument, "QuickUserList"));
+        quick_->Load(CHistoryStore(data_.usersDocument, CHistoryStore::List::CharacterNames));
         connect(quick_, &CHistoryBox::Entered, this, &CTabBar::NavigateCharacter);
     }
 }
@@ -203,8 +204,10 @@ void CTabBar::NavigateCharacter(const QString& name) {
 }
 
 void CTabBar::SaveLists() {
-    if (address_) address_->Save(TQV::Section(data_.usersDocument, "NavList"));
-    if (quick_) quick_->Save(TQV::Section(data_.usersDocument, "QuickUserList"));
+    CHistoryStore addresses(data_.usersDocument, CHistoryStore::List::Addresses);
+    CHistoryStore names(data_.usersDocument, CHistoryStore::List::CharacterNames);
+    if (address_) address_->Save(addresses);
+    if (quick_) quick_->Save(names);
 }
 
 void CTabBar::SetCaption(int index, const QString& caption) {

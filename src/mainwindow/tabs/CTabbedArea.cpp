@@ -3,6 +3,8 @@
 #include <QVBoxLayout>
 
 #include "browser/TWBrowser.h"
+#include "core/CForumStore.h"
+#include "core/CLinkStore.h"
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -44,13 +46,13 @@ void CTabbedArea::SaveLists() { tabBar_->SaveLists(); }
 void CTabbedArea::ShowLinksPanel() {
     // Links come from the program's own list: the desktop has no favourites folder to read.
     if (!linksPanel_) linksPanel_ = NewSidePanel(QStringLiteral("Избранное"));
-    linksPanel_->FillLinks(TQV::Section(data_.usersDocument, "links"));
+    linksPanel_->FillLinks(CLinkStore(data_.usersDocument).Tree().Root());
     linksPanel_->ShowAt(tabBar_->height(), container_->height());
 }
 
 void CTabbedArea::ShowForumsPanel() {
     if (!forumsPanel_) forumsPanel_ = NewSidePanel(QStringLiteral("Форумы БК"));
-    forumsPanel_->FillForums(TQV::Section(data_.commonDocument, "forums"), Hosts().forumHost);
+    forumsPanel_->FillForums(CForumStore(data_.commonDocument).Forums(), Hosts().forumHost);
     forumsPanel_->ShowAt(tabBar_->height(), container_->height());
 }
 

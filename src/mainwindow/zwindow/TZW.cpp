@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "browser/TWBrowser.h"
+#include "core/CHistoryStore.h"
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
@@ -22,7 +23,7 @@
 #include "mainwindow/tabs/CTabbedArea.h"
 #include "mainwindow/tabs/CTabRules.h"
 #include "mainwindow/zwindow/CZWRules.h"
-#include "model/CNickList.h"
+#include "model/CNickStore.h"
 #include "windows/WindowRegistry.h"
 
 namespace qv {
@@ -178,7 +179,7 @@ void TZW::BuildAddressBar() {
     address_->setToolTip(QStringLiteral("Адресная строка браузера"));
     address_->setMaxVisibleItems(16);
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    address_->Load(TQV::Section(data_.usersDocument, "NavList"));
+    address_->Load(CHistoryStore(data_.usersDocument, CHistoryStore::List::Addresses));
     label->setBuddy(address_);
     addressBar_->addWidget(address_);
     connect(address_, &CHistoryBox::Entered, this, [this](const QString&) { Go(); });
@@ -263,7 +264,7 @@ void TZW::EnterCharacter() {
         character_->setCurrentIndex(-1);
         character_->setEditText(text);
     }
-    CNickList::AddSavedFighter(TQV::Section(data_.usersDocument, "qusers"), name);
+    CNickStore(data_.usersDocument).AddSavedFighter(name);
     OpenAddress(U(Cp1251::ToUtf8(CTabRules::CharacterAddress(data_.RandomCityHost(), Cp1251::FromUtf8(name)))));
 }
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "battles/CBattleTemplateStore.h"
 #include "core/TQV.h"
 #include "qt/CMessageBoxes.h"
 
@@ -52,7 +53,7 @@ TZShablon::TZShablon(TQV& data, QWidget* parent) : QDialog(parent), data_(data) 
     setWindowTitle(U("Шаблоны заявок ..."));
     setWindowFlag(Qt::Tool);
     resize(560, 417);
-    templates_ = std::make_unique<CBattleTemplates>(TQV::Section(data_.usersDocument, "battleShablons"));
+    templates_ = std::make_unique<CBattleTemplates>(CBattleTemplateStore(data_.usersDocument).Templates());
 
     // Left: the list and its three tool buttons.
     auto* left = new QVBoxLayout;

@@ -9,6 +9,7 @@
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
 #include "core/TQV.h"
+#include "model/CNickStore.h"
 #include "windows/IFrame.h"
 #include "windows/characters/CNickListBox.h"
 
@@ -67,7 +68,7 @@ void TFightersFrm::Private() {
 }
 
 void TFightersFrm::Reload() {
-    box_->Nicks().Load(TQV::Section(data_.usersDocument, "qusers"));
+    CNickStore(data_.usersDocument).Load(box_->Nicks());
     box_->Refill();
 }
 
@@ -76,6 +77,6 @@ void TFightersFrm::done(int result) {
     QDialog::done(result);
 }
 
-void TFightersFrm::Save() { box_->Nicks().Save(TQV::Section(data_.usersDocument, "qusers")); }
+void TFightersFrm::Save() { CNickStore(data_.usersDocument).Save(box_->Nicks()); }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "core/CLocalizer.h"
 #include "core/TQV.h"
+#include "model/CNickStore.h"
 #include "windows/characters/CNickListBox.h"
 
 namespace qv {
@@ -30,13 +31,13 @@ TListForm::TListForm(TQV& data, QWidget* parent) : QDialog(parent), data_(data) 
 
 void TListForm::showEvent(QShowEvent* event) {
     box_->Nicks().Clear();
-    box_->Nicks().Load(TQV::Section(data_.usersDocument, "qusers"));
+    CNickStore(data_.usersDocument).Load(box_->Nicks());
     box_->Refill();
     QDialog::showEvent(event);
 }
 
 void TListForm::hideEvent(QHideEvent* event) {
-    box_->Nicks().Save(TQV::Section(data_.usersDocument, "qusers"));
+    CNickStore(data_.usersDocument).Save(box_->Nicks());
     QDialog::hideEvent(event);
 }
 

@@ -19,6 +19,7 @@
 #include "core/CLocalizer.h"
 #include "core/TQV.h"
 #include "core/TMyRegistry.h"
+#include "model/CTrackedCharacterStore.h"
 #include "model/CTrackedRefresh.h"
 #include "qt/CMessageBoxes.h"
 #include "windows/CEmptyListHint.h"
@@ -45,7 +46,7 @@ TPersonFrm::TPersonFrm(TMyRegistry& settings, TQV& data, IFrame& frame, TimerFac
     setWindowFlag(Qt::Tool);
     resize(880, 420);
 
-    users_.Load(TQV::Section(data_.usersDocument, CBKUsers::kNodeName));
+    CTrackedCharacterStore(data_.usersDocument).Load(users_);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(BuildSectionSide());
@@ -154,7 +155,7 @@ QString TPersonFrm::Status() const { return status_->currentMessage(); }
 void TPersonFrm::FillTree() {
     tree_->clear();
     auto* root = new QTreeWidgetItem(tree_, {L(283)});
-    for (const std::string& t : CBKUsers::SectionTitles(TQV::Section(data_.usersDocument, CBKUsers::kNodeName)))
+    for (const std::string& t : CTrackedCharacterStore(data_.usersDocument).SectionTitles())
         new QTreeWidgetItem(root, {QString::fromStdString(t)});
     root->setExpanded(true);
     if (section_ >= root->childCount()) section_ = -1;
@@ -223,20 +224,19 @@ void TPersonFrm::PeriodEdited(const QString& text) {
 
 void TPersonFrm::AddSection(const QString& title) {
     if (title.isEmpty()) return;
-    CBKUsers::AddSection(TQV::Section(data_.usersDocument, CBKUsers::kNodeName), title.toStdString());
+    CTrackedCharacterStore(data_.usersDocument).AddSection(title.toStdString());
     FillTree();
 }
 
 bool TPersonFrm::RenameSection(int section, const QString& title) {
-    if (!CBKUsers::RenameSection(TQV::Section(data_.usersDocument, CBKUsers::kNodeName), section,
-                                 title.toStdString()))
+    if (!CTrackedCharacterStore(data_.usersDocument).RenameSection(section, title.toStdString()))
         return false;
     FillTree();
     return true;
 }
 
 void TPersonFrm::DeleteSection(int section) {
-    if (!users_.DeleteSection(TQV::Section(data_.usersDocument, CBKUsers::kNodeName), section)) return;
+    if (!CTrackedCharacterStore(data_.usersDocument).DeleteSection(users_, section)) return;
     if (section_ == section) section_ = -1;
     else if (section_ > section) --section_;
     FillTree();
@@ -332,7 +332,7 @@ void TPersonFrm::CharacterMenu(const QPoint& at) {
     menu.exec(list_->viewport()->mapToGlobal(at));
 }
 
-void TPersonFrm::Save() { users_.Save(TQV::Section(data_.usersDocument, CBKUsers::kNodeName)); }
+void TPersonFrm::Save() { CTrackedCharacterStore(data_.usersDocument).Save(users_); }
 
 void TPersonFrm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "battles/CBattleDiary.h"
+#include "battles/CBattleTemplateStore.h"
+#include "core/CAccountStore.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "windows/IFrame.h"
@@ -47,9 +49,9 @@ int Children(pugi::xml_node node) {
 TStatistics::Rows StatisticsRows(WindowContext& context) {
     TStatistics::Rows rows;
     rows.emplace_back(QStringLiteral("Учётных записей"),
-                      QString::number(Children(TQV::Section(context.data.usersDocument, "users"))));
+                      QString::number(CAccountStore(context.data.usersDocument).Count()));
     rows.emplace_back(QStringLiteral("Шаблонов заявок"),
-                      QString::number(Children(TQV::Section(context.data.usersDocument, "battleShablons"))));
+                      QString::number(CBattleTemplateStore(context.data.usersDocument).Count()));
     if (context.diary) rows.emplace_back(QStringLiteral("Дней в дневнике поединков"), QString::number(Children(context.diary->Root())));
     const auto logs = FolderSize(context.settings.programFolder + "chatlog");
     rows.emplace_back(QStringLiteral("Файлов логов чата"), QString::number(logs.first));

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/CSettingsAfterClose.h"
+#include "core/CSettingsStore.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 
@@ -106,7 +107,7 @@ void CSettingsInternetPage::Fill() {
     }
     cacheDir_->setEnabled(cache_->isChecked());
     chooseDir_->setEnabled(cache_->isChecked());
-    const std::string text = CSettingsAfterClose::BlockedHostsText(TQV::Section(data_.usersDocument, "settings"));
+    const std::string text = CSettingsStore(data_.usersDocument).BlockedHostsText();
     hosts_->setPlainText(QString::fromStdString(text));
 }
 

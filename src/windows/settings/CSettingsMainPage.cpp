@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <algorithm>
 
+#include "core/CAccountStore.h"
 #include "core/CPasswordVault.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -46,7 +47,7 @@ QButtonGroup* Radios(QGroupBox* box, const QStringList& texts) {
 
 CSettingsMainPage::CSettingsMainPage(TMyRegistry& edited, TQV& data, QWidget* parent)
     : QWidget(parent), edited_(edited), data_(data), bind_(this, edited) {
-    accounts_ = new CAccountsBox(TQV::Section(data.usersDocument, "users"), this);
+    accounts_ = new CAccountsBox(CAccountStore(data.usersDocument).Section(), this);
     passwordPlace_ = new QLabel(this);
     passwordPlace_->setWordWrap(true);
     passwordPlace_->setObjectName(QStringLiteral("passwordPlace"));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+#include "core/CSettingsStore.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "windows/settings/CSortRulesBox.h"
@@ -27,9 +28,7 @@ CSettingsOnlinePage::CSettingsOnlinePage(TMyRegistry& s, TQV& data, QWidget* par
 void CSettingsOnlinePage::Fill() {
     bind_.Fill();
     rules_->setEnabled(sort_->isChecked());
-    pugi::xml_node settings = TQV::Section(data_.usersDocument, "settings");
-    pugi::xml_node list = settings.child("OnlineList");
-    if (!list) list = settings.append_child("OnlineList");
+    pugi::xml_node list = CSettingsStore(data_.usersDocument).OnlineList();
     // The four default rules exist once the settings have been saved; make sure of them here.
     if (!list.first_child())
         for (const char* caption : kDefaultOnlineListCaptions) {

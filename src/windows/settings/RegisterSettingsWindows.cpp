@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "chat/CPhraseStore.h"
 #include "chat/CQuickPhrases.h"
 #include "core/CProgramPassword.h"
+#include "core/CSettingsStore.h"
 #include "core/Log.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
@@ -46,7 +48,7 @@ void ShowNormally(QWidget& w) {
 bool ChangePassword(TuPasswC& dialog, TQV& data) {
     dialog.Clear();
     if (dialog.exec() != QDialog::Accepted) return false;
-    return CProgramPassword(TQV::Section(data.usersDocument, "settings"))
+    return CSettingsStore(data.usersDocument).ProgramPassword()
         .Set(dialog.Name().toStdString(), dialog.Password().toStdString());
 }
 
@@ -73,7 +75,7 @@ void RegisterSettingsWindows(WindowRegistry& registry, WindowContext& context) {
             if (*asking) return false;  // a second request while the dialog is open
             *asking = true;
             const std::shared_ptr<bool> done(asking.get(), [](bool* b) { *b = false; });
-            CProgramPassword store(TQV::Section(data.usersDocument, "settings"));
+            CProgramPassword store = CSettingsStore(data.usersDocument).ProgramPassword();
             if (!store.IsSet()) {
                 // Armed before any password was set: ask for one rather than lock the user out.
                 TuPasswC dialog(frame.FrameWidget());
@@ -113,7 +115,7 @@ void RegisterSettingsWindows(WindowRegistry& registry, WindowContext& context) {
     });
 
     auto phrases = std::make_shared<CQuickPhrases>();
-    phrases->Load(TQV::Section(data.usersDocument, "chatqwords"));
+    CPhraseStore(data.usersDocument).Load(*phrases);
     registry.Register(
         "TquickwFrm",
         [phrases, &frame] {
@@ -135,7 +137,7 @@ void RegisterSettingsWindows(WindowRegistry& registry, WindowContext& context) {
         });
     registry.AtShutdown([&registry, &data, phrases] {
         if (auto* window = qobject_cast<TquickwFrm*>(registry.Existing("TquickwFrm"))) window->StoreFields();
-        phrases->Save(TQV::Section(data.usersDocument, "chatqwords"));
+        CPhraseStore(data.usersDocument).Save(*phrases);
     });
 
     registry.Register(

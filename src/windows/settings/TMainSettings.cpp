@@ -10,6 +10,7 @@
 #include "core/CProgramPassword.h"
 #include "core/CSettingsAfterClose.h"
 #include "core/CSettingsCopy.h"
+#include "core/CSettingsStore.h"
 #include "core/Deployment.h"
 #include "core/TQV.h"
 #include "windows/WindowContext.h"
@@ -133,7 +134,7 @@ void TMainSettings::ChangePassword() {
     TuPasswC dialog(this);
     passwordChange_ = &dialog;
     if (dialog.exec() == QDialog::Accepted)
-        CProgramPassword(TQV::Section(context_.data.usersDocument, "settings"))
+        CSettingsStore(context_.data.usersDocument).ProgramPassword()
             .Set(dialog.Name().toStdString(), dialog.Password().toStdString());
     passwordChange_ = nullptr;
 }

@@ -16,6 +16,7 @@
 
 #include "core/CLocalizer.h"
 #include "core/CPluginLog.h"
+#include "core/CPluginStore.h"
 #include "core/CResource.h"
 #include "core/TQV.h"
 #include "windows/settings/TPluginAddFrm.h"
@@ -88,7 +89,7 @@ void TPluginFrm::ShowEntry(QTreeWidgetItem* item, const CPluginList::Entry& entr
 }
 
 void TPluginFrm::Load() {
-    list_.Load(TQV::Section(data_.usersDocument, "plugins"));
+    CPluginStore(data_.usersDocument).Load(list_);
     const QString config = U(list_.Folder()) + QStringLiteral("config.htm");
     configButton_->setEnabled(QFileInfo::exists(config));
     configButton_->setToolTip(QStringLiteral("Страница настроек плагинов: ") + config);
@@ -98,7 +99,7 @@ void TPluginFrm::Load() {
     loading_ = false;
 }
 
-void TPluginFrm::Save() { list_.Save(TQV::Section(data_.usersDocument, "plugins")); }
+void TPluginFrm::Save() { CPluginStore(data_.usersDocument).Save(list_); }
 
 bool TPluginFrm::RunAddDialog(const QString& file, const QString& function) {
     TPluginAddFrm dialog(this);

@@ -1,8 +1,10 @@
+#include "core/CLinkStore.h"
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "core/Utf8.h"
+#include "model/CNotesStore.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "windows/IFrame.h"
 #include "windows/RegisterAllWindows.h"
@@ -33,7 +35,7 @@ void RegisterUtilityWindows(WindowRegistry& registry, WindowContext& context) {
     TMyRegistry& settings = context.settings;
     registry.Register("TPasswordGenerator", [&frame] { return new TPasswordGenerator(frame.FrameWidget()); });
     registry.Register("TNotesFrm", [&frame, &data] {
-        return new TNotesFrm(TQV::Section(data.usersDocument, "MyNotes"), frame.FrameWidget());
+        return new TNotesFrm(CNotesStore(data.usersDocument).Section(), frame.FrameWidget());
     });
     // Typed but not saved: kept in the notes before inf/users.xml is written.
     registry.AtShutdown([&registry] {
@@ -54,7 +56,7 @@ void RegisterUtilityWindows(WindowRegistry& registry, WindowContext& context) {
     // The program's links; "Добавить" hands over the active page's title and address.
     registry.Register(
         "TLinksFrm",
-        [&frame, &data] { return new TLinksFrm(TQV::Section(data.usersDocument, "links"), frame.FrameWidget()); },
+        [&frame, &data] { return new TLinksFrm(CLinkStore(data.usersDocument).Tree().Root(), frame.FrameWidget()); },
         [](QWidget& window, WindowArgs& args) {
             auto& links = static_cast<TLinksFrm&>(window);
             links.Start(ArgText(args, "title"), ArgText(args, "add"));
