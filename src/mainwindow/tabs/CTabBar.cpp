@@ -1,13 +1,17 @@
 #include "mainwindow/tabs/CTabBar.h"
 
 #include <QAccessible>
+#include <algorithm>
+#include <cmath>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QImageReader>
 #include <QPainter>
+#include <QtMath>
 #include <QToolTip>
 
 #include "browser/TWBrowser.h"
@@ -45,7 +49,7 @@ CTabBar::CTabBar(TMyRegistry& settings, TQV& data, CTabContainer& container, QWi
     setElideMode(Qt::ElideRight);
     setMouseTracking(true);
     setFixedHeight(kHeight);
-    if (auto png = Resources().Png("tabbar.png")) strip_.loadFromData(QByteArray::fromStdString(*png), "PNG");
+    LoadStrip(1.0);
     listMenu_ = new QMenu(this);
     listMenu_->setObjectName(QStringLiteral("TabListMenu"));
     listMenu_->setTitle(QStringLiteral("Список вкладок"));
@@ -452,8 +456,30 @@ void CTabBar::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void CTabBar::LoadStrip(qreal scale) {
+    // On a scaled screen the pictures are drawn from their shapes at the screen's own size;
+    // the bitmap serves 100 % (and stands in when the shapes cannot be read).
+    if (scale > 1.0) {
+        if (auto svg = Resources().FilePath("pictures/tabbar.svg")) {
+            QImageReader reader(QString::fromStdString(*svg));
+            reader.setScaledSize(QSize(qCeil(kStripSize.width() * scale), qCeil(kStripSize.height() * scale)));
+            QImage image = reader.read();
+            if (!image.isNull()) {
+                image.setDevicePixelRatio(scale);
+                strip_ = QPixmap::fromImage(image);
+                return;
+            }
+        }
+    }
+    if (auto png = Resources().Png("tabbar.png")) strip_.loadFromData(QByteArray::fromStdString(*png), "PNG");
+}
+
 void CTabBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // The scale the painter draws at (the screen's, or that of a larger picture the strip is
+    // rendered into), not the widget's own.
+    const qreal scale = std::max<qreal>(std::abs(p.deviceTransform().m11()), p.device()->devicePixelRatioF());
+    if (!qFuzzyCompare(strip_.devicePixelRatio(), std::max<qreal>(scale, 1.0))) LoadStrip(scale);
     CTabPainter painter(strip_, layout_, width(), height());
     std::vector<QString> captions;
     for (int i = 0; i < Count(); ++i) captions.push_back(Caption(i));

@@ -132,6 +132,8 @@ private:
     QMenu* contextMenu_ = nullptr;
     QAction* lockAction_ = nullptr;
     QPixmap strip_;
+    static constexpr QSize kStripSize{176, 55};  // the pictures' sheet, in device-independent pixels
+    void LoadStrip(qreal scale);
     std::vector<CTab> tabs_;
     CTabLayout layout_;
     int closeHot_ = -1;

@@ -17,6 +17,11 @@ const QRect kButtonSource[] = {{0, 0, 23, 23}, {44, 0, 23, 23}, {88, 0, 23, 23},
 QRect IconSource(int kind) { return QRect(16 * kind, 38, 17, 17); }
 QRect CloseSource(bool hot) { return QRect(hot ? 16 : 0, 22, 17, 17); }
 
+// A sheet drawn for a scaled screen holds more pixels per place: its sources scale with it.
+QRectF Scaled(const QRect& r, qreal scale) {
+    return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+}
+
 const QColor kBar(0xB8, 0xB8, 0xB8);
 const QColor kBlueGrey(0xCC, 0xDA, 0xE7);
 const QColor kLight(0xF0, 0xF0, 0xF0);
@@ -50,7 +55,7 @@ void CTabPainter::Paint(QPainter& p, const std::vector<QString>& captions, int h
     auto button = [&](Button b, int x, int hit) {
         QRect src = kButtonSource[b];
         if (hot == hit) src.translate(22, 0);
-        p.drawPixmap(QPoint(x, 1), strip_, src);
+        p.drawPixmap(QPointF(x, 1), strip_, Scaled(src, strip_.devicePixelRatio()));
     };
     const int w0 = layout_.tabs.empty() ? 0 : layout_.tabs[0].width;
     if (layout_.ShowsScrollLeft()) button(kLeft, w0 + 1, CTabLayout::kScrollLeft);
@@ -76,9 +81,10 @@ void CTabPainter::PaintTab(QPainter& p, int index, const QString& caption, int h
     const QString text = QFontMetrics(p.font()).elidedText(caption, Qt::ElideRight, t.textWidth);
     p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
     const int icon = index == 0 ? 0 : (t.infoTab ? 1 : 2);
-    p.drawPixmap(QPoint(t.left + 2, top + 2), strip_, IconSource(icon));
+    p.drawPixmap(QPointF(t.left + 2, top + 2), strip_, Scaled(IconSource(icon), strip_.devicePixelRatio()));
     if (t.closable && index > 0)
-        p.drawPixmap(QPoint(t.left + t.width - 18, top + 2), strip_, CloseSource(index == closeHot));
+        p.drawPixmap(QPointF(t.left + t.width - 18, top + 2), strip_,
+                     Scaled(CloseSource(index == closeHot), strip_.devicePixelRatio()));
 }
 
 }  // namespace qv

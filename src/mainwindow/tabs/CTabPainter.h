@@ -1,7 +1,7 @@
 #pragma once
 // Paints the tab strip from its layout: the grey bar with its two base lines, the tabs (active
 // one raised, hovered one tinted), captions cut with an ellipsis, icons, close buttons and the
-// strip buttons, all from the picture tabbar.png.
+// strip buttons, all from the picture tabbar.png (tabbar.svg on a scaled screen).
 
 #include <QFont>
 #include <QPixmap>

@@ -123,6 +123,20 @@ private slots:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 22 * 2; x < 70 * 2 && x < image.width(); ++x) levels.insert(qGray(image.pixel(x, y)));
         QVERIFY2(levels.size() > 8, qPrintable(QString::number(levels.size())));
+        // The new-tab button is drawn from its shapes at the finer grid: a 1x picture blown up
+        // fills most 2 x 2 blocks with one colour.
+        const QRect button = bar.ButtonRect(CTabLayout::kNewTab);
+        QVERIFY(!button.isEmpty());
+        int finer = 0;
+        for (int y = button.top(); y < button.bottom(); ++y)
+            for (int x = button.left(); x < button.right(); ++x) {
+                const QRgb a = image.pixel(2 * x, 2 * y);
+                finer += a != image.pixel(2 * x + 1, 2 * y) || a != image.pixel(2 * x, 2 * y + 1) ||
+                         a != image.pixel(2 * x + 1, 2 * y + 1);
+            }
+        // (Blown up, the 1x picture differs inside a block only where it is smoothed: about a
+        // twelfth of the blocks; drawn from shapes, more than half.)
+        QVERIFY2(finer > button.width() * button.height() / 4, qPrintable(QString::number(finer)));
     }
 
     // With an icon theme that has the standard names, the browser tool bar takes its scalable
