@@ -10,7 +10,6 @@
 #include "core/AppFolders.h"
 #include "core/COptionTable.h"
 #include "core/CXMLWraper.h"
-#include "core/Deployment.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/TQV.h"
@@ -43,8 +42,6 @@ TMyRegistry::TMyRegistry(std::string folder, bool createFolders, bool publish) {
         if (folder.empty()) folder = DefaultProgramFolder();
         programFolder = WithTrailingSlash(std::move(folder));
         cacheDir = UserFoldersFor(programFolder).imageCache;
-        siteHost = Hosts().siteHost;
-        aboutHost = Hosts().aboutHost;
         if (createFolders) CreateProgramFolders(programFolder);
     } catch (...) {
         LogSwallowed(LogCategory::Data, "making the program folders");

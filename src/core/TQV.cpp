@@ -210,8 +210,6 @@ TQV::TQV(TMyRegistry& settings, const CResource& resources, bool publish)
         Deployment d;
         d.LoadFrom(commonDocument.root.child("hosts"));
         SetHosts(d);
-        settings_.siteHost = d.siteHost;
-        settings_.aboutHost = d.aboutHost;
     }
 
     // 3. inf/users.xml: active, Encoded, stored secrets.

@@ -11,6 +11,7 @@
 
 namespace qv {
 
+class GameSession;
 class IFrame;
 class TMyRegistry;
 class TWBrowser;
@@ -18,7 +19,8 @@ class TQV;
 
 class CLoginHandler {
 public:
-    CLoginHandler(IFrame& frame, TMyRegistry& settings, TQV& data);
+    // session: the login writes the character the game reports into it.
+    CLoginHandler(IFrame& frame, TMyRegistry& settings, GameSession& session, TQV& data);
 
     // The start page asked for its content (GetQVIndexContent).
     void StartPageContent();
@@ -49,6 +51,7 @@ private:
     pugi::xml_node ChosenAccount();
     IFrame& frame_;
     TMyRegistry& settings_;
+    GameSession& session_;
     TQV& data_;
     int selectedAccount_ = 0;
     int loginState_ = 0;

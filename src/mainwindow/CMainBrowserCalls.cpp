@@ -16,6 +16,7 @@
 #include "mainwindow/CProgramObjects.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
+#include "model/GameSession.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "transfers/TransferUtils.h"
 #include "windows/IFrame.h"
@@ -33,7 +34,6 @@ double Number(const ExtCall& c, size_t i) {
     if (i >= c.args.size()) return 0;
     return c.args[i].type == ExtValue::Type::Double ? c.args[i].number : c.args[i].integer;
 }
-int Rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
@@ -46,6 +46,7 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
     CExternalDispatch& ext = browser.External();
     CProgramObjects& objects = p_.objects;
     TMyRegistry& settings = p_.settings;
+    GameSession& session = objects.Session();
     using Handler = std::function<void(ExtCall&)>;
     const std::pair<const char*, Handler> calls[] = {
         {"GetQVIndexContent", [this](ExtCall&) { p_.login.StartPageContent(); }},
@@ -79,32 +80,24 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
          }},
         {"ChangeMainLocation", [this](ExtCall& c) { p_.frame.OpenAddress(Text(c, 0), 0); }},
         {"UpdateOnline",
-         [this, &settings](ExtCall& c) {
+         [this, &session](ExtCall& c) {
              if (Text(c, 0).empty()) return;
-             settings.locationText = Text(c, 0);
+             session.locationText = Text(c, 0);
              p_.status.Refresh();
          }},
         {"UpdateSd4",
-         [&settings](ExtCall& c) {
+         [&session](ExtCall& c) {
              const std::string v = Text(c, 0);
-             if (!v.empty() && v != settings.sd4) settings.sd4 = v;
+             if (!v.empty() && v != session.sd4) session.sd4 = v;
          }},
         {"UpdateHP",
-         [this, &settings](ExtCall& c) {
-             const double hp = Number(c, 0), maxHp = Number(c, 1);
-             settings.hp = Rounded(hp);
-             settings.hpMax = Rounded(maxHp);
-             settings.hpShown = std::min(hp, maxHp);
-             settings.hpArg3 = Rounded(Number(c, 2));
-             settings.hpArg4 = Rounded(Number(c, 3));
+         [this, &session](ExtCall& c) {
+             session.UpdateHp(Number(c, 0), Number(c, 1), Number(c, 2), Number(c, 3));
              p_.status.UpdateCharacter();
          }},
         {"UpdateMana",
-         [this, &settings](ExtCall& c) {
-             settings.mana = Rounded(Number(c, 0));
-             settings.manaShown = Number(c, 0);
-             settings.manaArg3 = Rounded(Number(c, 2));
-             settings.manaArg4 = Rounded(Number(c, 3));
+         [this, &session](ExtCall& c) {
+             session.UpdateMana(Number(c, 0), Number(c, 1), Number(c, 2), Number(c, 3));
              p_.status.UpdateCharacter();
          }},
         {"GetShortInfo", [this](ExtCall& c) { GetShortInfo(Text(c, 0), Text(c, 1)); }},
@@ -196,15 +189,17 @@ void CMainBrowserCalls::GetShortInfo(const std::string& login, const std::string
     });
 }
 
+const GameSession* CMainBrowserCalls::Session() { return &p_.objects.Session(); }
+
 void CMainBrowserCalls::UpdateBattle(std::vector<std::string> t) {
     if (!t[3].empty()) {
         char* end = nullptr;
         const double lost = std::strtod(t[3].c_str(), &end);
         const long value = (end && end != t[3].c_str()) ? static_cast<long>(lost) : 0;
-        t[3] = std::to_string(std::lround(p_.settings.hpShown) - value);
+        t[3] = std::to_string(std::lround(p_.objects.Session().hpShown) - value);
     }
     // On the disk when this returns: the diary's journal takes the change.
-    p_.objects.Diary()->Record(t[0], t[1], t[2], t[3], t[4], t[5]);
+    p_.objects.Diary()->Record(t[0], t[1], t[2], t[3], t[4], t[5], p_.objects.Session().cityNumber);
     if (t[1].empty() || t[5] != "-") p_.frame.RunScript("top.QV.PetInformer.Update();");
 }
 

@@ -59,11 +59,12 @@ std::shared_ptr<const PageSnapshot> CurrentPageSnapshot() {
     return SnapshotSlot();
 }
 
-std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pugi::xml_node usersRoot,
-                                                pugi::xml_node commonRoot, bool hasCurrentUser,
-                                                const CResource& resources, const Deployment& hosts) {
+std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, const std::string& cityName,
+                                                pugi::xml_node usersRoot, pugi::xml_node commonRoot,
+                                                bool hasCurrentUser, const CResource& resources,
+                                                const Deployment& hosts) {
     auto s = std::make_shared<PageSnapshot>();
-    s->cityName = settings.cityName;
+    s->cityName = cityName;
     s->reminder = settings.reminder;
     s->hasCurrentUser = hasCurrentUser;
 
@@ -114,7 +115,9 @@ std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pug
     return s;
 }
 
-void PublishPageSnapshotFromProgram() {
+void PublishPageSnapshotFromProgram() { PublishPageSnapshotFromProgram(CurrentPageSnapshot()->cityName); }
+
+void PublishPageSnapshotFromProgram(const std::string& cityName) {
     TMyRegistry* settings = MyRegistry();
     TQV* data = QV();
     if (!settings) {
@@ -126,7 +129,7 @@ void PublishPageSnapshotFromProgram() {
     pugi::xml_node usersRoot = data ? data->usersDocument.root : pugi::xml_node();
     pugi::xml_node commonRoot = data ? data->commonDocument.root : pugi::xml_node();
     const bool hasUser = data && data->currentUser;
-    PublishPageSnapshot(BuildPageSnapshot(*settings, usersRoot, commonRoot, hasUser, Resources(), Hosts()));
+    PublishPageSnapshot(BuildPageSnapshot(*settings, cityName, usersRoot, commonRoot, hasUser, Resources(), Hosts()));
 }
 
 }  // namespace qv

@@ -94,15 +94,19 @@ class TMyRegistry;
 class CResource;
 struct Deployment;
 
-// Builds a snapshot from the settings, the users and common documents' roots, whether a user is
-// current, the resource folder and the deployment values. Creates settings/BlockedHosts when it
+// Builds a snapshot from the settings, the current game city (cp1251, as the game session holds
+// it), the users and common documents' roots, whether a user is current, the resource folder and
+// the deployment values. Creates settings/BlockedHosts when it
 // is missing (the blocked-host check expects it).
-std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pugi::xml_node usersRoot,
-                                                pugi::xml_node commonRoot, bool hasCurrentUser,
-                                                const CResource& resources, const Deployment& hosts);
+std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, const std::string& cityName,
+                                                pugi::xml_node usersRoot, pugi::xml_node commonRoot,
+                                                bool hasCurrentUser, const CResource& resources,
+                                                const Deployment& hosts);
 
 // Builds from the process-wide objects (MyRegistry(), QV(), Resources(), Hosts()) and publishes.
 // Missing objects leave the defaults. Call on the main thread after every change listed above.
+// The city is the one of the snapshot before, unless the game has named another (cityName).
 void PublishPageSnapshotFromProgram();
+void PublishPageSnapshotFromProgram(const std::string& cityName);
 
 }  // namespace qv

@@ -154,7 +154,7 @@ TEST_F(DataModuleTest, ShippedCommonFileGivesCitiesAndHosts) {
     for (int i = 0; i < 8; ++i) firstEight.insert(qv.HostOfCity(i));
     for (int i = 0; i < 200; ++i) EXPECT_EQ(firstEight.count(qv.RandomCityHost()), 1u);
     EXPECT_EQ(Hosts().domainWord, "arenagame");
-    EXPECT_EQ(settings.siteHost, "home.quovant.example");
+    EXPECT_EQ(Hosts().siteHost, "home.quovant.example");
     // The demo site's bot is one of them, so the bot filter acts on the demo's battles.
     EXPECT_EQ(qv.bots.size(), 4u);
     EXPECT_EQ(qv.bots[0], Cp1251::FromUtf8("Страж ворот"));

@@ -149,14 +149,14 @@ TEST(SettingsCopy, TypedCacheFolderAndEncodingFlagCrossOver) {
     a.Login = "орден";
     a.zwAlpha = 60;
     a.sortEnabled = false;
-    b.characterName = "kept";
+    b.developer = true;  // not an option: the copy leaves it
     CSettingsCopy::Copy(a, b);
     EXPECT_EQ(b.cacheDir, a.cacheDir);
     EXPECT_TRUE(b.encodePasswords);
     EXPECT_EQ(b.Login, "орден");
     EXPECT_EQ(b.zwAlpha, 60);
     EXPECT_FALSE(b.sortEnabled);
-    EXPECT_EQ(b.characterName, "kept");
+    EXPECT_TRUE(b.developer);
 }
 
 }  // namespace

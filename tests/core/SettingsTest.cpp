@@ -38,7 +38,6 @@ TEST(Settings, DefaultsAndFolders) {
     EXPECT_TRUE(r.sortEnabled);
     EXPECT_EQ(r.passwordKey, "Kq7;Lm2,Xr9.Vb4?Wz");
     EXPECT_EQ(r.officeKey, "Tg5-Pw8=Nc3:Hy6'Jd1<Fs0>Qe");
-    EXPECT_EQ(r.siteHost, "home.quovant.example");
     for (const char* f : kProgramFolders) EXPECT_TRUE(test::FileExists(dir / f)) << f;
     EXPECT_FALSE(test::FileExists(dir / "cache"));
     EXPECT_FALSE(test::FileExists(dir / "language"));

@@ -141,7 +141,7 @@ private slots:
     // what the player types alone; ticking the option takes effect for the next message.
     void privateMessagesOpenTabsAndLeaveTheChatLineAlone() {
         Client c;
-        c.settings->characterName = Cp1251::FromUtf8("Игрок");
+        c.objects->Session().characterName = Cp1251::FromUtf8("Игрок");
         TWBrowser* b = c.frame->MainBrowser();
         // The game's frameset in small: the chat's lines, the chat line, its addressing call,
         // and the client's page library as the page handler adds it.

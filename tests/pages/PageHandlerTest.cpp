@@ -124,12 +124,11 @@ TEST(PageHandler, SnapshotReadsSettingsDocumentsAndCreatesTheBlockedList) {
         "height=\"4\"/><s img=\"c\" width=\"5\"/></smiles><cities><c caption=\"Солнечный\" subHost=\"s.example\"/>"
         "</cities></base>"));
     TMyRegistry settings(std::string(QV_BINARY_DIR) + "/pages-snapshot-home", false, false);
-    settings.cityName = "sun";
     settings.reminder = 1;
     Deployment hosts;
     hosts.imageHost = "pics.example";
     CResource noResources;
-    auto s = BuildPageSnapshot(settings, users.root, common.root, true, noResources, hosts);
+    auto s = BuildPageSnapshot(settings, "sun", users.root, common.root, true, noResources, hosts);
     EXPECT_TRUE(users.root.child("settings").child("BlockedHosts"));
     EXPECT_TRUE(s->blockedHosts.empty());
     EXPECT_EQ(s->imageHostBase, "http://pics.example");
@@ -144,7 +143,7 @@ TEST(PageHandler, SnapshotReadsSettingsDocumentsAndCreatesTheBlockedList) {
     EXPECT_NE(s->cityLogButtons.find("LogCity('s.example')"), std::string::npos);
 
     users.root.child("settings").child("BlockedHosts").append_child("h").text().set("bad.example");
-    s = BuildPageSnapshot(settings, users.root, common.root, true, noResources, hosts);
+    s = BuildPageSnapshot(settings, "sun", users.root, common.root, true, noResources, hosts);
     EXPECT_EQ(s->blockedHosts, std::vector<std::string>{"bad.example"});
     EXPECT_EQ(SmileyTableScript({{"x", 1, 1}}, true), "if(arrSmiles){arrSmiles = {'x':{w:1,h:1}};}");
 }

@@ -77,8 +77,8 @@ int RunRewrite(const std::vector<std::string>& args) {
     Deployment hosts;
     hosts.LoadFrom(common.root.child("hosts"));
     SetHosts(hosts);
-    if (haveCity) settings.cityName = Cp1251::FromUtf8(city);
-    PublishPageSnapshot(BuildPageSnapshot(settings, users.root, common.root, false, Resources(), Hosts()));
+    const std::string cityName = haveCity ? Cp1251::FromUtf8(city) : std::string();
+    PublishPageSnapshot(BuildPageSnapshot(settings, cityName, users.root, common.root, false, Resources(), Hosts()));
     // The chat page's online block goes through the program's online list, as in the client.
     InstallProgramOnlineList();
 

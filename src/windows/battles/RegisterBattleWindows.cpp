@@ -55,7 +55,7 @@ void RegisterBattleWindows(WindowRegistry& registry, WindowContext& context) {
     // Centred on the frame.
     registry.Register(
         "TrecoveryFrm",
-        [&context]() -> QWidget* { return new TrecoveryFrm(context.settings, CQtMainThreadPoster::Instance()); },
+        [&context]() -> QWidget* { return new TrecoveryFrm(context.session, CQtMainThreadPoster::Instance()); },
         [&context](QWidget& w, WindowArgs&) {
             if (!w.isVisible()) {
                 static_cast<TrecoveryFrm&>(w).TakeKnownGameData();

@@ -13,6 +13,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/WindowContext.h"
 #include "windows/common/RecordingFrame.h"
 
@@ -29,7 +30,8 @@ struct SettingsTestEnv {
     CResource resources{QV_RESOURCES_DIR};
     TQV data{settings, resources, false};
     RecordingFrame frame;
-    WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    GameSession session;
+    WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
 // A child widget of the given type whose text (or accessible name) is the text.

@@ -13,6 +13,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
@@ -38,7 +39,8 @@ struct Program {
     qv::CResource resources{QV_RESOURCES_DIR};
     qv::TQV data{settings, resources, false};
     qv::test::RecordingFrame frame;
-    qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    qv::GameSession session;
+    qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
     qv::WindowRegistry registry;
     TLinksFrm* Links() { return registry.As<TLinksFrm>("TLinksFrm"); }
     pugi::xml_node Section() { return qv::TQV::Section(data.usersDocument, "links"); }

@@ -15,6 +15,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "core/net/HttpSession.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "windows/RegisterAllWindows.h"
@@ -190,7 +191,8 @@ private slots:
         qv::CResource resources(QV_RESOURCES_DIR);
         qv::TQV data(settings, resources, false);
         qv::test::RecordingFrame frame;
-        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::GameSession session;
+        qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
         qv::WindowRegistry registry;
         qv::RegisterUtilityWindows(registry, context);
         qv::WindowArgs args{{"version", "3.3.0.1"}, {"url", "http://home.quovant.example/data/zerizavidu.exe"}};

@@ -22,6 +22,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
 #include "windows/RegisterAllWindows.h"
@@ -45,7 +46,8 @@ struct Program {
     qv::CResource resources{QV_RESOURCES_DIR};
     qv::TQV data{settings, resources, false};
     qv::test::RecordingFrame frame;
-    qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    qv::GameSession session;
+    qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
     qv::WindowRegistry registry;
     Program() { qv::RegisterUtilityWindows(registry, context); }
     TNotesFrm* Notes() { return registry.As<TNotesFrm>("TNotesFrm"); }

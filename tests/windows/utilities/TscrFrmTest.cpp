@@ -14,6 +14,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
@@ -64,7 +65,8 @@ private slots:
         qv::CResource resources(QV_RESOURCES_DIR);
         qv::TQV data(settings, resources, false);
         qv::test::RecordingFrame frame;
-        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::GameSession session;
+        qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
         qv::WindowRegistry registry;
         qv::RegisterUtilityWindows(registry, context);
         qv::MessageBoxCapture boxes;
@@ -83,7 +85,8 @@ private slots:
         qv::CResource resources(QV_RESOURCES_DIR);
         qv::TQV data(settings, resources, false);
         qv::test::RecordingFrame frame;
-        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::GameSession session;
+        qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
         qv::WindowRegistry registry;
         qv::RegisterUtilityWindows(registry, context);
         QWidget own;
