@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 1.5;
     const std::vector<std::string> lines = Lines();
 
-    TMyRegistry settings("/nonexistent-chat-bench/", false, false);
+    TMyRegistry settings("/nonexistent-chat-bench/", false);
     GameSession session;
     session.characterName = Cp1251::FromUtf8("Я");
     settings.newOnPrivate = 1;

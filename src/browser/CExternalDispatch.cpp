@@ -311,7 +311,7 @@ bool CExternalDispatch::Invoke(const std::string& name, const std::vector<ExtVal
 
 void CExternalDispatch::AnswerHost(const Method& m, ExtCall& call) {
     const GameSession* session = host_ ? host_->Session() : nullptr;
-    TQV* data = QV();
+    TQV* data = data_;
     const auto argText = [&](size_t i) { return i < call.args.size() ? call.args[i].text : std::string(); };
     const auto argNumber = [&](size_t i) -> int {
         if (i >= call.args.size()) return -1;

@@ -16,6 +16,7 @@
 #include "core/text/TextReplace.h"
 #include "core/text/TextSearch.h"
 #include "pages/GameAddress.h"
+#include "pages/PageSnapshot.h"
 
 namespace qv {
 
@@ -270,7 +271,7 @@ void CChatHandler::MenuCommand(int tag) {
         case 4: host_.ShowBattleAnalyzer(name); break;
         case 5: host_.OfficePost(name, menuChatText); break;
         case 6: {
-            std::string city = QV() ? QV()->RandomCityHost() : Hosts().capitalCityHost;
+            const std::string city = RandomCityHost(*CurrentPageSnapshot());
             // The new window is opened by a script with the address in double quotes.
             host_.OpenAddress(TextReplace::ReplaceAll(TextEscape::EscapeUrl("http://" + city + "/inf.pl?login=" + name),
                                             "\"", "%22"),

@@ -17,11 +17,6 @@
 namespace qv {
 namespace {
 
-TMyRegistry*& Slot() {
-    static TMyRegistry* slot = nullptr;
-    return slot;
-}
-
 pugi::xml_node DocumentElement(CXMLWraper& doc) {
     if (!doc.root) doc.root = doc.doc.document_element();
     return doc.root;
@@ -33,10 +28,7 @@ int ClampInt(long long v) {
 
 }  // namespace
 
-TMyRegistry* MyRegistry() { return Slot(); }
-void SetMyRegistry(TMyRegistry* settings) { Slot() = settings; }
-
-TMyRegistry::TMyRegistry(std::string folder, bool createFolders, bool publish) {
+TMyRegistry::TMyRegistry(std::string folder, bool createFolders) {
     COptionTable::SetDefaults(*this);
     try {
         if (folder.empty()) folder = DefaultProgramFolder();
@@ -47,12 +39,9 @@ TMyRegistry::TMyRegistry(std::string folder, bool createFolders, bool publish) {
         LogSwallowed(LogCategory::Data, "making the program folders");
         ShowError("Error while creating InfoObject.");
     }
-    if (publish) SetMyRegistry(this);
 }
 
-TMyRegistry::~TMyRegistry() {
-    if (Slot() == this) Slot() = nullptr;
-}
+TMyRegistry::~TMyRegistry() = default;
 
 void TMyRegistry::LoadKeys(CXMLWraper& usersDocument) {
     // Reads only (no element is created here, so the layout keeps its order); Load() repairs.
@@ -62,14 +51,6 @@ void TMyRegistry::LoadKeys(CXMLWraper& usersDocument) {
         const COptionRow* row = COptionTable::Find(name);
         COptionTable::Take(*this, *row, keys.attribute(row->key).value());  // refused when not valid
     }
-}
-
-void TMyRegistry::Load() {
-    if (TQV* qv = QV()) Load(qv->usersDocument);
-}
-
-void TMyRegistry::Save() {
-    if (TQV* qv = QV()) Save(qv->usersDocument);
 }
 
 void TMyRegistry::Load(CXMLWraper& usersDocument) {

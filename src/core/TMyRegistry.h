@@ -8,8 +8,8 @@
 // passwordKey, officeKey) and programFolder are UTF-8, exactly as the settings document holds
 // them.
 //
-// One process-wide instance: the program constructs it (start step 4), the constructor
-// publishes it (unless told not to) and MyRegistry() returns it. Tests construct their own
+// The program constructs one (start step 4) and hands it to whoever needs it, through
+// constructors and parameters; there is no process-wide accessor. Tests construct their own
 // objects on temporary folders.
 
 #include <array>
@@ -50,19 +50,15 @@ public:
     // programFolder + "cache" in one-folder mode) and creates the five
     // folders ScreenShorts, daylogs, plugins, chatlog, inf below programFolder (one level each,
     // failures ignored). programFolder gets a trailing '/' when it lacks one. An empty
-    // programFolder means DefaultProgramFolder() (AppFolders.h). When publish is true the
-    // object becomes the process-wide settings object (MyRegistry()).
-    explicit TMyRegistry(std::string programFolder = {}, bool createFolders = true,
-                         bool publish = true);
-    ~TMyRegistry();  // unpublishes itself when it is the process-wide object
+    // programFolder means DefaultProgramFolder() (AppFolders.h).
+    explicit TMyRegistry(std::string programFolder = {}, bool createFolders = true);
+    ~TMyRegistry();
     TMyRegistry(const TMyRegistry&) = delete;
     TMyRegistry& operator=(const TMyRegistry&) = delete;
 
     // Load (start step 8) and Save (settings dialog close, data module destruction) against
-    // the settings document, with the browser-engine values in the element settings/engine. Save never writes the file. The no-argument forms use the
-    // process-wide data module's usersDocument (TQV.h); they do nothing without one.
-    void Load();
-    void Save();
+    // the settings document (the data module's usersDocument), with the browser-engine values
+    // in the element settings/engine. Save never writes the file.
     void Load(CXMLWraper& usersDocument);
     void Save(CXMLWraper& usersDocument);
     // Reads settings/keys (passwordKey, officeKey) when present and valid, changing nothing in
@@ -185,10 +181,5 @@ private:
     uint32_t randSeed_ = 1;
     COptionNotices notices_;
 };
-
-// The process-wide settings object, or nullptr before start step 4 / after shutdown step 3.
-TMyRegistry* MyRegistry();
-// Replaces the process-wide slot (tests; the constructor and destructor do this themselves).
-void SetMyRegistry(TMyRegistry* settings);
 
 }  // namespace qv

@@ -181,7 +181,7 @@ void CLoginHandler::CharacterEntered(std::string name) {
     // Lists of the game's first pages, read before the character was known, are its lists now.
     ApplyPendingInventory(found);
     // The rewriters on the proxy threads see the new character only through a new snapshot.
-    PublishPageSnapshotFromProgram(session_.cityName);
+    PublishPageSnapshotFromProgram(settings_, data_, session_.cityName);
 
     if (settings_.private_ == 1) frame_.RunScript("top.ChatOm=0;top.frames[\"bottom\"].sw_filter();");
     if (settings_.system == 1) frame_.RunScript("top.ChatSys=0;top.frames[\"bottom\"].sw_sys();");

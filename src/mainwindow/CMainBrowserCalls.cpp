@@ -17,6 +17,7 @@
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
 #include "model/GameSession.h"
+#include "core/TQV.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "transfers/TransferUtils.h"
 #include "windows/IFrame.h"
@@ -43,6 +44,7 @@ CMainBrowserCalls::~CMainBrowserCalls() { *alive_ = false; }
 
 void CMainBrowserCalls::Attach(TWBrowser& browser) {
     browser.External().SetHost(this);
+    browser.External().SetData(&p_.objects.Data());
     CExternalDispatch& ext = browser.External();
     CProgramObjects& objects = p_.objects;
     TMyRegistry& settings = p_.settings;
@@ -150,7 +152,9 @@ std::string CMainBrowserCalls::CharInfo(const std::string& name, int form) {
     return CBKUser::LoadInfoText(name, form == 1);
 }
 
-std::string CMainBrowserCalls::CityLogSnippet() { return TransferUtils::CityButtons(); }
+std::string CMainBrowserCalls::CityLogSnippet() {
+    return TransferUtils::BuildCityButtons(p_.objects.Data().commonDocument.root.child("cities"));
+}
 
 void CMainBrowserCalls::QueueMults(const std::vector<std::string>& names) {
     if (TWBrowser* browser = p_.activeBrowser()) COtherNicknames::Start(*browser, names, CQtMainThreadPoster::Instance());

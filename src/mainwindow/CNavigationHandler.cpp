@@ -81,7 +81,7 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
         session_.cityName = city;
         session_.cityNumber = data_.CityNumberOfHost(host);
         frame_.SetStatusText(0, U(Cp1251::ToUtf8(session_.cityName)));
-        if (cityChanged) PublishPageSnapshotFromProgram(session_.cityName);  // the rewriters read the city from it
+        if (cityChanged) PublishPageSnapshotFromProgram(settings_, data_, session_.cityName);  // the rewriters read the city from it
         if (QWidget* window = frame_.FrameWidget())
             window->setWindowTitle(QString::fromUtf8(settings_.progName.c_str()) + QStringLiteral(" - ") +
                        U(data_.CaptionOfCity(session_.cityNumber)));

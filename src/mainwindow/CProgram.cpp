@@ -102,10 +102,10 @@ bool CProgram::Start() {
         step("splash");
 
         // Step 11: interception, before any page exists.
-        proxyPort_ = CInterception::Start();
+        proxyPort_ = CInterception::Start(core_->Settings(), core_->Data());
         CSelfCastGuard::Install();
         step("proxy");
-        CBrowserProfile::Instance();
+        CBrowserProfile::Open(core_->Settings());
         step("browser profile");
         CInterception::ShareCookies();
         step("cookies");

@@ -32,6 +32,8 @@ public:
     // Written by the frame's login, navigation and page-call handlers; read by the rest.
     GameSession& Session() { return session_; }
     const GameSession& Session() const { return session_; }
+    TMyRegistry& Settings() const { return settings_; }
+    TQV& Data() const { return data_; }
     CFlashList* FlashRules() const { return flashRules_.get(); }
     CChatLog* ChatLog() const { return chatLog_.get(); }
     CChatHandler* Chat() const { return chat_.get(); }

@@ -249,7 +249,7 @@ void TMainFrm::BuildTabbedArea(CTabbedArea& area) {
 void TMainFrm::BuildGameBrowser() {
     // The Z-window layout: the game in a browser of the window's own; every other window goes
     // to the Z-window.
-    auto* browser = new TWBrowser(this);
+    auto* browser = new TWBrowser(&settings_, this);
     browser->setObjectName(QStringLiteral("MainBrowser"));
     setCentralWidget(browser);
     mainBrowser_ = browser;

@@ -18,7 +18,7 @@ using test::Cp;
 using test::Utf;
 
 struct ChatFixture : ::testing::Test {
-    TMyRegistry settings{"/nonexistent-chat-test/", false, false};
+    TMyRegistry settings{"/nonexistent-chat-test/", false};
     GameSession session;
     test::RecordingHost host;
     test::NoticeRecorder notices;
@@ -223,7 +223,7 @@ TEST(RuleScriptTest, GuardsAndTrims) {
         {"x", ""},
     };
     for (const Case& c : cases) {
-        TMyRegistry settings{"/nonexistent-chat-test/", false, false};
+        TMyRegistry settings{"/nonexistent-chat-test/", false};
         GameSession session;
         test::RecordingHost host;
         CFlashList rules;

@@ -41,8 +41,8 @@ protected:
         });
     }
     test::TempDir dir;
-    TMyRegistry live{dir.path(), false, false};
-    TMyRegistry edited{dir.path(), false, false};
+    TMyRegistry live{dir.path(), false};
+    TMyRegistry edited{dir.path(), false};
     CXMLWraper users;
     RecordingHost host;
     COptionNotices::Subscription heard;
@@ -143,7 +143,7 @@ TEST(SettingsPortText, NumberOr8080) {
 
 TEST(SettingsCopy, TypedCacheFolderAndEncodingFlagCrossOver) {
     test::TempDir dir;
-    TMyRegistry a(dir.path(), false, false), b(dir.path(), false, false);
+    TMyRegistry a(dir.path(), false), b(dir.path(), false);
     a.cacheDir = dir.path() + "no-such-folder";
     a.encodePasswords = true;
     a.Login = "орден";

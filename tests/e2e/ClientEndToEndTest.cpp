@@ -21,6 +21,7 @@
 
 #include "browser/CBrowserProfile.h"
 #include "browser/CInterception.h"
+#include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
 #include "core/Cp1251.h"
@@ -210,7 +211,15 @@ private slots:
     void externalAnswersOnlyTrustedPages() {
         QFETCH(QString, base);
         QFETCH(bool, trusted);
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
+        // What the game told the client reaches the bridge through its host, as the frame's page
+        // calls give it to every browser of the frame.
+        struct SessionHost : IExternalHost {
+            const GameSession* session = nullptr;
+            const GameSession* Session() override { return session; }
+        } host;
+        host.session = &program_->Objects()->Session();
+        browser.External().SetHost(&host);
         browser.Page()->setHtml(QStringLiteral("<html><body>page</body></html>"), QUrl(base));
         QVERIFY(WaitLoaded(browser));
         const QString probe = QStringLiteral(
@@ -259,7 +268,7 @@ private slots:
         // Every new browser shows its documents at the zoom of the settings.
         const int zoom = (*program_->Settings()).zoom;
         (*program_->Settings()).zoom = 125;
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         (*program_->Settings()).zoom = zoom;
         browser.Navigate(QStringLiteral("res://zozi.dll/tab.htm"));
         QVERIFY(WaitLoaded(browser));
@@ -290,7 +299,7 @@ private slots:
             ++asked;
             return answer;
         };
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         browser.Navigate(QStringLiteral("http://capitalcity.arenagame.com/main.pl"));
         QVERIFY(WaitLoaded(browser));
         Eval(browser.Page(), QStringLiteral(
@@ -320,7 +329,7 @@ private slots:
     }
 
     void blockedHostIsRefused() {
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         browser.Navigate(QStringLiteral("http://blocked.arenagame.com/index.html"));
         QVERIFY(WaitLoaded(browser));
         const QString text = Eval(browser.Page(), QStringLiteral("document.body?document.body.innerText:''")).toString();
@@ -335,7 +344,7 @@ private slots:
         const QString image = QStringLiteral("http://img.arenagame.com/i/fav.gif");
         const QString imageProbe = QStringLiteral("document.images.length?document.images[0].naturalWidth:0");
         {
-            TWBrowser browser(nullptr, true);
+            TWBrowser browser(program_->Settings(), nullptr, true);
             browser.Navigate(image);
             QVERIFY(WaitLoaded(browser));
             QVERIFY(Eval(browser.Page(), imageProbe).toInt() > 0);
@@ -346,7 +355,7 @@ private slots:
         // With the game site gone, the cached picture still shows and an uncached one does not.
         demo_.Process().kill();
         QVERIFY(demo_.Process().waitForFinished(10000));
-        TWBrowser again(nullptr, true);
+        TWBrowser again(program_->Settings(), nullptr, true);
         again.Navigate(image);
         QVERIFY(WaitLoaded(again));
         QVERIFY(Eval(again.Page(), imageProbe).toInt() > 0);

@@ -344,7 +344,7 @@ private slots:
     }
 
     void clientPagesDoNotLoadInForeignPages() {
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         QVERIFY(Show(browser, QStringLiteral("http://%1/framing.html").arg(QLatin1String(kHostile)), QStringLiteral("Hostile framing")));
         QTest::qWait(1500);
         const QStringList frames = Eval(browser.Page(), QStringLiteral("qvFrames()")).toStringList();
@@ -449,7 +449,7 @@ private slots:
     }
 
     void clientPagesRunOnlyTheirOwnScriptAndOpenOnlyForTheProgram() {
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         browser.Navigate(QStringLiteral("res://zozi.dll/chat.htm"));
         // The page's own inline script runs.
         QVERIFY(QTest::qWaitFor([&] { return Eval(browser.Page(), QStringLiteral("typeof GenerateNavigation")).toString() ==

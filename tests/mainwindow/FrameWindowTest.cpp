@@ -74,9 +74,9 @@ private slots:
     // "frf:" posts a battle request when it has its three parts; anything else goes on.
     void pseudoLinksOfTheGameBrowser() {
         test::TempDir dir;
-        TMyRegistry settings(dir.path(), true, false);
+        TMyRegistry settings(dir.path(), true);
         CResource resources(QV_RESOURCES_DIR);
-        TQV data(settings, resources, false);
+        TQV data(settings, resources);
         GameSession session;
         session.mainFrameName = "main";
         test::RecordingFrame frame;

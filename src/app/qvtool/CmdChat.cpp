@@ -90,7 +90,7 @@ int RunChat(const std::vector<std::string>& args) {
     pugi::xml_node root = users.doc.document_element();
     if (!root) root = users.doc.append_child("base");
 
-    TMyRegistry settings(home, false, false);
+    TMyRegistry settings(home, false);
     settings.Load(users);
     GameSession session;
     session.characterName = Cp1251::FromUtf8(character);

@@ -27,10 +27,10 @@ void CTabHandlers::AttachExternal(TWBrowser& browser, TMyRegistry& settings, TQV
     // Without an answer the page would print the character's name at its foot.
     ext.SetHandler("QVInfScript", [s](ExtCall& c) { c.text = CTabRules::InfScript(s->showinf, c.text); });
     ext.SetHandler("QVGetEncItemContent", [d](ExtCall& c) {
-        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemContent(c.text) : "Unknown";
+        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemContent(*d, c.text) : "Unknown";
     });
     ext.SetHandler("QVGetEncItemTitle", [d](ExtCall& c) {
-        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemTitle(c.text) : "Unknown";
+        c.text = TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(c.text).c_str()) ? ItemTitle(*d, c.text) : "Unknown";
     });
     ext.SetHandler("ShowSmilesF", [](ExtCall& c) {
         std::string value;

@@ -34,8 +34,9 @@ void RegisterBattleWindows(WindowRegistry& registry, WindowContext& context) {
     // {"login": name (cp1251)}: the name goes into the analyzer page, which starts on it.
     registry.Register(
         "TLogAnalyzerFrm",
-        []() -> QWidget* {
-            return new TLogAnalyzerFrm(CQtMainThreadPoster::Instance(), CQtMainThreadPoster::Instance());
+        [&context]() -> QWidget* {
+            return new TLogAnalyzerFrm(context.settings, context.data, CQtMainThreadPoster::Instance(),
+                                       CQtMainThreadPoster::Instance());
         },
         [](QWidget& w, WindowArgs& args) {
             static_cast<TLogAnalyzerFrm&>(w).ShowWith(args["login"]);

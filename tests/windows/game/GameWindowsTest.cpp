@@ -66,9 +66,9 @@ class GameWindowsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true, false);
+        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true);
         CResource resources(QV_RESOURCES_DIR);
-        data_ = std::make_unique<TQV>(*settings_, resources, false);
+        data_ = std::make_unique<TQV>(*settings_, resources);
         context_.reset(new WindowContext{*settings_, *data_, session_, frame_, nullptr, nullptr, nullptr, nullptr, nullptr});
         // The navigator's places: two cities, a hall with a square (and a shop off it).
         ASSERT_LOADED(data_->navigationDocument.doc.load_string(

@@ -26,9 +26,9 @@ struct SettingsTestEnv {
         settings.Load(data.usersDocument);
     }
     TempDir dir;
-    TMyRegistry settings{dir.path(), true, false};
+    TMyRegistry settings{dir.path(), true};
     CResource resources{QV_RESOURCES_DIR};
-    TQV data{settings, resources, false};
+    TQV data{settings, resources};
     RecordingFrame frame;
     GameSession session;
     WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -30,14 +30,14 @@ namespace {
 
 // The data files of a program folder, and the utilities registered on them.
 struct Program {
-    explicit Program(const std::string& folder) : settings(folder, true, false) {
+    explicit Program(const std::string& folder) : settings(folder, true) {
         qv::RegisterUtilityWindows(registry, context);
     }
     // The windows go before the document they show, as at the program's exit.
     ~Program() { registry.Clear(); }
     qv::TMyRegistry settings;
     qv::CResource resources{QV_RESOURCES_DIR};
-    qv::TQV data{settings, resources, false};
+    qv::TQV data{settings, resources};
     qv::test::RecordingFrame frame;
     qv::GameSession session;
     qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -63,7 +63,7 @@ private:
 
     struct Setup {
         qv::test::TempDir dir;
-        qv::TMyRegistry settings{dir.path(), true, false};
+        qv::TMyRegistry settings{dir.path(), true};
         std::vector<std::string> started;
         int quits = 0;
         std::unique_ptr<TNewVersionForm> form;
@@ -187,9 +187,9 @@ private slots:
 
     void openedThroughTheRegistryWithTheVersionAnswer() {
         qv::test::TempDir dir;
-        qv::TMyRegistry settings(dir.path(), true, false);
+        qv::TMyRegistry settings(dir.path(), true);
         qv::CResource resources(QV_RESOURCES_DIR);
-        qv::TQV data(settings, resources, false);
+        qv::TQV data(settings, resources);
         qv::test::RecordingFrame frame;
         qv::GameSession session;
         qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -42,9 +42,9 @@ namespace {
 // A program folder of its own with the data module, and the utilities registered on it.
 struct Program {
     qv::test::TempDir dir;
-    qv::TMyRegistry settings{dir.path(), true, false};
+    qv::TMyRegistry settings{dir.path(), true};
     qv::CResource resources{QV_RESOURCES_DIR};
-    qv::TQV data{settings, resources, false};
+    qv::TQV data{settings, resources};
     qv::test::RecordingFrame frame;
     qv::GameSession session;
     qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -61,9 +61,9 @@ private:
 
 private slots:
     void offscreenDisplayRefusesCaptureAndSaysSo() {
-        qv::TMyRegistry settings(dir_.path(), true, false);
+        qv::TMyRegistry settings(dir_.path(), true);
         qv::CResource resources(QV_RESOURCES_DIR);
-        qv::TQV data(settings, resources, false);
+        qv::TQV data(settings, resources);
         qv::test::RecordingFrame frame;
         qv::GameSession session;
         qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -81,9 +81,9 @@ private slots:
     // A display that refuses to copy the screen still gets a picture of the program's own
     // window in view: the selection is made on what the window itself draws.
     void refusedDisplayTakesTheProgramsOwnWindow() {
-        qv::TMyRegistry settings(dir_.path(), true, false);
+        qv::TMyRegistry settings(dir_.path(), true);
         qv::CResource resources(QV_RESOURCES_DIR);
-        qv::TQV data(settings, resources, false);
+        qv::TQV data(settings, resources);
         qv::test::RecordingFrame frame;
         qv::GameSession session;
         qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
