@@ -36,7 +36,7 @@ struct World {
             "<item Enabled=\"True\" Name=\"(a+)+b\" Type=\"2\" Result=\"3\" Answer=\"x\"/>"
             "<item Enabled=\"True\" Name=\"[\" Type=\"2\" Result=\"1\" Answer=\"\"/>"
             "</flashlist><qusers><item black=\"1\">Злодей</item><item>Друг</item></qusers></base>"));
-        settings = std::make_unique<qv::TMyRegistry>("/nonexistent-quovant-fuzz/", false, false);
+        settings = std::make_unique<qv::TMyRegistry>("/nonexistent-quovant-fuzz/", false);
         settings->Load(users);
         settings->characterName = qv::Cp1251::FromUtf8("Борей");
         rules.patternErrorHandler = [](const std::string&) {};

@@ -14,6 +14,7 @@
 #include "chat/CSilentChatHost.h"
 #include "core/Cp1251.h"
 #include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 1.5;
     const std::vector<std::string> lines = Lines();
 
-    TMyRegistry settings("/nonexistent-chat-bench/", false, false);
-    settings.characterName = Cp1251::FromUtf8("Я");
+    TMyRegistry settings("/nonexistent-chat-bench/", false);
+    GameSession session;
+    session.characterName = Cp1251::FromUtf8("Я");
     settings.newOnPrivate = 1;
     settings.popup = 1;
     settings.HiliteKlanPrivate = true;
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
         rules.items.push_back(r);
     }
     CountingHost host;
-    CChatHandler chat(settings, host, rules, root, nullptr);
+    CChatHandler chat(settings, session, host, rules, root, nullptr);
 
     // Same handling, same output, both ways.
     for (const std::string& l : lines) {
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     fs::create_directories(logDir);
     CChatLog log(logDir.string());
     settings.SaveChatLogs = true;
-    CChatHandler logged(settings, host, rules, root, &log);
+    CChatHandler logged(settings, session, host, rules, root, &log);
     Rate withLog;
     Measure(logged, lines, seconds / 3, withLog);
     fs::remove_all(logDir);

@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "core/Cp1251.h"
-#include "core/TMyRegistry.h"
 
 namespace qv {
 
@@ -183,14 +182,6 @@ void CBattleDiary::Record(const std::string& pers, const std::string& logId,
                             change[7], change[8], change[9]);
     inProgressLostExperience_ = lost;
     Journal(change);
-}
-
-void CBattleDiary::Record(const std::string& pers, const std::string& logId,
-                          const std::string& damage, const std::string& hp,
-                          const std::string& expa, const std::string& outcome)
-{
-    const TMyRegistry* settings = MyRegistry();
-    Record(pers, logId, damage, hp, expa, outcome, settings ? settings->cityNumber : 0);
 }
 
 CBattleDiary::Totals CBattleDiary::TotalsOf(pugi::xml_node node)

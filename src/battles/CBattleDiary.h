@@ -58,16 +58,13 @@ public:
     std::string JournalPath() const;
     size_t Replayed() const { return replayed_; }
 
-    // With a log id: adds a battle (city = the current city number) and makes it the battle in
+    // With a log id: adds a battle (in the city of that number) and makes it the battle in
     // progress; an id that is not a number adds nothing (a negative experience, the experience a
     // loss cost, is stored without its sign). With an empty id: completes the battle in progress
     // ("yes" when its expa is above 0 and was not a loss's, else outcome) and ends it.
     void Record(const std::string& pers, const std::string& logId, const std::string& damage,
                 const std::string& hp, const std::string& expa, const std::string& outcome,
                 int cityNumber);
-    // The same with the settings' current city number.
-    void Record(const std::string& pers, const std::string& logId, const std::string& damage,
-                const std::string& hp, const std::string& expa, const std::string& outcome);
 
     pugi::xml_node Root() { return holder_.root; }
     pugi::xml_node InProgress() const { return inProgress_; }

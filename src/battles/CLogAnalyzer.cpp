@@ -5,7 +5,6 @@
 
 #include "battles/ILogAnalyzerView.h"
 #include "core/Cp1251.h"
-#include "core/TQV.h"
 #include "model/ScriptText.h"
 #include "core/text/TextReplace.h"
 #include "core/text/TextSearch.h"
@@ -70,21 +69,12 @@ CLogAnalyzer::~CLogAnalyzer()
 
 pugi::xml_node CLogAnalyzer::Cities() const
 {
-    if (cities_)
-        return cities_;
-    if (TQV* data = QV())
-        return data->commonDocument.root.child("cities");
-    return {};
+    return cities_;
 }
 
 const std::vector<std::string>& CLogAnalyzer::Bots() const
 {
-    static const std::vector<std::string> none;
-    if (haveBots_)
-        return bots_;
-    if (TQV* data = QV())
-        return data->bots;
-    return none;
+    return bots_;
 }
 
 void CLogAnalyzer::Report(const std::string& text)

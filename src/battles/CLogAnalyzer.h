@@ -50,9 +50,10 @@ public:
     const std::vector<std::string>& DisplayEntries() const { return displayEntries_; }
     const CStatsAnalyzer& Stats() const { return stats_; }
 
-    // The cities table and the bot names; by default those of the data module.
+    // The cities table and the bot names (the data module's, handed in by the window that owns
+    // the analyser); none until set.
     void SetCities(pugi::xml_node cities) { cities_ = cities; }
-    void SetBots(std::vector<std::string> bots) { bots_ = std::move(bots); haveBots_ = true; }
+    void SetBots(std::vector<std::string> bots) { bots_ = std::move(bots); }
     // The day the list dates count back from (default: now).
     void SetToday(std::time_t today) { today_ = today; }
 
@@ -94,7 +95,6 @@ private:
     CStatsAnalyzer stats_;
     pugi::xml_node cities_;
     std::vector<std::string> bots_;
-    bool haveBots_ = false;
     std::time_t today_ = 0;
     std::shared_ptr<char> alive_ = std::make_shared<char>();
 };

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/TMyRegistry.h"
 #include "core/Timer.h"
+#include "model/GameSession.h"
 #include "model/INoticeSink.h"
 #include "core/text/TextNumbers.h"
 
@@ -121,14 +121,14 @@ void CRecoveryTimer::Tick() {
     Changed();
 }
 
-bool CRecoveryTimer::HasGameData(const TMyRegistry& settings) { return settings.hpMax > 0; }
+bool CRecoveryTimer::HasGameData(const GameSession& session) { return session.hpMax > 0; }
 
-void CRecoveryTimer::TakeDataFromGame(const TMyRegistry& settings) {
+void CRecoveryTimer::TakeDataFromGame(const GameSession& session) {
     const bool running = Running();
-    startHp = settings.hpShown;
-    maxHp = HasGameData(settings) ? settings.hpMax : settings.hp;
-    speed = settings.hpArg3;
-    tickTenths = settings.hpArg4;
+    startHp = session.hpShown;
+    maxHp = HasGameData(session) ? session.hpMax : session.hp;
+    speed = session.hpArg3;
+    tickTenths = session.hpArg4;
     if (speed < 1) speed = 100;
     Edit1 = std::to_string(Round(maxHp));
     Edit2 = std::to_string(Round(startHp));

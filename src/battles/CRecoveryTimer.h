@@ -13,7 +13,7 @@ namespace qv {
 
 class Timer;
 class TimerFactory;
-class TMyRegistry;
+class GameSession;
 
 class CRecoveryTimer {
 public:
@@ -60,9 +60,9 @@ public:
     // Takes hit points, speed and interval from the status values the game reported: the
     // current hit points and the character's maximum (not the current value twice). A running
     // count starts again from the new values.
-    void TakeDataFromGame(const TMyRegistry& settings);
+    void TakeDataFromGame(const GameSession& session);
     // True when the game has reported the character's hit points.
-    static bool HasGameData(const TMyRegistry& settings);
+    static bool HasGameData(const GameSession& session);
 
     int IntervalMs() const { return tickTenths * 100; }
 

@@ -44,8 +44,14 @@ const QString& CBrowserProfile::BridgeMarker() {
     return marker;
 }
 
+CBrowserProfile& CBrowserProfile::Open(TMyRegistry& settings) {
+    if (!g_profile) g_profile = new CBrowserProfile(&settings);
+    else g_profile->FollowOptions(settings);
+    return *g_profile;
+}
+
 CBrowserProfile& CBrowserProfile::Instance() {
-    if (!g_profile) g_profile = new CBrowserProfile();
+    if (!g_profile) g_profile = new CBrowserProfile(nullptr);
     return *g_profile;
 }
 
@@ -54,8 +60,7 @@ void CBrowserProfile::Shutdown() {
     g_profile = nullptr;
 }
 
-CBrowserProfile::CBrowserProfile() {
-    TMyRegistry* settings = MyRegistry();
+CBrowserProfile::CBrowserProfile(TMyRegistry* settings) {
     const QString folder =
         QString::fromStdString(settings ? settings->programFolder : std::string("/tmp/quovant/"));
     // The engine keeps cookies and site storage there: private to the user, made before the
@@ -93,7 +98,7 @@ CBrowserProfile::CBrowserProfile() {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-    if (TMyRegistry* settings = MyRegistry()) FollowOptions(*settings);
+    if (settings) FollowOptions(*settings);
     InstallShim();
 
     QWebEngineCookieStore* cookies = profile_->cookieStore();
@@ -111,7 +116,7 @@ CBrowserProfile::~CBrowserProfile() = default;
 QString CBrowserProfile::UserAgent() const { return profile_->httpUserAgent(); }
 
 void CBrowserProfile::ApplyDisplayOptions() {
-    TMyRegistry* settings = followed_ ? followed_ : MyRegistry();
+    TMyRegistry* settings = followed_;
     if (!settings) return;
     QWebEngineSettings* s = profile_->settings();
     s->setAttribute(QWebEngineSettings::AutoLoadImages, settings->showImages != 0);

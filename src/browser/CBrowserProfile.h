@@ -22,7 +22,10 @@ public:
     // Registers res (a local scheme), mag, frf and save with the engine. Must run before the application object.
     static void RegisterSchemes();
 
-    // The shared profile, created on first use with its storage below the program folder.
+    // The shared profile. Open makes it (once) with its storage below the settings' program
+    // folder and follows their display options; Instance makes one without settings (storage
+    // in a scratch folder) when none was opened.
+    static CBrowserProfile& Open(TMyRegistry& settings);
     static CBrowserProfile& Instance();
     // Frees the profile (after every browser is gone).
     static void Shutdown();
@@ -47,7 +50,7 @@ public:
     void SetEngineCookie(const QByteArray& setCookieLine, const QString& address);
 
 private:
-    CBrowserProfile();
+    explicit CBrowserProfile(TMyRegistry* settings);
     ~CBrowserProfile() override;
     void InstallShim();
 

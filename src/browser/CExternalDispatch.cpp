@@ -13,7 +13,7 @@
 #include "core/Log.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
-#include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "core/TQV.h"
 
 namespace qv {
@@ -270,8 +270,8 @@ bool CExternalDispatch::Invoke(const std::string& name, const std::vector<ExtVal
 }
 
 void CExternalDispatch::AnswerHost(const Method& m, ExtCall& call) {
-    TMyRegistry* settings = MyRegistry();
-    TQV* data = QV();
+    const GameSession* session = host_ ? host_->Session() : nullptr;
+    TQV* data = data_;
     const auto argText = [&](size_t i) { return i < call.args.size() ? call.args[i].text : std::string(); };
     const auto argNumber = [&](size_t i) -> int {
         if (i >= call.args.size()) return -1;
@@ -295,16 +295,16 @@ void CExternalDispatch::AnswerHost(const Method& m, ExtCall& call) {
                 data ? DungeonMap(data->dungeonDocument.root, argNumber(0), argNumber(1)) : std::string());
             break;
         case 10371:
-            call.result = ExtResult::Text(settings ? settings->mainFrameName : std::string());
+            call.result = ExtResult::Text(session ? session->mainFrameName : std::string());
             break;
         case 10372:
             call.result = ExtResult::Text("activeusers");
             break;
         case 10379:
-            call.result = ExtResult::Integer(static_cast<int16_t>(settings ? settings->inBattle : 0));
+            call.result = ExtResult::Integer(static_cast<int16_t>(session ? session->inBattle : 0));
             break;
         case 10380:
-            call.result = ExtResult::Text(settings ? settings->characterName : std::string());
+            call.result = ExtResult::Text(session ? session->characterName : std::string());
             break;
         case 10382:
             call.result = ExtResult::Integer(static_cast<int16_t>(host_ ? host_->OnlineCount() : 0));

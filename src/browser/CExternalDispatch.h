@@ -17,6 +17,8 @@
 
 namespace qv {
 
+class TQV;
+
 class IExternalHost;
 class TShortInfo;
 
@@ -84,6 +86,8 @@ public:
     void SetHandler(const std::string& name, ExtHandler handler);
     bool HasHandler(int dispid) const;
     void SetHost(IExternalHost* host) { host_ = host; }
+    // The data module the dungeon maps and the per-user values come from (none: empty answers).
+    void SetData(TQV* data) { data_ = data; }
 
     // The kind of caller of an origin (scheme://host[:port]) or address; kUnknown for anything
     // else (other hosts and schemes, opaque origins, credentials in the authority).
@@ -120,6 +124,7 @@ private:
     void AnswerHost(const Method& m, ExtCall& call);
 
     IExternalHost* host_ = nullptr;
+    TQV* data_ = nullptr;
     std::map<int, CPageCallBinder::Bound> handlers_;
 };
 

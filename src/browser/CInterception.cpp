@@ -61,10 +61,8 @@ QUrl OriginOf(const HttpCookie& h) {
 
 // Resolve overrides: settings/Resolve/item host= port= address= (the demo site and tests map
 // the game's host names onto a local server this way).
-void ApplyResolveOverrides() {
-    TQV* data = QV();
-    if (!data) return;
-    pugi::xml_node settings = data->usersDocument.root.child("settings");
+void ApplyResolveOverrides(TQV& data) {
+    pugi::xml_node settings = data.usersDocument.root.child("settings");
     for (pugi::xml_node item : settings.child("Resolve").children("item")) {
         const std::string host = item.attribute("host").value();
         const int port = item.attribute("port").as_int(80);
@@ -97,7 +95,7 @@ std::vector<COptionNotices::Subscription>& OptionSubscriptions() {
     return subscriptions;
 }
 
-void SubscribeToOptions(TMyRegistry& settings) {
+void SubscribeToOptions(TMyRegistry& settings, TQV& data) {
     auto& subscriptions = OptionSubscriptions();
     subscriptions.clear();
     subscriptions.push_back(settings.Notices().Subscribe(
@@ -112,28 +110,32 @@ void SubscribeToOptions(TMyRegistry& settings) {
             HttpSession::Open().ApplySettings(settings);
         }));
     subscriptions.push_back(
-        settings.Notices().Subscribe({"cache/dir", "cache/enabled"}, [](const std::string&) { ApplyCacheSettings(); }));
+        settings.Notices().Subscribe({"cache/dir", "cache/enabled"},
+                                     [&settings, &data](const std::string&) { ApplyCacheSettings(settings, data); }));
     subscriptions.push_back(settings.Notices().Subscribe(
-        {"OnlineList/sortEnabled"}, [](const std::string&) { ProgramOnlineUsers()->ReloadSettings(); }));
+        {"OnlineList/sortEnabled"}, [&settings, &data](const std::string&) {
+            ProgramOnlineUsers()->ReloadSettings(settings, data.usersDocument.root);
+        }));
 }
 
 }  // namespace
 
-int CInterception::Start() {
+int CInterception::Start(TMyRegistry& settings, TQV& data) {
     const Deployment& d = Hosts();
     QV_SetGameHosts(d.domainSuffix1.c_str(), d.domainSuffix2.c_str(), d.forumHost.c_str());
-    ApplyResolveOverrides();
-    SetPageEffectsPoster(&CQtMainThreadPoster::Instance());
+    ApplyResolveOverrides(data);
+    SetPageEffectsPoster(&CQtMainThreadPoster::Instance(), [&data] { return data.currentUser; });
     // The client's own requests: the same upstream proxy, the user interface kept running
     // while a synchronous request waits, short info fetched by download workers.
     HttpSession& http = HttpSession::Open();
-    if (TMyRegistry* settings = MyRegistry()) http.ApplySettings(*settings);
+    http.ApplySettings(settings);
     http.SetPumpHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     CBKUser::SetShortInfoFetch(CBKUser::WorkerFetch(CQtMainThreadPoster::Instance()));
     InstallProgramOnlineList();
-    InstallProgramPageHandler();
-    StartInterception();
-    if (TMyRegistry* settings = MyRegistry()) SubscribeToOptions(*settings);
+    ProgramOnlineUsers()->ReloadSettings(settings, data.usersDocument.root);
+    InstallProgramPageHandler(settings, data);
+    StartInterception(settings, data);
+    SubscribeToOptions(settings, data);
     ApplyEnvironmentRoutes();
     const int port = QV_GetListenPort();
     // Every engine request goes through the library; this must be set before any page

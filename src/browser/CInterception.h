@@ -8,11 +8,14 @@
 
 namespace qv {
 
+class TMyRegistry;
+class TQV;
+
 class CInterception {
 public:
     // Start of interception (start step 11). Returns the port the library listens on (0 when
     // it could not start; pages then load without rewriting).
-    static int Start();
+    static int Start(TMyRegistry& settings, TQV& data);
     // Connects the engine's cookie store with the HTTP helpers' store (after the profile
     // exists).
     static void ShareCookies();

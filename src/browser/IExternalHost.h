@@ -7,6 +7,8 @@
 
 namespace qv {
 
+class GameSession;
+
 // One entry of the online list as the online entry object shows it.
 struct OnlineEntryValues {
     std::string login;  // cp1251
@@ -30,6 +32,9 @@ public:
     virtual void QueueMults(const std::vector<std::string>& /*names*/) {}
     // The city buttons block for the battle-log search (cp1251).
     virtual std::string CityLogSnippet() { return {}; }
+    // What the game has told the client (the frame name, the battle, the character); none for a
+    // browser outside the frame.
+    virtual const GameSession* Session() { return nullptr; }
 };
 
 }  // namespace qv

@@ -19,6 +19,8 @@ class QWebEngineView;
 
 namespace qv {
 
+class TMyRegistry;
+
 class CBrowserView;
 class CCrashNotice;
 class TWBrowserPage;
@@ -46,7 +48,8 @@ struct FrameReport {
 class TWBrowser : public QWidget {
     Q_OBJECT
 public:
-    explicit TWBrowser(QWidget* owner, bool startHidden = false);
+    // settings: the zoom, sound and display options it follows (none: the engine's defaults).
+    TWBrowser(TMyRegistry* settings, QWidget* owner, bool startHidden = false);
     ~TWBrowser() override;
 
     // ---- owner operations ----

@@ -8,13 +8,16 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/CNickList.h"
 #include "model/CNickStore.h"
+#include "model/GameSession.h"
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
 #include "core/text/TextEscape.h"
 #include "core/text/TextReplace.h"
 #include "core/text/TextSearch.h"
 #include "pages/GameAddress.h"
+#include "pages/PageSnapshot.h"
 
 namespace qv {
 
@@ -45,9 +48,9 @@ std::string ChatTabsAdd(const std::string& name) {
 
 }  // namespace
 
-CChatHandler::CChatHandler(TMyRegistry& settings, IChatHost& host, CFlashList& rules,
+CChatHandler::CChatHandler(TMyRegistry& settings, const GameSession& session, IChatHost& host, CFlashList& rules,
                            pugi::xml_node usersRoot, CChatLog* log)
-    : settings_(settings), host_(host), rules_(rules), usersRoot_(usersRoot), log_(log) {}
+    : settings_(settings), session_(session), host_(host), rules_(rules), usersRoot_(usersRoot), log_(log) {}
 
 CChatHandler::~CChatHandler() {
     if (gavePluginHandler_) rules_.pluginHandler = nullptr;
@@ -105,7 +108,7 @@ std::string CChatHandler::ChatParse(const std::string& input) {
     if (log_ && settings_.SaveChatLogs) log_->Append(line);
 
     const std::string sender = TextSearch::TextBetween(line, "[<SPAN>", "</");
-    const std::string& me = settings_.characterName;
+    const std::string& me = session_.characterName;
 
     if (!me.empty() && !sender.empty() && IsBlackListed(sender)) return {};
 
@@ -173,7 +176,7 @@ void CChatHandler::AnswerSender(const std::string& senderAndText) {
     const std::string text = TextSearch::Trim(senderAndText.substr(eq + 1));
     if (sender.empty() || text.empty()) return;
     if (sender.find_first_of("[]<>\"\r\n") != std::string::npos) return;
-    if (Cp1251::Lower(sender) == Cp1251::Lower(settings_.characterName)) return;
+    if (Cp1251::Lower(sender) == Cp1251::Lower(session_.characterName)) return;
     const std::time_t now = clock ? clock() : std::time(nullptr);
     auto last = answered_.find(sender);
     if (last != answered_.end() && now - last->second < kAnswerPauseSeconds) return;
@@ -214,7 +217,7 @@ std::string CChatHandler::QVGetActiveContent() const {
 CharacterMenu CChatHandler::BuildMenu() const {
     CharacterMenu menu;
     menu.target = menuTarget;
-    const bool notSelf = menuTarget != settings_.characterName;
+    const bool notSelf = menuTarget != session_.characterName;
     const std::vector<MenuItemSpec>& spec = PersonalMenuSpec();
     // The moderator block runs from the separator before "Молчанка" through the office
     // posting item (tag 5).
@@ -269,7 +272,7 @@ void CChatHandler::MenuCommand(int tag) {
         case 4: host_.ShowBattleAnalyzer(name); break;
         case 5: host_.OfficePost(name, menuChatText); break;
         case 6: {
-            std::string city = QV() ? QV()->RandomCityHost() : Hosts().capitalCityHost;
+            const std::string city = RandomCityHost(*CurrentPageSnapshot());
             // The new window is opened by a script with the address in double quotes.
             host_.OpenAddress(TextReplace::ReplaceAll(TextEscape::EscapeUrl("http://" + city + "/inf.pl?login=" + name),
                                             "\"", "%22"),
@@ -293,7 +296,7 @@ void CChatHandler::MenuCommand(int tag) {
 void CChatHandler::SilenceCommand(bool forum, int tag) {
     static const int kMinutes[8] = {15, 30, 60, 120, 180, 360, 720, 1440};
     if (tag < 100 || tag > 107) return;
-    if (menuTarget == settings_.characterName) {
+    if (menuTarget == session_.characterName) {
         host_.RunScript(SelfSilence());
         return;
     }
@@ -301,11 +304,11 @@ void CChatHandler::SilenceCommand(bool forum, int tag) {
     const std::string body = std::string(forum ? "fsilence" : "silence") + "=" +
                              TextEscape::EscapeQueryValue(menuTarget) +
                              "&time=" + std::to_string(kMinutes[tag - 100]) +
-                             "&sd4=" + settings_.sd4;
+                             "&sd4=" + session_.sd4;
     if (moderator.lightModerator)
-        host_.PostToGame("/light.pl?qvpost=1", settings_.mainFrameName, "", body);
+        host_.PostToGame("/light.pl?qvpost=1", session_.mainFrameName, "", body);
     else if (moderator.darkModerator)
-        host_.PostToGame("/dark.pl?qvpost=1", settings_.mainFrameName, "", body);
+        host_.PostToGame("/dark.pl?qvpost=1", session_.mainFrameName, "", body);
 }
 
 void CChatHandler::AddToContact(const std::string& name) {

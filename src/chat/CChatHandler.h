@@ -21,6 +21,7 @@ namespace qv {
 
 class CChatLog;
 class CFlashList;
+class GameSession;
 class TMyRegistry;
 
 // What the page reports with the character menu's mouse event.
@@ -35,8 +36,9 @@ struct ChatMenuEvent {
 class CChatHandler {
 public:
     // usersRoot: the document element of inf/users.xml (the black list and the saved fighters
-    // live in its qusers section). log may be null (no chat log).
-    CChatHandler(TMyRegistry& settings, IChatHost& host, CFlashList& rules,
+    // live in its qusers section). log may be null (no chat log). session: the character, the
+    // form token and the game's frame, as the game reported them.
+    CChatHandler(TMyRegistry& settings, const GameSession& session, IChatHost& host, CFlashList& rules,
                  pugi::xml_node usersRoot, CChatLog* log);
     // Takes back the rule handlers it gave the rules, which outlive it.
     ~CChatHandler();
@@ -93,6 +95,7 @@ private:
     void BracketLists(std::string& line) const;
 
     TMyRegistry& settings_;
+    const GameSession& session_;
     IChatHost& host_;
     CFlashList& rules_;
     pugi::xml_node usersRoot_;

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "core/Deployment.h"
-#include "core/TMyRegistry.h"
 
 namespace qv {
 namespace {
@@ -76,10 +75,7 @@ MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
 }
 
 void ShowError(const std::string& message) {
-    std::string host;
-    if (TMyRegistry* s = MyRegistry(); s && !s->siteHost.empty()) host = s->siteHost;
-    else host = Hosts().siteHost;
-    Deliver(ErrorBoxText(message, host));
+    Deliver(ErrorBoxText(message, Hosts().siteHost));
 }
 
 void ShowWarning(const std::string& message) { Deliver(WarningBoxText(message)); }

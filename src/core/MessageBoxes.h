@@ -37,8 +37,7 @@ using MessageBoxSink = std::function<void(const MessageBoxText&)>;
 // Returns the previous sink.
 MessageBoxSink SetMessageBoxSink(MessageBoxSink sink);
 
-// Show the error box / warning box. siteHost is taken from the process-wide settings object
-// (TMyRegistry) when there is one, else from Deployment. Safe to call from any thread (the
+// Show the error box / warning box. siteHost is the deployment's (Deployment.h). Safe to call from any thread (the
 // sink is called on the calling thread; the windowed program's sink must post to the UI).
 void ShowError(const std::string& message);
 void ShowWarning(const std::string& message);

@@ -24,7 +24,7 @@ CoreSession::CoreSession(Options options) : publish_(options.publish) {
         texts_ = ownTexts_.get();
     }
     // Step 4: the settings object (defaults, folders).
-    settings_ = std::make_unique<TMyRegistry>(options.programFolder, true, publish_);
+    settings_ = std::make_unique<TMyRegistry>(options.programFolder, true);
     // A data folder that cannot be written is noticed now, not at exit: the program runs
     // without saving and says so once.
     writable_ = FolderWritable(settings_->programFolder) &&
@@ -36,7 +36,7 @@ CoreSession::CoreSession(Options options) : publish_(options.publish) {
     texts_->LoadFile(resourceFolder + kLanguageFile);
     // Step 7: the data module.
     try {
-        data_ = std::make_unique<TQV>(*settings_, *resources_, publish_);
+        data_ = std::make_unique<TQV>(*settings_, *resources_);
     } catch (const std::exception& e) {
         ShowError(e.what());
     }

@@ -53,7 +53,7 @@ public:
         std::string programFolder;   // "" = DefaultProgramFolder()
         std::string resourceFolder;  // "" = ResourceFolder()
         std::vector<std::string> args;  // argv including argv[0]; for the developer flag
-        bool publish = true;         // make the objects the process-wide ones
+        bool publish = true;         // the language texts and resource folder become the process-wide ones
         IPasswordStore* passwordStore = nullptr;  // the desktop's store; none = the file
     };
     // Start steps 4 to 8: settings object (creating folders), command line, language file

@@ -10,18 +10,12 @@
 #include "core/AppFolders.h"
 #include "core/COptionTable.h"
 #include "core/CXMLWraper.h"
-#include "core/Deployment.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/TQV.h"
 
 namespace qv {
 namespace {
-
-TMyRegistry*& Slot() {
-    static TMyRegistry* slot = nullptr;
-    return slot;
-}
 
 pugi::xml_node DocumentElement(CXMLWraper& doc) {
     if (!doc.root) doc.root = doc.doc.document_element();
@@ -34,28 +28,20 @@ int ClampInt(long long v) {
 
 }  // namespace
 
-TMyRegistry* MyRegistry() { return Slot(); }
-void SetMyRegistry(TMyRegistry* settings) { Slot() = settings; }
-
-TMyRegistry::TMyRegistry(std::string folder, bool createFolders, bool publish) {
+TMyRegistry::TMyRegistry(std::string folder, bool createFolders) {
     COptionTable::SetDefaults(*this);
     try {
         if (folder.empty()) folder = DefaultProgramFolder();
         programFolder = WithTrailingSlash(std::move(folder));
         cacheDir = UserFoldersFor(programFolder).imageCache;
-        siteHost = Hosts().siteHost;
-        aboutHost = Hosts().aboutHost;
         if (createFolders) CreateProgramFolders(programFolder);
     } catch (...) {
         LogSwallowed(LogCategory::Data, "making the program folders");
         ShowError("Error while creating InfoObject.");
     }
-    if (publish) SetMyRegistry(this);
 }
 
-TMyRegistry::~TMyRegistry() {
-    if (Slot() == this) Slot() = nullptr;
-}
+TMyRegistry::~TMyRegistry() = default;
 
 void TMyRegistry::LoadKeys(CXMLWraper& usersDocument) {
     // Reads only (no element is created here, so the layout keeps its order); Load() repairs.
@@ -65,14 +51,6 @@ void TMyRegistry::LoadKeys(CXMLWraper& usersDocument) {
         const COptionRow* row = COptionTable::Find(name);
         COptionTable::Take(*this, *row, keys.attribute(row->key).value());  // refused when not valid
     }
-}
-
-void TMyRegistry::Load() {
-    if (TQV* qv = QV()) Load(qv->usersDocument);
-}
-
-void TMyRegistry::Save() {
-    if (TQV* qv = QV()) Save(qv->usersDocument);
 }
 
 void TMyRegistry::Load(CXMLWraper& usersDocument) {

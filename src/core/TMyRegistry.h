@@ -1,17 +1,15 @@
 #pragma once
-// The settings object: every persisted option with its default, the run-time
-// values that many Parts share, load and save against the settings document (inf/users.xml),
-// the random zone choice and the browser version.
+// The settings object: every persisted option with its default, load and save against the
+// settings document (inf/users.xml), the random zone choice and the browser version. What the
+// game tells the client during a run is not here but in GameSession (model/GameSession.h); the
+// program's hosts are the deployment's (Deployment.h).
 //
-// Text encodings of the fields:
-//   - stored options (progName, Snd1, cacheDir, proxyHost, Login, Password, passwordKey,
-//     officeKey) and programFolder are UTF-8, exactly as the settings document holds them;
-//   - run-time values that come from or go to game pages (characterName, locationText,
-//     cityName, battleAddress, sd4, mainFrameName) are Windows-1251 game text;
-//   - aboutHost and siteHost are plain ASCII host names (from Deployment, see Deployment.h).
+// Text encodings: the stored options (progName, Snd1, cacheDir, proxyHost, Login, Password,
+// passwordKey, officeKey) and programFolder are UTF-8, exactly as the settings document holds
+// them.
 //
-// One process-wide instance: the program constructs it (start step 4), the constructor
-// publishes it (unless told not to) and MyRegistry() returns it. Tests construct their own
+// The program constructs one (start step 4) and hands it to whoever needs it, through
+// constructors and parameters; there is no process-wide accessor. Tests construct their own
 // objects on temporary folders.
 
 #include <array>
@@ -52,19 +50,15 @@ public:
     // programFolder + "cache" in one-folder mode) and creates the five
     // folders ScreenShorts, daylogs, plugins, chatlog, inf below programFolder (one level each,
     // failures ignored). programFolder gets a trailing '/' when it lacks one. An empty
-    // programFolder means DefaultProgramFolder() (AppFolders.h). When publish is true the
-    // object becomes the process-wide settings object (MyRegistry()).
-    explicit TMyRegistry(std::string programFolder = {}, bool createFolders = true,
-                         bool publish = true);
-    ~TMyRegistry();  // unpublishes itself when it is the process-wide object
+    // programFolder means DefaultProgramFolder() (AppFolders.h).
+    explicit TMyRegistry(std::string programFolder = {}, bool createFolders = true);
+    ~TMyRegistry();
     TMyRegistry(const TMyRegistry&) = delete;
     TMyRegistry& operator=(const TMyRegistry&) = delete;
 
     // Load (start step 8) and Save (settings dialog close, data module destruction) against
-    // the settings document, with the browser-engine values in the element settings/engine. Save never writes the file. The no-argument forms use the
-    // process-wide data module's usersDocument (TQV.h); they do nothing without one.
-    void Load();
-    void Save();
+    // the settings document (the data module's usersDocument), with the browser-engine values
+    // in the element settings/engine. Save never writes the file.
     void Load(CXMLWraper& usersDocument);
     void Save(CXMLWraper& usersDocument);
     // Reads settings/keys (passwordKey, officeKey) when present and valid, changing nothing in
@@ -108,7 +102,7 @@ public:
 
     // ---- fields ------------------------------------------------------------------------------
     // Stored options get their defaults, ranges and captions from their rows in COptionTable;
-    // the other fields are run-time values.
+    // the others are facts of the program (browser version, developer build, its folders).
     int browserVersion = 0;
     bool developer = false;
     int close{};
@@ -142,12 +136,7 @@ public:
     int TabActivate{};
     int TabNew{};
     std::string progName{};
-    std::string characterName;  // Windows-1251
-    std::string locationText;   // Windows-1251
     std::string programFolder;  // UTF-8 path with trailing '/'
-    std::string cityName;       // Windows-1251
-    int cityNumber = 0;
-    std::string battleAddress;  // Windows-1251
     int AutoBack{};
     int AutoScan{};
     int s1{}, s2{}, s3{}, s4{}, s5{};
@@ -166,7 +155,6 @@ public:
     int cacheEnabled{};
     int showmap{};
     std::string Snd1{};
-    std::string sd4;  // Windows-1251
     std::string proxyHost{};
     int proxyPort{};
     bool proxyEnabled{};
@@ -180,21 +168,6 @@ public:
     std::string Login{};
     std::string Password{};
     bool UseStandardFavo{};
-    std::string mainFrameName;  // Windows-1251
-    std::string aboutHost;      // from Deployment (home host)
-    std::string siteHost;       // from Deployment (home host)
-    int inBattle = 0;
-
-    // Character status values (set by UpdateHP and UpdateMana of the external object).
-    int hp = 0;
-    int hpMax = 0;  // UpdateHP argument 2, rounded: the character's full hit points
-    double hpShown = 0;
-    int hpArg3 = 100;
-    int hpArg4 = 12;
-    int mana = 0;
-    double manaShown = 0;
-    int manaArg3 = 100;
-    int manaArg4 = 12;
 
     // The password keys: settings/keys password and office.
     // Printable ASCII (33 ... 126), non-empty; anything else is repaired with the default.
@@ -208,10 +181,5 @@ private:
     uint32_t randSeed_ = 1;
     COptionNotices notices_;
 };
-
-// The process-wide settings object, or nullptr before start step 4 / after shutdown step 3.
-TMyRegistry* MyRegistry();
-// Replaces the process-wide slot (tests; the constructor and destructor do this themselves).
-void SetMyRegistry(TMyRegistry* settings);
 
 }  // namespace qv

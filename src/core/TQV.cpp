@@ -15,11 +15,6 @@
 namespace qv {
 namespace {
 
-TQV*& Slot() {
-    static TQV* slot = nullptr;
-    return slot;
-}
-
 void AddRun(std::vector<ImageEntrySpec>& v, int from, int to, uint32_t mask, bool optional) {
     for (int n = from; n <= to; ++n) v.push_back({n, mask, optional});
 }
@@ -174,10 +169,8 @@ const std::vector<MenuItemSpec>& PersonalMenuSpec() {
     return menu;
 }
 
-TQV* QV() { return Slot(); }
-void SetQV(TQV* dataModule) { Slot() = dataModule; }
 
-TQV::TQV(TMyRegistry& settings, const CResource& resources, bool publish)
+TQV::TQV(TMyRegistry& settings, const CResource& resources)
     : settings_(settings), resources_(resources) {
     // 1. Image lists.
     std::vector<int> missing;
@@ -210,8 +203,6 @@ TQV::TQV(TMyRegistry& settings, const CResource& resources, bool publish)
         Deployment d;
         d.LoadFrom(commonDocument.root.child("hosts"));
         SetHosts(d);
-        settings_.siteHost = d.siteHost;
-        settings_.aboutHost = d.aboutHost;
     }
 
     // 3. inf/users.xml: active, Encoded, stored secrets.
@@ -225,16 +216,10 @@ TQV::TQV(TMyRegistry& settings, const CResource& resources, bool publish)
     OpenDataFile(dungeonDocument, kDungeonFile);
     OpenDataFile(itemsDocument, kItemsFile);
     currentUser = pugi::xml_node();
-
-    if (publish) {
-        SetQV(this);
-        published_ = true;
-    }
 }
 
 TQV::~TQV() {
     SaveAndClose();
-    if (Slot() == this) Slot() = nullptr;
 }
 
 bool TQV::SaveAndClose() {

@@ -6,7 +6,8 @@
 // Encodings: documents are UTF-8 in memory (pugixml). APIs marked "cp1251" take or return
 // Windows-1251 game text; everything else is UTF-8.
 //
-// One process-wide instance: the program constructs it (start step 7); QV() returns it.
+// The program constructs one (start step 7) and hands it to whoever needs it; there is no
+// process-wide accessor.
 
 #include <cstdint>
 #include <string>
@@ -81,8 +82,8 @@ public:
     // navigation.xml, scratch, dungeon.xml, items.xml. Missing files are created (from the
     // shipped default in the resource folder's inf/ when there is one, else empty).
     // Failures are reported through the error box and creation goes on, so that the data
-    // files are always loaded before anything can save them. When publish is true the object becomes QV().
-    TQV(TMyRegistry& settings, const CResource& resources, bool publish = true);
+    // files are always loaded before anything can save them.
+    TQV(TMyRegistry& settings, const CResource& resources);
     // Destruction: settings.Save into usersDocument, save common.xml, encode and
     // save users.xml. Failures are reported, never thrown.
     ~TQV();
@@ -160,7 +161,6 @@ private:
     TMyRegistry& settings_;
     const CResource& resources_;
     bool closed_ = false;
-    bool published_ = false;
     bool savingDisabled_ = false;
     CPasswordVault* vault_ = nullptr;
     std::string smilesScript_;
@@ -174,9 +174,5 @@ private:
     };
     std::vector<Undecoded> undecoded_;
 };
-
-// The process-wide data module, or nullptr outside start step 7 ... shutdown step 2.
-TQV* QV();
-void SetQV(TQV* dataModule);
 
 }  // namespace qv

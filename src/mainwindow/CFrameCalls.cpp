@@ -49,14 +49,14 @@ void CFrameCalls::OpenAddress(const std::string& address, int mode) {
         RunScript("window.open(\"" + JsEscape(address) + "\");");
         return;
     }
-    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
+    const std::string city = objects_.Session().cityName.empty() ? std::string("www") : objects_.Session().cityName;
     p_->mainBrowser.Navigate(From1251(GameAddress::CityAddress(address, city, Hosts().Domain1())),
-                             From1251(settings_.mainFrameName));
+                             From1251(objects_.Session().mainFrameName));
 }
 
 void CFrameCalls::PostToGame(const std::string& address, const std::string& targetFrame, const std::string& referrer,
                              const std::string& body) {
-    const std::string city = settings_.cityName.empty() ? std::string("www") : settings_.cityName;
+    const std::string city = objects_.Session().cityName.empty() ? std::string("www") : objects_.Session().cityName;
     p_->mainBrowser.NavigatePost(From1251(GameAddress::CityAddress(address, city, Hosts().Domain1())),
                                  From1251(targetFrame), QByteArray::fromStdString(body), From1251(referrer));
 }

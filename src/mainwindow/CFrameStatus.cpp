@@ -13,6 +13,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/panels/CImageListIcons.h"
+#include "model/GameSession.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
 #include "windows/IFrame.h"
@@ -30,9 +31,9 @@ std::string To1251(const QString& s) { return Cp1251::FromUtf8(s.toUtf8().toStdS
 
 }  // namespace
 
-CFrameStatus::CFrameStatus(QMainWindow& window, IFrame& frame, TMyRegistry& settings, TQV& data,
-                           std::function<TWBrowser*()> mainBrowser)
-    : window_(window), frame_(frame), settings_(settings), data_(data), mainBrowser_(std::move(mainBrowser)) {
+CFrameStatus::CFrameStatus(QMainWindow& window, IFrame& frame, TMyRegistry& settings, const GameSession& session,
+                           TQV& data, std::function<TWBrowser*()> mainBrowser)
+    : window_(window), frame_(frame), settings_(settings), session_(session), data_(data), mainBrowser_(std::move(mainBrowser)) {
     texts_.fill("Quovant III ");
 }
 
@@ -64,7 +65,7 @@ QString CFrameStatus::Text(int panel) const { return bar_->PanelText(panel); }
 
 void CFrameStatus::Refresh() {
     bar_->SetPanelText(1, From1251(texts_[0]));
-    bar_->SetPanelText(3, From1251(settings_.locationText));
+    bar_->SetPanelText(3, From1251(session_.locationText));
     bar_->SetLoggedIn(static_cast<bool>(data_.currentUser));
 }
 
@@ -87,7 +88,7 @@ void CFrameStatus::DownloadBegin() {
 void CFrameStatus::DownloadComplete() { progress_->hide(); }
 
 void CFrameStatus::UpdateCharacter() {
-    const long hp = std::lround(settings_.hpShown), mana = std::lround(settings_.manaShown);
+    const long hp = std::lround(session_.hpShown), mana = std::lround(session_.manaShown);
     bar_->SetPanelText(5, QStringLiteral("H: %1/M: %2").arg(hp).arg(mana));
     tray_->SetHint(QStringLiteral("Quovant III\r\nHP: %1/Mana: %2").arg(hp).arg(mana));
 }

@@ -16,6 +16,7 @@ class QProgressBar;
 namespace qv {
 
 class CStatusBar;
+class GameSession;
 class IFrame;
 class TMyRegistry;
 class TMyTrayIcon;
@@ -25,7 +26,7 @@ class TWBrowser;
 class CFrameStatus {
 public:
     // mainBrowser: where the chat line is read for the copy button.
-    CFrameStatus(QMainWindow& window, IFrame& frame, TMyRegistry& settings, TQV& data,
+    CFrameStatus(QMainWindow& window, IFrame& frame, TMyRegistry& settings, const GameSession& session, TQV& data,
                  std::function<TWBrowser*()> mainBrowser);
 
     // Adds the status bar to the window and makes the tray icon with its menu.
@@ -58,6 +59,7 @@ private:
     QMainWindow& window_;
     IFrame& frame_;
     TMyRegistry& settings_;
+    const GameSession& session_;
     TQV& data_;
     std::function<TWBrowser*()> mainBrowser_;
     std::array<std::string, 7> texts_;

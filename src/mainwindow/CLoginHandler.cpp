@@ -15,6 +15,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CSelfCastGuard.h"
+#include "model/GameSession.h"
 #include "model/INoticeSink.h"
 #include "model/ScriptText.h"
 #include "pages/Cache.h"
@@ -39,8 +40,8 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 }  // namespace
 
-CLoginHandler::CLoginHandler(IFrame& frame, TMyRegistry& settings, TQV& data)
-    : frame_(frame), settings_(settings), data_(data) {}
+CLoginHandler::CLoginHandler(IFrame& frame, TMyRegistry& settings, GameSession& session, TQV& data)
+    : frame_(frame), settings_(settings), session_(session), data_(data) {}
 
 
 void CLoginHandler::StartPageContent() {
@@ -58,13 +59,13 @@ void CLoginHandler::StartPageContent() {
 
     // The version check: a plain answer without markup names a newer version.
     CIFileThread* check = CIFileThread::New(CQtMainThreadPoster::Instance());
-    check->Url = "http://" + settings_.siteHost + "/check.php?version=" + version;
+    check->Url = "http://" + Hosts().siteHost + "/check.php?version=" + version;
     std::weak_ptr<bool> alive = alive_;
     check->OnTerminate = [alive](CIFileThread& t) {
         if (alive.expired() || t.ResultText.empty() || t.ResultText.find('<') != std::string::npos) return;
         // The new-version window takes it from here; without it a notice says it.
         WindowArgs args{{"version", Cp1251::ToUtf8(t.ResultText)},
-                        {"url", "http://" + MyRegistry()->siteHost + "/data/zerizavidu.exe"}};
+                        {"url", "http://" + Hosts().siteHost + "/data/zerizavidu.exe"}};
         if (Windows().Has("TNewVersionForm")) Windows().Open("TNewVersionForm", args);
         else qv::ShowNotice("Доступна новая версия: " + Cp1251::ToUtf8(t.ResultText));
     };
@@ -180,7 +181,7 @@ void CLoginHandler::CharacterEntered(std::string name) {
         ShowError("Не удалось определить текущего пользователя.\r\nОсновной функционал программы будет не доступен");
         return;
     }
-    settings_.characterName = name;
+    session_.characterName = name;
     CSelfCastGuard::SetCharacter(name);
     const std::string login = Cp1251::ToUtf8(name);
     pugi::xml_node found = CAccountStore(data_.usersDocument).FindOrAdd(login);
@@ -188,7 +189,7 @@ void CLoginHandler::CharacterEntered(std::string name) {
     // Lists of the game's first pages, read before the character was known, are its lists now.
     ApplyPendingInventory(found);
     // The rewriters on the proxy threads see the new character only through a new snapshot.
-    PublishPageSnapshotFromProgram();
+    PublishPageSnapshotFromProgram(settings_, data_, session_.cityName);
 
     if (settings_.private_ == 1) frame_.RunScript("top.ChatOm=0;top.frames[\"bottom\"].sw_filter();");
     if (settings_.system == 1) frame_.RunScript("top.ChatSys=0;top.frames[\"bottom\"].sw_sys();");

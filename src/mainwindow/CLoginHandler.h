@@ -12,6 +12,7 @@
 
 namespace qv {
 
+class GameSession;
 class IFrame;
 class TMyRegistry;
 class TWBrowser;
@@ -19,7 +20,8 @@ class TQV;
 
 class CLoginHandler {
 public:
-    CLoginHandler(IFrame& frame, TMyRegistry& settings, TQV& data);
+    // session: the login writes the character the game reports into it.
+    CLoginHandler(IFrame& frame, TMyRegistry& settings, GameSession& session, TQV& data);
 
     // The start page asked for its content (GetQVIndexContent).
     void StartPageContent();
@@ -50,6 +52,7 @@ private:
     pugi::xml_node ChosenAccount();
     IFrame& frame_;
     TMyRegistry& settings_;
+    GameSession& session_;
     TQV& data_;
     int selectedAccount_ = 0;
     int loginState_ = 0;

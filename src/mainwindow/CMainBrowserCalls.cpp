@@ -16,6 +16,8 @@
 #include "mainwindow/CProgramObjects.h"
 #include "model/CBKUser.h"
 #include "model/COnlineUsers.h"
+#include "model/GameSession.h"
+#include "core/TQV.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "transfers/TransferUtils.h"
 #include "windows/IFrame.h"
@@ -26,21 +28,17 @@
 
 namespace qv {
 
-namespace {
-
-int Rounded(double v) { return static_cast<int>(std::lround(v)); }
-
-}  // namespace
-
 CMainBrowserCalls::CMainBrowserCalls(Parts parts) : p_(std::move(parts)) {}
 
 CMainBrowserCalls::~CMainBrowserCalls() { *alive_ = false; }
 
 void CMainBrowserCalls::Attach(TWBrowser& browser) {
     browser.External().SetHost(this);
+    browser.External().SetData(&p_.objects.Data());
     CExternalDispatch& ext = browser.External();
     CProgramObjects& objects = p_.objects;
     TMyRegistry& settings = p_.settings;
+    GameSession& session = objects.Session();
     using Text = const std::string&;
     ext.Bind("GetQVIndexContent", [this] { p_.login.StartPageContent(); });
     ext.Bind("MakeLogin", [this](int account) { p_.login.LoginWithAccount(account); });
@@ -69,27 +67,20 @@ void CMainBrowserCalls::Attach(TWBrowser& browser) {
         objects.Chat()->ShowMenuEx(event);
     });
     ext.Bind("ChangeMainLocation", [this](Text address, const ExtValue& /*target*/) { p_.frame.OpenAddress(address, 0); });
-    ext.Bind("UpdateOnline", [this, &settings](Text location) {
+    ext.Bind("UpdateOnline", [this, &session](Text location) {
         if (location.empty()) return;
-        settings.locationText = location;
+        session.locationText = location;
         p_.status.Refresh();
     });
-    ext.Bind("UpdateSd4", [&settings](Text v) {
-        if (!v.empty() && v != settings.sd4) settings.sd4 = v;
+    ext.Bind("UpdateSd4", [&session](Text v) {
+        if (!v.empty() && v != session.sd4) session.sd4 = v;
     });
-    ext.Bind("UpdateHP", [this, &settings](double hp, double maxHp, double arg3, double arg4) {
-        settings.hp = Rounded(hp);
-        settings.hpMax = Rounded(maxHp);
-        settings.hpShown = std::min(hp, maxHp);
-        settings.hpArg3 = Rounded(arg3);
-        settings.hpArg4 = Rounded(arg4);
+    ext.Bind("UpdateHP", [this, &session](double hp, double maxHp, double arg3, double arg4) {
+        session.UpdateHp(hp, maxHp, arg3, arg4);
         p_.status.UpdateCharacter();
     });
-    ext.Bind("UpdateMana", [this, &settings](double mana, double /*maxMana*/, double arg3, double arg4) {
-        settings.mana = Rounded(mana);
-        settings.manaShown = mana;
-        settings.manaArg3 = Rounded(arg3);
-        settings.manaArg4 = Rounded(arg4);
+    ext.Bind("UpdateMana", [this, &session](double mana, double maxMana, double arg3, double arg4) {
+        session.UpdateMana(mana, maxMana, arg3, arg4);
         p_.status.UpdateCharacter();
     });
     ext.Bind("GetShortInfo", [this](Text login, Text function) { GetShortInfo(login, function); });
@@ -137,7 +128,9 @@ std::string CMainBrowserCalls::CharInfo(const std::string& name, int form) {
     return CBKUser::LoadInfoText(name, form == 1);
 }
 
-std::string CMainBrowserCalls::CityLogSnippet() { return TransferUtils::CityButtons(); }
+std::string CMainBrowserCalls::CityLogSnippet() {
+    return TransferUtils::BuildCityButtons(p_.objects.Data().commonDocument.root.child("cities"));
+}
 
 void CMainBrowserCalls::QueueMults(const std::vector<std::string>& names) {
     if (TWBrowser* browser = p_.activeBrowser()) COtherNicknames::Start(*browser, names, CQtMainThreadPoster::Instance());
@@ -176,15 +169,17 @@ void CMainBrowserCalls::GetShortInfo(const std::string& login, const std::string
     });
 }
 
+const GameSession* CMainBrowserCalls::Session() { return &p_.objects.Session(); }
+
 void CMainBrowserCalls::UpdateBattle(std::vector<std::string> t) {
     if (!t[3].empty()) {
         char* end = nullptr;
         const double lost = std::strtod(t[3].c_str(), &end);
         const long value = (end && end != t[3].c_str()) ? static_cast<long>(lost) : 0;
-        t[3] = std::to_string(std::lround(p_.settings.hpShown) - value);
+        t[3] = std::to_string(std::lround(p_.objects.Session().hpShown) - value);
     }
     // On the disk when this returns: the diary's journal takes the change.
-    p_.objects.Diary()->Record(t[0], t[1], t[2], t[3], t[4], t[5]);
+    p_.objects.Diary()->Record(t[0], t[1], t[2], t[3], t[4], t[5], p_.objects.Session().cityNumber);
     if (t[1].empty() || t[5] != "-") p_.frame.RunScript("top.QV.PetInformer.Update();");
 }
 

@@ -48,6 +48,7 @@ public:
     std::string CityLogSnippet() override;
     // FindMults of a character page: the lookup writes into the active browser's page.
     void QueueMults(const std::vector<std::string>& names) override;
+    const GameSession* Session() override;
 
 private:
     void GetShortInfo(const std::string& login, const std::string& function);

@@ -10,6 +10,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CLoginHandler.h"
+#include "model/GameSession.h"
 #include "model/ScriptText.h"
 #include "pages/PageSnapshot.h"
 #include "core/text/TextEscape.h"
@@ -27,8 +28,9 @@ bool Contains(const std::string& s, const char* what) { return s.find(what) != s
 
 }  // namespace
 
-CNavigationHandler::CNavigationHandler(IFrame& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login)
-    : frame_(frame), settings_(settings), data_(data), login_(login) {}
+CNavigationHandler::CNavigationHandler(IFrame& frame, TMyRegistry& settings, GameSession& session, TQV& data,
+                                       CLoginHandler& login)
+    : frame_(frame), settings_(settings), session_(session), data_(data), login_(login) {}
 
 
 void CNavigationHandler::BeforeNavigate(BeforeNavigateArgs& args) {
@@ -56,7 +58,7 @@ void CNavigationHandler::BeforeNavigate(BeforeNavigateArgs& args) {
     const std::string body = "level=" + TextEscape::EscapeQueryValue(parts[2]) + "&my_id=" +
                              TextEscape::EscapeQueryValue(parts[1]) + "&all=0&goconfirm=" +
                              TextEscape::EscapeAll(phrase) + "&gocombat=" + TextEscape::EscapeQueryValue(parts[0]);
-    frame_.PostToGame("zayavka.pl", settings_.mainFrameName, "", body);
+    frame_.PostToGame("zayavka.pl", session_.mainFrameName, "", body);
 }
 
 void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame) {
@@ -75,21 +77,21 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
     if (CBrowserRules::IsHeadFrameName(name)) {
         const std::string host = COriginRules::WebHost(origin);
         const std::string city = host.substr(0, host.find('.'));
-        const bool cityChanged = city != settings_.cityName;
-        settings_.cityName = city;
-        settings_.cityNumber = data_.CityNumberOfHost(host);
-        frame_.SetStatusText(0, U(Cp1251::ToUtf8(settings_.cityName)));
-        if (cityChanged) PublishPageSnapshotFromProgram();  // the rewriters read the city from it
+        const bool cityChanged = city != session_.cityName;
+        session_.cityName = city;
+        session_.cityNumber = data_.CityNumberOfHost(host);
+        frame_.SetStatusText(0, U(Cp1251::ToUtf8(session_.cityName)));
+        if (cityChanged) PublishPageSnapshotFromProgram(settings_, data_, session_.cityName);  // the rewriters read the city from it
         if (QWidget* window = frame_.FrameWidget())
             window->setWindowTitle(QString::fromUtf8(settings_.progName.c_str()) + QStringLiteral(" - ") +
-                       U(data_.CaptionOfCity(settings_.cityNumber)));
+                       U(data_.CaptionOfCity(session_.cityNumber)));
     }
     if (CBrowserRules::IsMainFrameName(name)) {
         frame.RunScript(QStringLiteral(
             "if((typeof(progress_update) != 'undefined') && !oldprogress_update ){var oldprogress_update = "
             "progress_update; progress_update = function(){oldprogress_update();if (progressAt > progressEnd)if"
             "(external.QVMoveAllow)external.QVMoveAllow();}}if(typeof(top.sd4) != 'undefined')external.UpdateSd4(''+top.sd4);"));
-        settings_.mainFrameName = name;
+        session_.mainFrameName = name;
         if (kind == 3 && !transferTarget_.empty()) {
             frame_.RunScript("top.QV.getMainFrame().document.getElementById('FindLogin').value='" + JsEscape(transferTarget_) + "';");
             transferTarget_.clear();
@@ -112,11 +114,11 @@ void CNavigationHandler::DocumentComplete(TWBrowser& browser, FrameReport& frame
                 });
         }
         if (Contains(address, "/battle")) {
-            settings_.inBattle = 1;
-            settings_.battleAddress = address;
+            session_.inBattle = 1;
+            session_.battleAddress = address;
         } else {
-            settings_.inBattle = 0;
-            settings_.battleAddress.clear();
+            session_.inBattle = 0;
+            session_.battleAddress.clear();
         }
     }
     if (OnPageDone) OnPageDone();

@@ -13,6 +13,7 @@ namespace qv {
 
 class CLoginHandler;
 class CChatHandler;
+class GameSession;
 class IFrame;
 class TMyRegistry;
 class TQV;
@@ -22,7 +23,8 @@ struct FrameReport;
 
 class CNavigationHandler {
 public:
-    CNavigationHandler(IFrame& frame, TMyRegistry& settings, TQV& data, CLoginHandler& login);
+    // session: navigation writes the city, the game's frame and the battle into it.
+    CNavigationHandler(IFrame& frame, TMyRegistry& settings, GameSession& session, TQV& data, CLoginHandler& login);
 
     void BeforeNavigate(BeforeNavigateArgs& args);
     // A frame of the game browser completed loading.
@@ -46,6 +48,7 @@ private:
 
     IFrame& frame_;
     TMyRegistry& settings_;
+    GameSession& session_;
     TQV& data_;
     CLoginHandler& login_;
     std::string transferTarget_;

@@ -64,6 +64,10 @@ CProgram::~CProgram() { Shutdown(); }
 
 TMSplash* CProgram::Splash() const { return splash_.data(); }
 
+TMyRegistry* CProgram::Settings() const { return core_ ? &core_->Settings() : nullptr; }
+
+TQV* CProgram::Data() const { return core_ ? &core_->Data() : nullptr; }
+
 bool CProgram::Start() {
     // What each start-up step costs (QT_LOGGING_RULES="qv.frame.debug=true"): where a slow
     // start goes, on a player's machine as in the benchmark.
@@ -98,10 +102,10 @@ bool CProgram::Start() {
         step("splash");
 
         // Step 11: interception, before any page exists.
-        proxyPort_ = CInterception::Start();
+        proxyPort_ = CInterception::Start(core_->Settings(), core_->Data());
         CSelfCastGuard::Install();
         step("proxy");
-        CBrowserProfile::Instance();
+        CBrowserProfile::Open(core_->Settings());
         step("browser profile");
         CInterception::ShareCookies();
         step("cookies");
@@ -119,7 +123,7 @@ bool CProgram::Start() {
                 // The message loop runs until the main window closes, whatever else is open.
                 main_->OnClosed = [] { QCoreApplication::exit(0); };
                 w = main_;
-                windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), main_->Frame()});
+                windowContext_.reset(new WindowContext{core_->Settings(), core_->Data(), objects_->Session(), main_->Frame()});
                 objects_->Fill(*windowContext_);
                 RegisterAllWindows(qv::Windows(), *windowContext_);
                 // Secondary windows open inside the screen's work area, tool windows close on Esc.

@@ -20,6 +20,8 @@ namespace qv {
 class CoreSession;
 class CProgramObjects;
 class IPasswordStore;
+class TMyRegistry;
+class TQV;
 struct WindowContext;
 class TMainFrm;
 
@@ -44,6 +46,9 @@ public:
     TMainFrm* MainWindow() const { return main_; }
     // The chat, alert rules, chat log, online list and battle diary of the run.
     CProgramObjects* Objects() const { return objects_.get(); }
+    // The settings and the data module (nullptr before Start made them).
+    TMyRegistry* Settings() const;
+    TQV* Data() const;
     const std::vector<QWidget*>& Windows() const { return windows_; }
     TMSplash* Splash() const;
     int ProxyPort() const { return proxyPort_; }

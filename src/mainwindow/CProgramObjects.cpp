@@ -27,7 +27,7 @@ CProgramObjects::CProgramObjects(TMyRegistry& settings, TQV& data) : settings_(s
 CProgramObjects::~CProgramObjects() = default;
 
 void CProgramObjects::StartChat(IChatHost& host) {
-    chat_ = std::make_unique<CChatHandler>(settings_, host, *flashRules_, data_.usersDocument.root, chatLog_.get());
+    chat_ = std::make_unique<CChatHandler>(settings_, session_, host, *flashRules_, data_.usersDocument.root, chatLog_.get());
 }
 
 void CProgramObjects::Fill(WindowContext& context) const {

@@ -1,9 +1,11 @@
 #pragma once
-// The core objects of a run that the frame and the windows share: the alert rules, the chat
-// log, the chat, the online list and the battle diary. The program owns them; they outlive the
+// The core objects of a run that the frame and the windows share: what the game has told the
+// client, the alert rules, the chat log, the chat, the online list and the battle diary. The program owns them; they outlive the
 // frame and every window.
 
 #include <memory>
+
+#include "model/GameSession.h"
 
 namespace qv {
 
@@ -27,6 +29,11 @@ public:
     // The chat needs the frame's answers (menus, scripts); it starts once the frame has them.
     void StartChat(IChatHost& host);
 
+    // Written by the frame's login, navigation and page-call handlers; read by the rest.
+    GameSession& Session() { return session_; }
+    const GameSession& Session() const { return session_; }
+    TMyRegistry& Settings() const { return settings_; }
+    TQV& Data() const { return data_; }
     CFlashList* FlashRules() const { return flashRules_.get(); }
     CChatLog* ChatLog() const { return chatLog_.get(); }
     CChatHandler* Chat() const { return chat_.get(); }
@@ -38,6 +45,7 @@ public:
 private:
     TMyRegistry& settings_;
     TQV& data_;
+    GameSession session_;
     std::unique_ptr<CFlashList> flashRules_;
     std::unique_ptr<CChatLog> chatLog_;
     std::unique_ptr<CChatHandler> chat_;

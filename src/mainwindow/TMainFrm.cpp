@@ -11,6 +11,7 @@
 #include "core/CBandLayout.h"
 #include "core/CSettingsStore.h"
 #include "core/Cp1251.h"
+#include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/CClientFrameScripts.h"
@@ -69,9 +70,9 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
 
     // The parts, each before the first that needs it: the page calls are attached to every
     // browser the browsing area makes.
-    login_ = std::make_unique<CLoginHandler>(*frame_, settings_, data_);
-    navigation_ = std::make_unique<CNavigationHandler>(*frame_, settings_, data_, *login_);
-    status_ = std::make_unique<CFrameStatus>(*this, *frame_, settings_, data_, [this] { return mainBrowser_; });
+    login_ = std::make_unique<CLoginHandler>(*frame_, settings_, objects_.Session(), data_);
+    navigation_ = std::make_unique<CNavigationHandler>(*frame_, settings_, objects_.Session(), data_, *login_);
+    status_ = std::make_unique<CFrameStatus>(*this, *frame_, settings_, objects_.Session(), data_, [this] { return mainBrowser_; });
     calls_ = std::make_unique<CMainBrowserCalls>(CMainBrowserCalls::Parts{
         *frame_, settings_, objects_, *login_, *status_, [this] { return ActiveBrowser(); }});
     // The layout is fixed for the run by zwEnabled as read at start.
@@ -83,7 +84,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
         area_ = tabbed = new CTabbedArea(settings_, data_, this);
     }
     auto chat = [this] { return objects_.Chat(); };
-    actions_ = new CMainActions(*frame_, *area_, *login_, chat, settings_, data_);
+    actions_ = new CMainActions(*frame_, *area_, *login_, chat, settings_, objects_.Session(), data_);
     chatHost_ = std::make_unique<CFrameChatHost>(*frame_, actions_->CharacterMenus(), *navigation_, chat);
     objects_.StartChat(*chatHost_);
     Wire();
@@ -130,7 +131,7 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     startUpTimer_->setSingleShot(true);
     startUpTimer_->setInterval(1000);
     connect(startUpTimer_, &QTimer::timeout, this, [this] {
-        const QString start = QStringLiteral("http://") + QString::fromStdString(settings_.siteHost);
+        const QString start = QStringLiteral("http://") + QString::fromStdString(Hosts().siteHost);
         mainBrowser_->Navigate(start);
         // The engine's very first request can stall while its network side starts; a start page
         // that has not arrived after a while is asked for once more (never over a page the player
@@ -249,7 +250,7 @@ void TMainFrm::BuildTabbedArea(CTabbedArea& area) {
 void TMainFrm::BuildGameBrowser() {
     // The Z-window layout: the game in a browser of the window's own; every other window goes
     // to the Z-window.
-    auto* browser = new TWBrowser(this);
+    auto* browser = new TWBrowser(&settings_, this);
     browser->setObjectName(QStringLiteral("MainBrowser"));
     setCentralWidget(browser);
     mainBrowser_ = browser;

@@ -11,6 +11,7 @@
 #include "core/TQV.h"
 #include "model/INoticeSink.h"
 #include "core/net/HttpHelpers.h"
+#include "pages/PageSnapshot.h"
 #include "transfers/CShortInfo.h"
 #include "model/ScriptText.h"
 
@@ -361,9 +362,7 @@ std::string CBKUser::ShortInfoUrl(const std::string& cityHost, const std::string
 
 std::string CBKUser::RandomShortInfoUrl(const std::string& login)
 {
-    TQV* data = QV();
-    const std::string host = data ? data->RandomCityHost() : Hosts().capitalCityHost;
-    return ShortInfoUrl(host, login);
+    return ShortInfoUrl(RandomCityHost(*CurrentPageSnapshot()), login);
 }
 
 std::string CBKUser::LoadInfoText(const std::string& login, bool raw)

@@ -6,6 +6,7 @@
 #include "core/text/TextEscape.h"
 #include "core/text/TextReplace.h"
 #include "core/text/TextSearch.h"
+#include "pages/PageSnapshot.h"
 
 #include <algorithm>
 
@@ -85,8 +86,7 @@ std::string CNickList::PrivateNick(const std::string& nick) {
 }
 
 std::string CNickList::InfoAddress(const std::string& nick) {
-    TQV* data = QV();
-    const std::string host = data ? data->RandomCityHost() : Hosts().capitalCityHost;
+    const std::string host = RandomCityHost(*CurrentPageSnapshot());
     return TextEscape::EscapeUrl("http://" + host + "/inf.pl?login=" + Cp1251::FromUtf8(nick));
 }
 

@@ -1,7 +1,6 @@
 #include "model/COnlineUsers.h"
 
 #include "core/TMyRegistry.h"
-#include "core/TQV.h"
 #include "model/COnlineCalls.h"
 #include "pages/PageRewriters.h"
 
@@ -16,10 +15,7 @@ void InstallProgramOnlineList() {
     SetOnlineBlockParser([online = ProgramOnlineUsers()](const std::string& block) { return online->ParseCalls(block); });
 }
 
-COnlineUsers::COnlineUsers() {
-    list_.reserve(100);
-    ReloadSettings();
-}
+COnlineUsers::COnlineUsers() { list_.reserve(100); }
 
 std::string COnlineUsers::ParseCalls(std::string_view block) {
     std::lock_guard lock(mutex_);
@@ -102,14 +98,11 @@ void COnlineUsers::SetSortRules(std::vector<OnlineSortRule> rules) {
     rules_ = std::move(rules);
 }
 
-void COnlineUsers::ReloadSettings() {
-    bool sort = true;
-    if (TMyRegistry* settings = MyRegistry()) sort = settings->sortEnabled;
+void COnlineUsers::ReloadSettings(const TMyRegistry& settings, pugi::xml_node usersRoot) {
     std::vector<OnlineSortRule> rules;
-    if (TQV* data = QV(); data && data->usersDocument.root)
-        rules = COnlineOrder::RulesFromNode(data->usersDocument.root.child("settings").child("OnlineList"));
+    if (usersRoot) rules = COnlineOrder::RulesFromNode(usersRoot.child("settings").child("OnlineList"));
     std::lock_guard lock(mutex_);
-    sortEnabled_ = sort;
+    sortEnabled_ = settings.sortEnabled;
     rules_ = std::move(rules);
 }
 

@@ -21,10 +21,11 @@
 
 namespace qv {
 
+class TMyRegistry;
+
 class COnlineUsers {
 public:
-    // Takes sortEnabled and the sort rules from the process-wide settings and data module
-    // when they exist (sorting on and no rules otherwise).
+    // Sorting on and no rules until ReloadSettings.
     COnlineUsers();
 
     // Clears the list, parses every wu call of block and returns RenderCalls() when sorting
@@ -44,9 +45,9 @@ public:
     void SetSortEnabled(bool on);
     bool SortEnabled() const;
     void SetSortRules(std::vector<OnlineSortRule> rules);
-    // Main thread: sortEnabled from the settings object, the rules from settings/OnlineList
-    // of the users document.
-    void ReloadSettings();
+    // Main thread: sortEnabled from the settings, the rules from settings/OnlineList of the
+    // users document (its document element usersRoot).
+    void ReloadSettings(const TMyRegistry& settings, pugi::xml_node usersRoot);
 
 private:
     std::string RenderLocked();

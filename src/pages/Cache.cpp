@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "core/Deployment.h"
-#include "core/TQV.h"
+#include "pages/PageSnapshot.h"
 #include "pages/PageEdit.h"
 
 #ifndef QV_VERSION_TEXT
@@ -151,8 +151,10 @@ std::vector<std::pair<std::string, std::string>> GameCookieClearList(const std::
 
 std::vector<std::string> GameCookieHosts() {
     std::vector<std::string> hosts{Hosts().mainHost};
-    if (TQV* data = QV())
-        for (int i = 0; i < data->CityCount() && hosts.size() < 10; ++i) hosts.push_back(data->HostOfCity(i));
+    for (const PageSnapshot::City& city : CurrentPageSnapshot()->cities) {
+        if (hosts.size() >= 10) break;
+        hosts.push_back(city.subHost);
+    }
     return hosts;
 }
 

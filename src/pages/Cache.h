@@ -36,7 +36,8 @@ std::string CharacterFromCookieText(const std::string& cookieText);
 // The cookies the user's "clear game cookies" sets expired: for each host (the game's main host
 // and its city hosts) the address "http://" + host and the three cookie texts.
 std::vector<std::pair<std::string, std::string>> GameCookieClearList(const std::vector<std::string>& hosts);
-// The hosts of that list: the main host and the first nine city hosts of the data module.
+// The hosts of that list: the main host and the first nine city hosts of the published page
+// snapshot.
 std::vector<std::string> GameCookieHosts();
 // Whether a stored cookie's domain belongs to the game: the domain (with or without its leading
 // dot, letter case ignored) is one of the game's domains (the domain suffixes without their dot)

@@ -310,23 +310,12 @@ std::string CategoryItems(pugi::xml_node itemsRoot, const std::string& category,
     return out;
 }
 
-std::string ItemContent(const std::string& name) {
-    TQV* data = QV();
-    if (!data) return ItemPage(pugi::xml_node());
-    return ItemPage(TQV::Section(data->itemsDocument, Cp1251::ToUtf8(name).c_str()));
+std::string ItemContent(TQV& data, const std::string& name) {
+    return ItemPage(TQV::Section(data.itemsDocument, Cp1251::ToUtf8(name).c_str()));
 }
 
-std::string ItemTitle(const std::string& name) {
-    TQV* data = QV();
-    if (!data) return {};
-    return AttrText(TQV::Section(data->itemsDocument, Cp1251::ToUtf8(name).c_str()).attribute("caption"));
-}
-
-std::string CategoryItems(const std::string& category, int low, int high) {
-    TQV* data = QV();
-    if (!data) return {};
-    return CategoryItems(data->itemsDocument.root, category, low, high, Resources().Html("ENC_ITEM.HTM"),
-                         Hosts());
+std::string ItemTitle(TQV& data, const std::string& name) {
+    return AttrText(TQV::Section(data.itemsDocument, Cp1251::ToUtf8(name).c_str()).attribute("caption"));
 }
 
 }  // namespace qv

@@ -13,6 +13,8 @@
 
 namespace qv {
 
+class TQV;
+
 struct Deployment;
 
 // The whole block: the template with "{Item_Title}", "{Item_Image}" and "{Item_Info}" filled
@@ -38,9 +40,8 @@ std::string AttackValueText(const std::string& value);
 std::string CategoryItems(pugi::xml_node itemsRoot, const std::string& category, int low, int high,
                           const std::string& templateText, const Deployment& hosts);
 
-// Over the data module's items document (QV()), the resource template and Hosts().
-std::string ItemContent(const std::string& name);
-std::string ItemTitle(const std::string& name);
-std::string CategoryItems(const std::string& category, int low, int high);
+// Over the data module's items document, the resource template and Hosts().
+std::string ItemContent(TQV& data, const std::string& name);
+std::string ItemTitle(TQV& data, const std::string& name);
 
 }  // namespace qv

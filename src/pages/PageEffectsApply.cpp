@@ -1,13 +1,13 @@
 #include "pages/PageEffectsApply.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Cp1251.h"
 #include "core/MainThreadPoster.h"
-#include "core/TQV.h"
 #include "pages/QuickMenuNotifier.h"
 
 namespace qv {
@@ -16,6 +16,9 @@ namespace {
 
 std::atomic<MainThreadPoster*> g_poster{nullptr};
 std::atomic<QuickMenuNotifier*> g_notifier{nullptr};
+// Set on the main thread before the proxy starts; read where the effects are applied.
+std::mutex g_userMutex;
+std::function<pugi::xml_node()> g_currentUser;
 AlignmentState g_alignment;  // main thread only
 // Quick-use lists read while no user was current, by list name (main thread only).
 std::vector<std::pair<std::string, std::vector<QuickUseItem>>> g_pending;
@@ -94,14 +97,24 @@ void ClearPendingInventory() { g_pending.clear(); }
 
 AlignmentState CurrentAlignment() { return g_alignment; }
 
-void SetPageEffectsPoster(MainThreadPoster* poster) { g_poster.store(poster); }
+void SetPageEffectsPoster(MainThreadPoster* poster, std::function<pugi::xml_node()> currentUser) {
+    {
+        std::lock_guard lock(g_userMutex);
+        g_currentUser = std::move(currentUser);
+    }
+    g_poster.store(poster);
+}
 void SetQuickMenuNotifier(QuickMenuNotifier* notifier) { g_notifier.store(notifier); }
 
 void DeliverPageEffects(PageEffects effects) {
     if (effects.Empty()) return;
     auto apply = [](const PageEffects& e) {
-        TQV* data = QV();
-        ApplyPageEffects(e, data ? data->currentUser : pugi::xml_node(), g_notifier.load());
+        std::function<pugi::xml_node()> currentUser;
+        {
+            std::lock_guard lock(g_userMutex);
+            currentUser = g_currentUser;
+        }
+        ApplyPageEffects(e, currentUser ? currentUser() : pugi::xml_node(), g_notifier.load());
     };
     if (MainThreadPoster* poster = g_poster.load()) {
         poster->Post([e = std::move(effects), apply]() { apply(e); });

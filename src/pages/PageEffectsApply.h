@@ -3,6 +3,8 @@
 // element of the users document, the alignment into the moderator flags, and the menus are
 // rebuilt. The page handler hands every page's effects over through a main-thread poster.
 
+#include <functional>
+
 #include <pugixml.hpp>
 
 #include "pages/PageEffects.h"
@@ -32,10 +34,11 @@ struct AlignmentState {
 };
 AlignmentState CurrentAlignment();
 
-// Where the page handler sends effects: with a poster, a task that applies them to the data
-// module's current user (QV()) with the installed notifier; without one (command-line use,
-// single-threaded tests) they are applied at once on the calling thread.
-void SetPageEffectsPoster(MainThreadPoster* poster);
+// Where the page handler sends effects: with a poster, a task that applies them to the user
+// that currentUser names when it runs (the data module's current user; none: no user) with the
+// installed notifier; without a poster (command-line use, single-threaded tests) they are
+// applied at once on the calling thread.
+void SetPageEffectsPoster(MainThreadPoster* poster, std::function<pugi::xml_node()> currentUser = {});
 void SetQuickMenuNotifier(QuickMenuNotifier* notifier);
 void DeliverPageEffects(PageEffects effects);
 

@@ -104,31 +104,26 @@ unsigned char IsHostBlocked(const char16_t* host) {
     }
 }
 
-void InstallProgramPageHandler() {
-    PublishPageSnapshotFromProgram();
+void InstallProgramPageHandler(TMyRegistry& settings, TQV& data) {
+    PublishPageSnapshotFromProgram(settings, data);
     QV_SetHandler(&HandlePage);
     QV_SetBlockedHosts(&IsHostBlocked);
 }
 
-void ApplyCacheSettings() {
-    PublishPageSnapshotFromProgram();
-    TMyRegistry* settings = MyRegistry();
-    if (settings) {
-        const std::u16string dir = Utf8ToUtf16(settings->cacheDir);
-        QV_SetCacheDirectory(dir.c_str());
-        const unsigned char enabled = settings->cacheEnabled != 0 ? 1 : 0;
-        QV_SetCacheEnabled(&enabled);
-    }
+void ApplyCacheSettings(TMyRegistry& settings, TQV& data) {
+    PublishPageSnapshotFromProgram(settings, data);
+    const std::u16string dir = Utf8ToUtf16(settings.cacheDir);
+    QV_SetCacheDirectory(dir.c_str());
+    const unsigned char enabled = settings.cacheEnabled != 0 ? 1 : 0;
+    QV_SetCacheEnabled(&enabled);
     QV_SetBlockedHosts(&IsHostBlocked);
 }
 
-void StartInterception() {
-    TMyRegistry* settings = MyRegistry();
-    if (settings && settings->proxyEnabled)
-        QV_SetUpstreamProxy(settings->proxyHost.c_str(), settings->proxyPort);
+void StartInterception(TMyRegistry& settings, TQV& data) {
+    if (settings.proxyEnabled) QV_SetUpstreamProxy(settings.proxyHost.c_str(), settings.proxyPort);
     QV_Start();
     QV_SetHandler(&HandlePage);
-    ApplyCacheSettings();
+    ApplyCacheSettings(settings, data);
 }
 
 void StopInterception() { QV_Stop(); }

@@ -11,6 +11,9 @@
 
 namespace qv {
 
+class TMyRegistry;
+class TQV;
+
 // The PageHandler of the library: rewrites the page with RewritePage and answers with a block
 // from QV_GetBuffer holding the new text and a NUL. A rewriter failure answers the text as
 // received; nothing ever escapes to the library.
@@ -32,17 +35,17 @@ std::string HandlePageText(int kind, const std::string& text);
 // with the library. Used by the program's start and `qvtool proxy --handler rewrite`, which
 // first install the program's online list as the parser of the chat page's block
 // (InstallProgramOnlineList, SetOnlineBlockParser): the online list lies above the pages.
-void InstallProgramPageHandler();
+void InstallProgramPageHandler(TMyRegistry& settings, TQV& data);
 
 // Cache settings to the library: the cache folder, the enabled flag and the host check
 // (settings cacheDir and cacheEnabled). Publishes a fresh snapshot first, so a changed list of
 // blocked hosts takes effect with the next request.
-void ApplyCacheSettings();
+void ApplyCacheSettings(TMyRegistry& settings, TQV& data);
 
 // Start of interception without the browser engine's parts (the engine's proxy and user agent
 // are set by the browser host): the upstream proxy when proxyEnabled, QV_Start, the handler,
 // the cache settings. StopInterception stops the library.
-void StartInterception();
+void StartInterception(TMyRegistry& settings, TQV& data);
 void StopInterception();
 
 // The library's side of removing an image everywhere: drops its cached copy (the browser host

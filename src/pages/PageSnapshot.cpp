@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <random>
 
 #include "core/CResource.h"
 #include "core/Cp1251.h"
@@ -59,11 +60,12 @@ std::shared_ptr<const PageSnapshot> CurrentPageSnapshot() {
     return SnapshotSlot();
 }
 
-std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pugi::xml_node usersRoot,
-                                                pugi::xml_node commonRoot, bool hasCurrentUser,
-                                                const CResource& resources, const Deployment& hosts) {
+std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, const std::string& cityName,
+                                                pugi::xml_node usersRoot, pugi::xml_node commonRoot,
+                                                bool hasCurrentUser, const CResource& resources,
+                                                const Deployment& hosts) {
     auto s = std::make_shared<PageSnapshot>();
-    s->cityName = settings.cityName;
+    s->cityName = cityName;
     s->reminder = settings.reminder;
     s->hasCurrentUser = hasCurrentUser;
 
@@ -80,6 +82,7 @@ std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pug
     s->domainSuffix1 = hosts.domainSuffix1;
     s->dungeonHost = hosts.dungeonHost;
     s->newCapitalHost = hosts.newCapitalHost;
+    s->capitalCityHost = hosts.capitalCityHost;
     s->sellerNick = Cp(hosts.sellerNick.c_str());
     s->sellerEmail = hosts.sellerEmail;
     s->sellerMessenger = hosts.sellerMessenger;
@@ -114,19 +117,21 @@ std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pug
     return s;
 }
 
-void PublishPageSnapshotFromProgram() {
-    TMyRegistry* settings = MyRegistry();
-    TQV* data = QV();
-    if (!settings) {
-        auto s = std::make_shared<PageSnapshot>();
-        FinishPageSnapshot(*s);
-        PublishPageSnapshot(std::move(s));
-        return;
-    }
-    pugi::xml_node usersRoot = data ? data->usersDocument.root : pugi::xml_node();
-    pugi::xml_node commonRoot = data ? data->commonDocument.root : pugi::xml_node();
-    const bool hasUser = data && data->currentUser;
-    PublishPageSnapshot(BuildPageSnapshot(*settings, usersRoot, commonRoot, hasUser, Resources(), Hosts()));
+void PublishPageSnapshotFromProgram(TMyRegistry& settings, TQV& data) {
+    PublishPageSnapshotFromProgram(settings, data, CurrentPageSnapshot()->cityName);
+}
+
+void PublishPageSnapshotFromProgram(TMyRegistry& settings, TQV& data, const std::string& cityName) {
+    PublishPageSnapshot(BuildPageSnapshot(settings, cityName, data.usersDocument.root, data.commonDocument.root,
+                                          static_cast<bool>(data.currentUser), Resources(), Hosts()));
+}
+
+std::string RandomCityHost(const PageSnapshot& snapshot) {
+    thread_local std::mt19937 gen(std::random_device{}());
+    const size_t count = snapshot.cities.size();
+    if (count == 0) return snapshot.capitalCityHost;
+    // The first eight cities are equally likely; a shorter list wraps around.
+    return snapshot.cities[(gen() % 8) % count].subHost;
 }
 
 }  // namespace qv

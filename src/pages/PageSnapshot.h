@@ -11,7 +11,7 @@
 // The main thread publishes at start (StartInterception) and again after every change that
 // the rewriters must see: login and logout (current user, character name), a change of city
 // (cityName), the settings dialog (reminder, sortEnabled, blocked hosts) and the cache
-// settings. PublishPageSnapshotFromProgram() does all of it from the process-wide objects.
+// settings. PublishPageSnapshotFromProgram() does all of it from the objects it is given.
 //
 // All texts are Windows-1251 bytes unless the field says otherwise.
 
@@ -49,6 +49,7 @@ struct PageSnapshot {
     std::string domainSuffix1 = ".arenagame.com";             // the international domain
     std::string dungeonHost = "dungeon.arenagame.com";
     std::string newCapitalHost = "newcapitalcity.arenagame.com";
+    std::string capitalCityHost = "capitalcity.arenagame.com";  // when there is no city list
     std::string sellerNick;                                   // Windows-1251
     std::string sellerEmail;
     std::string sellerMessenger;
@@ -93,16 +94,25 @@ namespace qv {
 class TMyRegistry;
 class CResource;
 struct Deployment;
+class TQV;
 
-// Builds a snapshot from the settings, the users and common documents' roots, whether a user is
-// current, the resource folder and the deployment values. Creates settings/BlockedHosts when it
+// Builds a snapshot from the settings, the current game city (cp1251, as the game session holds
+// it), the users and common documents' roots, whether a user is current, the resource folder and
+// the deployment values. Creates settings/BlockedHosts when it
 // is missing (the blocked-host check expects it).
-std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, pugi::xml_node usersRoot,
-                                                pugi::xml_node commonRoot, bool hasCurrentUser,
-                                                const CResource& resources, const Deployment& hosts);
+std::shared_ptr<PageSnapshot> BuildPageSnapshot(const TMyRegistry& settings, const std::string& cityName,
+                                                pugi::xml_node usersRoot, pugi::xml_node commonRoot,
+                                                bool hasCurrentUser, const CResource& resources,
+                                                const Deployment& hosts);
 
-// Builds from the process-wide objects (MyRegistry(), QV(), Resources(), Hosts()) and publishes.
-// Missing objects leave the defaults. Call on the main thread after every change listed above.
-void PublishPageSnapshotFromProgram();
+// Builds from the program's settings and data module (with Resources() and Hosts()) and
+// publishes. Call on the main thread after every change listed above. The city is the one of
+// the snapshot before, unless the game has named another (cityName, cp1251).
+void PublishPageSnapshotFromProgram(TMyRegistry& settings, TQV& data);
+void PublishPageSnapshotFromProgram(TMyRegistry& settings, TQV& data, const std::string& cityName);
+
+// One of the first eight cities of the snapshot's list, at random (the game's information pages
+// answer on every city host); capitalCityHost when the list is empty. Safe from any thread.
+std::string RandomCityHost(const PageSnapshot& snapshot);
 
 }  // namespace qv

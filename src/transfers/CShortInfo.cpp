@@ -1,7 +1,6 @@
 #include "transfers/CShortInfo.h"
 
-#include "core/Deployment.h"
-#include "core/TQV.h"
+#include "pages/PageSnapshot.h"
 #include "core/text/TextEscape.h"
 
 namespace qv {
@@ -12,8 +11,7 @@ std::string CShortInfo::ShortInfoUrl(const std::string& cityHost, const std::str
 
 void CShortInfo::SetLogin(const std::string& login) {
     login_ = login;
-    TQV* data = QV();
-    Url = ShortInfoUrl(data ? data->RandomCityHost() : Hosts().capitalCityHost, login);
+    Url = ShortInfoUrl(RandomCityHost(*CurrentPageSnapshot()), login);
 }
 
 }  // namespace qv

@@ -1,7 +1,6 @@
 #include "transfers/TransferUtils.h"
 
 #include "core/Cp1251.h"
-#include "core/TQV.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,22 +39,6 @@ std::string TransferUtils::BuildCityButtons(pugi::xml_node cities) {
     }
     s += "</div>";
     return s;
-}
-
-const std::string& TransferUtils::CityButtons() {
-    // Built once the data module's city list is there, then reused.
-    static std::string buttons;
-    static bool built = false;
-    if (!built) {
-        TQV* data = QV();
-        if (data && data->commonDocument.root) {
-            buttons = BuildCityButtons(data->commonDocument.root.child("cities"));
-            built = true;
-        } else {
-            buttons = BuildCityButtons(pugi::xml_node());
-        }
-    }
-    return buttons;
 }
 
 std::string TransferUtils::VersionText(const std::string& fileName) {

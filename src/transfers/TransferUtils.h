@@ -23,8 +23,6 @@ public:
     // The script and buttons of the log request form for the cities element (its children
     // with the attributes caption and subHost), as Windows-1251 text.
     static std::string BuildCityButtons(pugi::xml_node cities);
-    // BuildCityButtons over the data module's city list, built once and then reused.
-    static const std::string& CityButtons();
 
     // "major.minor.release.build" of a file; the program's own when fileName is empty or
     // names the running program. Other files carry no version on this system: "".

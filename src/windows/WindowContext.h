@@ -10,6 +10,7 @@ class CBattleDiary;
 class CChatHandler;
 class CChatLog;
 class CFlashList;
+class GameSession;
 class COnlineUsers;
 class IFrame;
 class TMyRegistry;
@@ -18,6 +19,8 @@ class TQV;
 struct WindowContext {
     TMyRegistry& settings;
     TQV& data;
+    // What the game has told the client (written only by the frame's handlers).
+    const GameSession& session;
     IFrame& frame;
     CChatHandler* chat = nullptr;
     CFlashList* flashRules = nullptr;

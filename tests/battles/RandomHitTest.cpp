@@ -59,7 +59,7 @@ TEST(RandomHitTest, BlockVariantTexts) {
 }
 
 TEST(RandomHitTest, PickFollowsWeights) {
-    TMyRegistry settings{"/nonexistent-randomhit/", false, false};
+    TMyRegistry settings{"/nonexistent-randomhit/", false};
     settings.s1 = 50;
     settings.s2 = settings.s3 = settings.s4 = 0;
     settings.s5 = 50;

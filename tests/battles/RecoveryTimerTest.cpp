@@ -4,7 +4,7 @@
 
 #include "battles/CRecoveryTimer.h"
 #include "core/ManualEventLoop.h"
-#include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "model/INoticeSink.h"
 
 namespace qv {
@@ -119,13 +119,13 @@ TEST_F(RecoveryFixture, TakesDataFromGame) {
         {5, 10, 0, 100, 12, 100, "10", "5", "5/10", 1200},  // no maximum reported: hp
     };
     for (const Case& c : cases) {
-        TMyRegistry settings{"/nonexistent-recovery/", false, false};
-        settings.hpShown = c.shown;
-        settings.hp = c.hp;
-        settings.hpMax = c.hpMax;
-        settings.hpArg3 = c.speed;
-        settings.hpArg4 = c.tenths;
-        timer.TakeDataFromGame(settings);
+        GameSession session;
+        session.hpShown = c.shown;
+        session.hp = c.hp;
+        session.hpMax = c.hpMax;
+        session.hpArg3 = c.speed;
+        session.hpArg4 = c.tenths;
+        timer.TakeDataFromGame(session);
         EXPECT_EQ(timer.speed, c.expectSpeed);
         EXPECT_EQ(timer.Edit1, c.e1);
         EXPECT_EQ(timer.Edit2, c.e2);
@@ -134,9 +134,9 @@ TEST_F(RecoveryFixture, TakesDataFromGame) {
         EXPECT_EQ(loop.Now() >= 0, true);
         EXPECT_EQ(timer.IntervalMs(), c.interval);
         // New values while it runs: the count starts again from them.
-        settings.hpMax = 999;
-        settings.hpShown = 333;
-        timer.TakeDataFromGame(settings);
+        session.hpMax = 999;
+        session.hpShown = 333;
+        timer.TakeDataFromGame(session);
         EXPECT_TRUE(timer.Running());
         EXPECT_EQ(timer.Edit1, "999");
         EXPECT_EQ(timer.Edit2, "333");
@@ -144,8 +144,8 @@ TEST_F(RecoveryFixture, TakesDataFromGame) {
         EXPECT_DOUBLE_EQ(timer.currentHp, 333);
         timer.Stop();
         // Stopped, the time left is that of a count from the values taken.
-        settings.hpShown = 999;
-        timer.TakeDataFromGame(settings);
+        session.hpShown = 999;
+        timer.TakeDataFromGame(session);
         EXPECT_EQ(timer.TimeText(), "00 м. 00 с.");
     }
 }

@@ -9,6 +9,7 @@
 #include "chat/CFlashList.h"
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 
 namespace qv {
 namespace {
@@ -17,7 +18,8 @@ using test::Cp;
 using test::Utf;
 
 struct ChatFixture : ::testing::Test {
-    TMyRegistry settings{"/nonexistent-chat-test/", false, false};
+    TMyRegistry settings{"/nonexistent-chat-test/", false};
+    GameSession session;
     test::RecordingHost host;
     test::NoticeRecorder notices;
     CFlashList rules;
@@ -32,9 +34,9 @@ struct ChatFixture : ::testing::Test {
         black.append_attribute("black") = "1";
         black.text().set("Злодей");
         qusers.append_child("item").text().set("Друг");  // a saved fighter, not black
-        settings.characterName = Cp("Я");
+        session.characterName = Cp("Я");
         settings.SaveChatLogs = false;
-        chat = std::make_unique<CChatHandler>(settings, host, rules, root, nullptr);
+        chat = std::make_unique<CChatHandler>(settings, session, host, rules, root, nullptr);
     }
 };
 
@@ -54,7 +56,7 @@ class ChatParseTest : public ChatFixture, public ::testing::WithParamInterface<P
 
 TEST_P(ChatParseTest, HandlesLine) {
     const ParseCase& c = GetParam();
-    settings.characterName = Cp(c.me);
+    session.characterName = Cp(c.me);
     settings.newOnPrivate = c.newOnPrivate;
     settings.popup = c.popup;
     settings.HiliteKlanPrivate = c.clan;
@@ -188,7 +190,7 @@ TEST_F(ChatFixture, RuleHandlersTakenBackWithTheHandler) {
     EXPECT_FALSE(rules.pluginHandler || rules.soundHandler || rules.answerHandler);
     rules.pluginHandler = [](const std::string&) {};
     {
-        CChatHandler other(settings, host, rules, root, nullptr);
+        CChatHandler other(settings, session, host, rules, root, nullptr);
         other.ChatParse("x");
     }
     EXPECT_TRUE(rules.pluginHandler);  // not its own: left alone
@@ -200,7 +202,7 @@ TEST_F(ChatFixture, ChatLogGetsLineBeforeBlackList) {
     CChatLog log(dir.string());
     log.clock = [] { return std::time_t(1368800000); };
     settings.SaveChatLogs = true;
-    CChatHandler withLog(settings, host, rules, root, &log);
+    CChatHandler withLog(settings, session, host, rules, root, &log);
     const std::string line = Cp(kTime + "[<SPAN>Злодей</SPAN>] x");
     EXPECT_EQ(withLog.ChatParse(line), "");
     std::ifstream in(dir / CChatLog::FileNameFor(1368800000));
@@ -221,10 +223,11 @@ TEST(RuleScriptTest, GuardsAndTrims) {
         {"x", ""},
     };
     for (const Case& c : cases) {
-        TMyRegistry settings{"/nonexistent-chat-test/", false, false};
+        TMyRegistry settings{"/nonexistent-chat-test/", false};
+        GameSession session;
         test::RecordingHost host;
         CFlashList rules;
-        CChatHandler chat(settings, host, rules, {}, nullptr);
+        CChatHandler chat(settings, session, host, rules, {}, nullptr);
         chat.RunRuleScript(c.in);
         if (*c.script) {
             ASSERT_EQ(host.scripts.size(), 1u) << c.in;
@@ -373,8 +376,8 @@ TEST_F(ChatFixture, AddToIgnoreShowsWarning) {
 }
 
 TEST_F(ChatFixture, SilenceBodies) {
-    settings.sd4 = "S4";
-    settings.mainFrameName = "main";
+    session.sd4 = "S4";
+    session.mainFrameName = "main";
     chat->menuTarget = Cp("Боб Б&x");
     chat->moderator.lightModerator = true;
     chat->SilenceCommand(false, 100);
@@ -392,7 +395,7 @@ TEST_F(ChatFixture, SilenceBodies) {
 
 TEST_F(ChatFixture, SilenceOnSelfOnlyAddsSystemLine) {
     chat->moderator.lightModerator = true;
-    chat->menuTarget = settings.characterName;
+    chat->menuTarget = session.characterName;
     chat->SilenceCommand(false, 103);
     EXPECT_TRUE(host.calls.empty());
     ASSERT_EQ(host.scripts.size(), 1u);

@@ -93,8 +93,8 @@ TEST_F(DataModuleTest, EmptyFolderCreatesFiveFilesAndSavesSettings) {
     CResource noResources(empty / "none");
     MessageBoxCapture boxes;
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, noResources, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, noResources);
         for (const char* f : kFiles)
             EXPECT_EQ(test::ReadFile(dir / f), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<base/>") << f;
         settings.Load(qv.usersDocument);
@@ -120,8 +120,8 @@ TEST_F(DataModuleTest, WithSavingDisabledTheFilesStayAsTheyWere) {
     std::string users, common;
     MessageBoxCapture boxes;
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, noResources, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, noResources);
         users = test::ReadFile(dir / "inf/users.xml");
         common = test::ReadFile(dir / "inf/common.xml");  // made by the opening
         settings.Load(qv.usersDocument);
@@ -137,8 +137,8 @@ TEST_F(DataModuleTest, WithSavingDisabledTheFilesStayAsTheyWere) {
 
 TEST_F(DataModuleTest, ShippedCommonFileGivesCitiesAndHosts) {
     MessageBoxCapture boxes;
-    TMyRegistry settings(dir.path(), true, false);
-    TQV qv(settings, res, false);
+    TMyRegistry settings(dir.path(), true);
+    TQV qv(settings, res);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
     EXPECT_GE(qv.CityCount(), 8);
     EXPECT_EQ(qv.HostOfCity(0), "capitalcity.arenagame.com");
@@ -154,7 +154,7 @@ TEST_F(DataModuleTest, ShippedCommonFileGivesCitiesAndHosts) {
     for (int i = 0; i < 8; ++i) firstEight.insert(qv.HostOfCity(i));
     for (int i = 0; i < 200; ++i) EXPECT_EQ(firstEight.count(qv.RandomCityHost()), 1u);
     EXPECT_EQ(Hosts().domainWord, "arenagame");
-    EXPECT_EQ(settings.siteHost, "home.quovant.example");
+    EXPECT_EQ(Hosts().siteHost, "home.quovant.example");
     // The demo site's bot is one of them, so the bot filter acts on the demo's battles.
     EXPECT_EQ(qv.bots.size(), 4u);
     EXPECT_EQ(qv.bots[0], Cp1251::FromUtf8("Страж ворот"));
@@ -182,8 +182,8 @@ TEST_F(DataModuleTest, MissingOptionalBitmapsAreSkipped) {
                                                         std::filesystem::copy_options::overwrite_existing);
     CResource partial(r.path());
     MessageBoxCapture boxes;
-    TMyRegistry settings(dir.path(), true, false);
-    TQV qv(settings, partial, false);
+    TMyRegistry settings(dir.path(), true);
+    TQV qv(settings, partial);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(qv.FindImageList("ForumImages")->entries.size(), 1u);
     EXPECT_EQ(qv.FindImageList("ImageList1")->entries.size(), 10u);
@@ -197,8 +197,8 @@ TEST_F(DataModuleTest, PasswordsDecodedOnLoadAndEncodedOnSave) {
                              "<user login=\"empty\" password=\"\"/></users></base>";
     test::WriteFile(dir / "inf/users.xml", file);
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, res, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, res);
         EXPECT_TRUE(settings.encodePasswords);
         pugi::xml_node u = qv.FindUser("Боец");
         ASSERT_TRUE(u);
@@ -222,8 +222,8 @@ TEST_F(DataModuleTest, PasswordsDecodedOnLoadAndEncodedOnSave) {
 TEST_F(DataModuleTest, WithoutEncodedNothingIsDecodedAndPasswordsStayPlain) {
     test::WriteFile(dir / "inf/users.xml", "<base><users><user login=\"a\" password=\"0201\" pofl=\"0141\"/></users></base>");
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, res, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, res);
         EXPECT_FALSE(settings.encodePasswords);
         EXPECT_STREQ(qv.FindUser("a").attribute("password").value(), "0201");
         EXPECT_STREQ(qv.FindUser("a").attribute("pofl").value(), "0141");  // not decoded either
@@ -241,8 +241,8 @@ TEST_F(DataModuleTest, KeysComeFromSettings) {
     test::WriteFile(dir / "inf/users.xml",
                     "<base><settings><keys password=\"Q\"/></settings><users Encoded=\"1\"><user login=\"a\" password=\"" +
                         TQV::Encode("secret", "Q") + "\"/></users></base>");
-    TMyRegistry settings(dir.path(), true, false);
-    TQV qv(settings, res, false);
+    TMyRegistry settings(dir.path(), true);
+    TQV qv(settings, res);
     EXPECT_EQ(settings.passwordKey, "Q");
     EXPECT_STREQ(qv.FindUser("a").attribute("password").value(), "secret");
 }
@@ -253,8 +253,8 @@ TEST_F(DataModuleTest, MalformedStoredSecretIsReportedAndKept) {
                         TQV::Encode("ok", kDefaultPasswordKey) + "\"/></users></base>");
     MessageBoxCapture boxes;
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, res, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, res);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_NE(boxes.Boxes()[0].text.find("bad"), std::string::npos);
         EXPECT_EQ(boxes.Boxes()[0].text.find("05AB"), std::string::npos);  // the secret is not shown
@@ -273,8 +273,8 @@ TEST_F(DataModuleTest, BrokenUsersFileIsNotOverwritten) {
     MessageBoxCapture boxes;
     std::string aside;
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, res, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, res);
         aside = qv.usersDocument.MovedAsideTo();
         settings.Load(qv.usersDocument);
     }
@@ -287,8 +287,8 @@ TEST_F(DataModuleTest, BrokenUsersFileIsNotOverwritten) {
 }
 
 TEST_F(DataModuleTest, SectionAndHasItem) {
-    TMyRegistry settings(dir.path(), true, false);
-    TQV qv(settings, res, false);
+    TMyRegistry settings(dir.path(), true);
+    TQV qv(settings, res);
     EXPECT_FALSE(TQV::HasItem(qv.usersDocument, "flashlist"));
     pugi::xml_node a = TQV::Section(qv.usersDocument, "flashlist");
     EXPECT_TRUE(a);
@@ -303,8 +303,8 @@ TEST_F(DataModuleTest, SmileyScripts) {
     test::WriteFile(dir / "inf/common.xml",
                     "<base><smiles><s img=\"a\" width=\"15\" height=\"16\"/><s img=\"b\" width=\"1\" height=\"2\"/>"
                     "<s img=\"c\" height=\"2\"/></smiles></base>");
-    TMyRegistry settings(dir.path(), true, false);
-    TQV qv(settings, res, false);
+    TMyRegistry settings(dir.path(), true);
+    TQV qv(settings, res);
     EXPECT_EQ(qv.SmilesScript(), "if(arrSmiles){arrSmiles = {'a':{w:15,h:16},'b':{w:1,h:2},};}");
     EXPECT_EQ(qv.TopSmilesScript(), "if(top.QV.arrSmiles){top.QV.arrSmiles = {'a':{w:15,h:16},'b':{w:1,h:2},};}");
     // cached
@@ -314,16 +314,16 @@ TEST_F(DataModuleTest, SmileyScripts) {
 
 TEST_F(DataModuleTest, SmileyScriptLastEntryHasNoComma) {
     test::WriteFile(dir / "inf/common.xml", "<base><smiles><s img=\"a\" width=\"1\" height=\"2\"/><s img=\"b\" width=\"3\" height=\"4\"/></smiles></base>");
-    TMyRegistry settings(dir.path(), true, false);
-    TQV qv(settings, res, false);
+    TMyRegistry settings(dir.path(), true);
+    TQV qv(settings, res);
     EXPECT_EQ(qv.SmilesScript(), "if(arrSmiles){arrSmiles = {'a':{w:1,h:2},'b':{w:3,h:4}};}");
 }
 
 TEST_F(DataModuleTest, PerUserValues) {
     test::WriteFile(dir / "inf/users.xml", "<base><users><user login=\"a\" password=\"\"/></users></base>");
     {
-        TMyRegistry settings(dir.path(), true, false);
-        TQV qv(settings, res, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV qv(settings, res);
         qv.SetUserValue("sec", "key", "v");  // no current user: nothing
         EXPECT_EQ(qv.GetUserValue("sec", "key"), "");
         qv.currentUser = qv.FindUser("a");
@@ -341,14 +341,6 @@ TEST_F(DataModuleTest, PerUserValues) {
     EXPECT_STREQ(saved.root.child("users").child("user").child("sec").child("key").text().get(), "значение");
 }
 
-TEST_F(DataModuleTest, PublishesItself) {
-    TMyRegistry settings(dir.path(), true, false);
-    {
-        TQV qv(settings, res);
-        EXPECT_EQ(QV(), &qv);
-    }
-    EXPECT_EQ(QV(), nullptr);
-}
 
 TEST(PersonalMenu, OrderAndTags) {
     std::vector<int> tags;

@@ -35,7 +35,7 @@ std::string OtherValue(const COptionRow& row, const std::string& folder) {
 
 TEST(OptionTable, NamesAreUniqueAndDefaultsReadAsTheirKind) {
     TempDir dir;
-    TMyRegistry s(dir.path(), false, false);
+    TMyRegistry s(dir.path(), false);
     std::set<std::string> names;
     for (const COptionRow& row : COptionTable::Rows()) {
         EXPECT_TRUE(names.insert(row.Name()).second) << row.Name();
@@ -52,7 +52,7 @@ TEST(OptionTable, EveryRowSurvivesSaveAndLoad) {
     TempDir dir;
     const std::string folder = dir / "pictures";
     ::mkdir(folder.c_str(), 0700);
-    TMyRegistry changed(dir.path(), false, false);
+    TMyRegistry changed(dir.path(), false);
     for (const COptionRow& row : COptionTable::Rows()) {
         if (row.kind == OptionKind::Fixed) continue;
         ASSERT_TRUE(COptionTable::Take(changed, row, OtherValue(row, folder))) << row.Name();
@@ -61,7 +61,7 @@ TEST(OptionTable, EveryRowSurvivesSaveAndLoad) {
     CXMLWraper doc;
     doc.Reset();
     changed.Save(doc);
-    TMyRegistry loaded(dir.path(), false, false);
+    TMyRegistry loaded(dir.path(), false);
     loaded.Load(doc);
     for (const COptionRow& row : COptionTable::Rows()) {
         if (row.place == OptionPlace::Data) continue;  // the data module reads users/Encoded
@@ -75,7 +75,7 @@ TEST(OptionTable, EveryRowSurvivesSaveAndLoad) {
 
 TEST(OptionTable, TextsThatDoNotReadAreRefused) {
     TempDir dir;
-    TMyRegistry s(dir.path(), false, false);
+    TMyRegistry s(dir.path(), false);
     struct Case { const char* name; const char* text; };
     for (const Case& c : {Case{"main/windowWidth", "abc"}, Case{"main/windowWidth", ""},
                           Case{"Chat/TabClearConfirm", "maybe"}, Case{"keys/password", "has blank"},
@@ -99,8 +99,8 @@ TEST(OptionTable, StoredValuesOutsideTheChoicesShowTheNearest) {
 
 TEST(OptionTable, DifferencesNameTheChangedOptionsOnly) {
     TempDir dir;
-    TMyRegistry a(dir.path(), false, false);
-    TMyRegistry b(dir.path(), false, false);
+    TMyRegistry a(dir.path(), false);
+    TMyRegistry b(dir.path(), false);
     EXPECT_TRUE(COptionTable::Differences(a, b).empty());
     b.zoom = 125;
     b.proxyHost = "proxy.local";
@@ -111,7 +111,7 @@ TEST(OptionTable, DifferencesNameTheChangedOptionsOnly) {
 
 TEST(OptionNotices, SettingAValueTellsThatOptionsSubscribersOnly) {
     TempDir dir;
-    TMyRegistry s(dir.path(), false, false);
+    TMyRegistry s(dir.path(), false);
     std::vector<std::string> zoomHeard, chatHeard;
     auto zoom = s.Notices().Subscribe({"engine/ZoomFactor"}, [&](const std::string& n) { zoomHeard.push_back(n); });
     auto chat = s.Notices().Subscribe({"Chat/speed", "Chat/newOnPrivate"},

@@ -48,7 +48,7 @@ TEST(ProgramPassword, SaltedSoTheSamePasswordHashesDifferentlyAndANewOneReplaces
 
 TEST(ProgramPassword, ArmedOnlyWithBothSwitches) {
     test::TempDir dir;
-    TMyRegistry s(dir.path(), false, false);
+    TMyRegistry s(dir.path(), false);
     const int cases[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {2, 1, 0}};
     for (const auto& c : cases) {
         s.Secure1 = c[0];

@@ -41,8 +41,8 @@ protected:
         });
     }
     test::TempDir dir;
-    TMyRegistry live{dir.path(), false, false};
-    TMyRegistry edited{dir.path(), false, false};
+    TMyRegistry live{dir.path(), false};
+    TMyRegistry edited{dir.path(), false};
     CXMLWraper users;
     RecordingHost host;
     COptionNotices::Subscription heard;
@@ -143,20 +143,20 @@ TEST(SettingsPortText, NumberOr8080) {
 
 TEST(SettingsCopy, TypedCacheFolderAndEncodingFlagCrossOver) {
     test::TempDir dir;
-    TMyRegistry a(dir.path(), false, false), b(dir.path(), false, false);
+    TMyRegistry a(dir.path(), false), b(dir.path(), false);
     a.cacheDir = dir.path() + "no-such-folder";
     a.encodePasswords = true;
     a.Login = "орден";
     a.zwAlpha = 60;
     a.sortEnabled = false;
-    b.characterName = "kept";
+    b.developer = true;  // not an option: the copy leaves it
     CSettingsCopy::Copy(a, b);
     EXPECT_EQ(b.cacheDir, a.cacheDir);
     EXPECT_TRUE(b.encodePasswords);
     EXPECT_EQ(b.Login, "орден");
     EXPECT_EQ(b.zwAlpha, 60);
     EXPECT_FALSE(b.sortEnabled);
-    EXPECT_EQ(b.characterName, "kept");
+    EXPECT_TRUE(b.developer);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string Attr(CXMLWraper& d, const char* path, const char* attr) {
 
 TEST(Settings, DefaultsAndFolders) {
     TempDir dir;
-    TMyRegistry r(dir.path(), true, false);
+    TMyRegistry r(dir.path(), true);
     EXPECT_EQ(r.programFolder, dir.path());
     EXPECT_EQ(r.cacheDir, dir.path() + "cache");
     EXPECT_EQ(r.windowWidth, 600);
@@ -38,24 +38,14 @@ TEST(Settings, DefaultsAndFolders) {
     EXPECT_TRUE(r.sortEnabled);
     EXPECT_EQ(r.passwordKey, "Kq7;Lm2,Xr9.Vb4?Wz");
     EXPECT_EQ(r.officeKey, "Tg5-Pw8=Nc3:Hy6'Jd1<Fs0>Qe");
-    EXPECT_EQ(r.siteHost, "home.quovant.example");
     for (const char* f : kProgramFolders) EXPECT_TRUE(test::FileExists(dir / f)) << f;
     EXPECT_FALSE(test::FileExists(dir / "cache"));
     EXPECT_FALSE(test::FileExists(dir / "language"));
 }
 
-TEST(Settings, ConstructorPublishesItself) {
-    TempDir dir;
-    {
-        TMyRegistry r(dir.path());
-        EXPECT_EQ(MyRegistry(), &r);
-    }
-    EXPECT_EQ(MyRegistry(), nullptr);
-}
-
 TEST(Settings, MissingSettingsElementCreatesEverySectionAndAttribute) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     CXMLWraper d; Doc(d, "<base/>");
     r.Load(d);
     pugi::xml_node settings = d.root.child("settings");
@@ -114,7 +104,7 @@ TEST(Settings, MissingSettingsElementCreatesEverySectionAndAttribute) {
 
 TEST(Settings, UnreadableValueIsRepairedWithDefault) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     CXMLWraper d; Doc(d, R"(<base><settings><main windowWidth="abc" windowHeight="" town="3" open="1.5"/>
         <Chat TabClearConfirm="maybe" HiliteKlanPrivate="tRuE" SaveChatLogs="0" system="-7"/>
         <zw enabled="2"/></settings></base>)");
@@ -141,7 +131,7 @@ TEST(Settings, UnreadableValueIsRepairedWithDefault) {
 
 TEST(Settings, IntegerLimitsAndSigns) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     CXMLWraper d; Doc(d, R"(<base><settings><main windowX="-2147483648" windowY="2147483648" town="+4"/></settings></base>)");
     r.Load(d);
     EXPECT_EQ(r.windowX, INT32_MIN);
@@ -154,7 +144,7 @@ TEST(Settings, CacheFolderRule) {
     TempDir dir;
     TempDir other;
     {
-        TMyRegistry r(dir.path(), false, false);
+        TMyRegistry r(dir.path(), false);
         CXMLWraper d; Doc(d, R"(<base><settings><cache dir="/no/such/folder/x" enabled="0"/></settings></base>)");
         r.Load(d);
         EXPECT_EQ(r.cacheDir, dir.path() + "cache");
@@ -164,7 +154,7 @@ TEST(Settings, CacheFolderRule) {
         EXPECT_EQ(Attr(d, "settings/cache", "dir"), dir.path() + "cache");
     }
     {
-        TMyRegistry r(dir.path(), false, false);
+        TMyRegistry r(dir.path(), false);
         const std::string xml = "<base><settings><cache dir=\"" + other.path() + "\"/></settings></base>";
         CXMLWraper d; Doc(d, xml);
         r.Load(d);
@@ -174,7 +164,7 @@ TEST(Settings, CacheFolderRule) {
 
 TEST(Settings, EngineValuesReplaceTheRegistry) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     CXMLWraper d; Doc(d, R"(<base><settings><engine DisplayInlineImages="Yes" DisplayInlineVideos="yes"
         Play_Animations="no" ZoomFactor="125000"/></settings></base>)");
     r.Load(d);
@@ -198,7 +188,7 @@ TEST(Settings, EngineValuesReplaceTheRegistry) {
 
 TEST(Settings, KeysAreSettingsWithDefaults) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     CXMLWraper d; Doc(d, R"(<base><settings><keys password="ab" office="bad key"/></settings></base>)");
     r.LoadKeys(d);
     EXPECT_EQ(r.passwordKey, "ab");
@@ -207,7 +197,7 @@ TEST(Settings, KeysAreSettingsWithDefaults) {
     r.Load(d);
     EXPECT_EQ(Attr(d, "settings/keys", "office"), kDefaultOfficeKey);  // Load repairs
     CXMLWraper e; Doc(e, "<base/>");
-    TMyRegistry r2(dir.path(), false, false);
+    TMyRegistry r2(dir.path(), false);
     r2.Load(e);
     EXPECT_EQ(Attr(e, "settings/keys", "password"), kDefaultPasswordKey);
     CXMLWraper f; Doc(f, R"(<base><settings><keys password=""/></settings></base>)");
@@ -217,7 +207,7 @@ TEST(Settings, KeysAreSettingsWithDefaults) {
 
 TEST(Settings, OrvaneAndOnlineListItemsKept) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     CXMLWraper d; Doc(d, R"(<base><Orvane AutoEnter="1" Login="Пользователь" Password="p@ss"/>
         <settings><OnlineList sortEnabled="false"><item caption="x" enabled="True" order="1"/></OnlineList></settings></base>)");
     r.Load(d);
@@ -234,7 +224,7 @@ TEST(Settings, OrvaneAndOnlineListItemsKept) {
 
 TEST(Settings, SettingLinesCoverEveryKey) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     std::map<std::string, std::string> lines;
     for (auto& [k, v] : r.SettingLines()) {
         EXPECT_EQ(lines.count(k), 0u) << k;
@@ -266,7 +256,7 @@ TEST(Settings, SettingLinesCoverEveryKey) {
 
 TEST(Settings, SettingLinesHideTheOrderSitePassword) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     auto find = [](const std::vector<std::pair<std::string, std::string>>& v, const std::string& k) {
         for (auto& [key, value] : v)
             if (key == k) return value;
@@ -280,7 +270,7 @@ TEST(Settings, SettingLinesHideTheOrderSitePassword) {
 
 TEST(Settings, BrowserVersionUsesQuestionMark) {
     TempDir dir;
-    TMyRegistry r(dir.path(), false, false);
+    TMyRegistry r(dir.path(), false);
     EXPECT_GE(r.BrowserVersion(), 7);
     EXPECT_STREQ(r.PageArgumentSeparator(), "?");
 }
@@ -306,7 +296,7 @@ TEST(ZoneChoice, MiddleZonesNeverPicked) {
         EXPECT_TRUE(z == 0 || z == 4) << r;
     }
     TempDir dir;
-    TMyRegistry reg(dir.path(), false, false);
+    TMyRegistry reg(dir.path(), false);
     reg.s1 = 50; reg.s2 = reg.s3 = reg.s4 = 0; reg.s5 = 50;
     int th[10];
     reg.BuildThresholds(th);
@@ -322,7 +312,7 @@ TEST(ZoneChoice, MiddleZonesNeverPicked) {
 
 TEST(ZoneChoice, GeneratorRange) {
     TempDir dir;
-    TMyRegistry reg(dir.path(), false, false);
+    TMyRegistry reg(dir.path(), false);
     reg.SeedRandom(1);
     for (int i = 0; i < 10000; ++i) {
         const int v = reg.NextRandom();

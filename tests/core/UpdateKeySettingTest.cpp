@@ -11,7 +11,7 @@ namespace {
 
 std::string LoadedKey(const std::string& xml, std::string* stored = nullptr) {
     test::TempDir dir;
-    TMyRegistry r(dir.path(), true, false);
+    TMyRegistry r(dir.path(), true);
     CXMLWraper d;
     EXPECT_TRUE(d.LoadFromBytes(xml));
     r.Load(d);
@@ -36,7 +36,7 @@ TEST(UpdateKeySetting, DefaultOverrideAndRepair) {
 
 TEST(UpdateKeySetting, SavedAndListed) {
     test::TempDir dir;
-    TMyRegistry r(dir.path(), true, false);
+    TMyRegistry r(dir.path(), true);
     r.updateKey = std::string(64, 'a');
     CXMLWraper d;
     ASSERT_TRUE(d.LoadFromBytes("<base/>"));

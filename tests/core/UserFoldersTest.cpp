@@ -104,9 +104,9 @@ TEST_F(FolderEnvironmentTest, TheDefaultDataFolderGetsTheXdgSetAFolderNamedElsew
     EXPECT_EQ(named.imageCache, dir / "elsewhere/cache");
 
     // The settings' default image cache follows (what the proxy and the settings dialog use).
-    TMyRegistry xdgSettings({}, false, false);
+    TMyRegistry xdgSettings({}, false);
     EXPECT_EQ(xdgSettings.cacheDir, dir / "cache-home/quovant/images");
-    TMyRegistry named2(dir / "elsewhere", false, false);
+    TMyRegistry named2(dir / "elsewhere", false);
     EXPECT_EQ(named2.cacheDir, dir / "elsewhere/cache");
 }
 

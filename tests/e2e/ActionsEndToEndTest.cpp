@@ -110,7 +110,7 @@ private slots:
                                   Eval(MainPage(), QStringLiteral("document.documentElement.outerHTML")).toString().left(600)));
         login->trigger();
         // The first game page: the frameset's main frame has completed in the client.
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().mainFrameName == "main"; }, kPageWait));
         // The game says the character has entered once the whole frameset has loaded (its
         // window's load event, after every frame and picture); on the demo that follows the
         // main frame closely. From then on the battles and equipment menus show.
@@ -120,9 +120,9 @@ private slots:
             return m && m->menuAction()->isVisible();
         };
         QVERIFY2(QTest::qWaitFor([&] { return shown("Поединки") && shown("Комплекты"); }, 15000),
-                 MyRegistry()->characterName == expected ? "the character entered, the menus stayed hidden"
+                 client_.Session().characterName == expected ? "the character entered, the menus stayed hidden"
                                                          : "the game did not say the character entered");
-        QCOMPARE(MyRegistry()->characterName, expected);
+        QCOMPARE(client_.Session().characterName, expected);
         QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.QV.drinkElixir")).toString(), QStringLiteral("function"));
     }
 
@@ -134,7 +134,7 @@ private slots:
             if (a->text() == QStringLiteral("Вечерняя группа")) item = a;
         QVERIFY(item);
         QVERIFY(WaitMainFrameComplete());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->sd4.size() > 4; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().sd4.size() > 4; }, kPageWait));
         item->trigger();
         // The site shows the character's application from the posted form.
         QString application;
@@ -233,7 +233,7 @@ private slots:
     void navigatorWalksWhenThePageAllowsEachStep() {
         // The room the game shows the character in, from its online list.
         const std::string hall = Cp1251::FromUtf8("Зал воинов");
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->locationText == hall; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().locationText == hall; }, kPageWait));
         Main()->MainActions()->Action(QStringLiteral("navigator"))->trigger();
         auto* navigator = Windows().As<TnavFrm>("TnavFrm");
         QVERIFY(navigator && navigator->isVisible());

@@ -134,7 +134,7 @@ private slots:
 
     void dungeonMapNamesItsPlacesInCyrillic() {
         // The first named cell of the first floor, as the shipped dungeon file has it.
-        const QString expected = FirstPlace(QV()->dungeonDocument.root.first_child().first_child());
+        const QString expected = FirstPlace(client_.Data().dungeonDocument.root.first_child().first_child());
         QVERIFY(!expected.isEmpty());
         WindowArgs args{{"dungeon", "0"}, {"floor", "0"}};
         QVERIFY(Windows().Open("TDungeonMap", args));
@@ -157,7 +157,7 @@ private slots:
 
     void dungeonPageOfTheGameOpensTheMapOnItsFloor() {
         // The demo dungeon page stands on the second floor of the first dungeon.
-        const QString expected = FirstPlace(QV()->dungeonDocument.root.first_child().first_child().next_sibling());
+        const QString expected = FirstPlace(client_.Data().dungeonDocument.root.first_child().first_child().next_sibling());
         QVERIFY(!expected.isEmpty());
         auto* map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));
         if (map) map->hide();
@@ -165,7 +165,7 @@ private slots:
         TWBrowser& game = *Main()->MainBrowser();
 
         // Without showmap the page leaves the map alone.
-        MyRegistry()->showmap = 0;
+        client_.Settings().showmap = 0;
         game.Navigate(page);
         QVERIFY(WaitLoaded(game));
         QVERIFY(QTest::qWaitFor([&] { return Eval(game.Page(), QStringLiteral("typeof dungeonFloor")).toString() == "number"; }, kPageWait));
@@ -173,7 +173,7 @@ private slots:
         map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));
         QVERIFY(!map || !map->isVisible());
 
-        MyRegistry()->showmap = 1;
+        client_.Settings().showmap = 1;
         game.Navigate(page + QStringLiteral("?go=n"));
         QVERIFY2(QTest::qWaitFor([&] {
                      map = qobject_cast<TDungeonMap*>(Windows().Existing("TDungeonMap"));

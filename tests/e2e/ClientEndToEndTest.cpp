@@ -21,6 +21,7 @@
 
 #include "browser/CBrowserProfile.h"
 #include "browser/CInterception.h"
+#include "browser/IExternalHost.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
 #include "core/Cp1251.h"
@@ -117,12 +118,12 @@ private slots:
                  qPrintable(Main()->MainBrowser()->LocationAddress()));
         // The frameset tells the client who entered.
         const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return program_->Objects()->Session().characterName == expected; }, kPageWait));
         QVERIFY(QTest::qWaitFor([&] { return Eval(MainPage(), QStringLiteral("top.frames.length")).toInt() >= 5; }, kPageWait));
         // The frame loader placed the client's page-script library into the frameset.
         QCOMPARE(Eval(MainPage(), QStringLiteral("typeof top.QV.hookChat")).toString(), QStringLiteral("function"));
         // The main frame's completion was seen: its name is now the target of navigations.
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return program_->Objects()->Session().mainFrameName == "main"; }, kPageWait));
     }
 
     void characterInfoPageArrivesRewritten() {
@@ -188,9 +189,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             return !HttpSession::Open().Cookies().ValueFor("capitalcity.arenagame.com", "battle").empty();
         }, kPageWait));
-        MyRegistry()->characterName.clear();
+        program_->Objects()->Session().characterName.clear();
         Eval(MainPage(), QStringLiteral("external.BkLoadComplete('');true"));
-        QCOMPARE(QString::fromUtf8(Cp1251::ToUtf8(MyRegistry()->characterName).c_str()), kLogin);
+        QCOMPARE(QString::fromUtf8(Cp1251::ToUtf8(program_->Objects()->Session().characterName).c_str()), kLogin);
     }
 
     void externalAnswersOnlyTrustedPages_data() {
@@ -210,7 +211,15 @@ private slots:
     void externalAnswersOnlyTrustedPages() {
         QFETCH(QString, base);
         QFETCH(bool, trusted);
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
+        // What the game told the client reaches the bridge through its host, as the frame's page
+        // calls give it to every browser of the frame.
+        struct SessionHost : IExternalHost {
+            const GameSession* session = nullptr;
+            const GameSession* Session() override { return session; }
+        } host;
+        host.session = &program_->Objects()->Session();
+        browser.External().SetHost(&host);
         browser.Page()->setHtml(QStringLiteral("<html><body>page</body></html>"), QUrl(base));
         QVERIFY(WaitLoaded(browser));
         const QString probe = QStringLiteral(
@@ -257,10 +266,10 @@ private slots:
 
     void pageLibraryIsServedAndKeptInItsFolder() {
         // Every new browser shows its documents at the zoom of the settings.
-        const int zoom = MyRegistry()->zoom;
-        MyRegistry()->zoom = 125;
-        TWBrowser browser(nullptr, true);
-        MyRegistry()->zoom = zoom;
+        const int zoom = (*program_->Settings()).zoom;
+        (*program_->Settings()).zoom = 125;
+        TWBrowser browser(program_->Settings(), nullptr, true);
+        (*program_->Settings()).zoom = zoom;
         browser.Navigate(QStringLiteral("res://zozi.dll/tab.htm"));
         QVERIFY(WaitLoaded(browser));
         QCOMPARE(browser.Page()->zoomFactor(), 1.25);
@@ -290,7 +299,7 @@ private slots:
             ++asked;
             return answer;
         };
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         browser.Navigate(QStringLiteral("http://capitalcity.arenagame.com/main.pl"));
         QVERIFY(WaitLoaded(browser));
         Eval(browser.Page(), QStringLiteral(
@@ -306,21 +315,21 @@ private slots:
 
     void formLoginFillsTheGamesStartPage() {
         // With direct entry off the client opens the city's start page and fills its form once.
-        MyRegistry()->directEnter = 0;
+        (*program_->Settings()).directEnter = 0;
         Main()->LoginWithAccount(1);
-        MyRegistry()->directEnter = 1;
+        (*program_->Settings()).directEnter = 1;
         QCOMPARE(Main()->LoginState(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == "Second"; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return program_->Objects()->Session().characterName == "Second"; }, kPageWait));
         QCOMPARE(Main()->LoginState(), 0);
         QVERIFY(Main()->MainBrowser()->LocationAddress().contains(QStringLiteral("/buttons.pl?battle")));
         // Back to the first account for the rest.
         Main()->LoginWithAccount(0);
         const std::string first = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == first; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return program_->Objects()->Session().characterName == first; }, kPageWait));
     }
 
     void blockedHostIsRefused() {
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         browser.Navigate(QStringLiteral("http://blocked.arenagame.com/index.html"));
         QVERIFY(WaitLoaded(browser));
         const QString text = Eval(browser.Page(), QStringLiteral("document.body?document.body.innerText:''")).toString();
@@ -335,18 +344,18 @@ private slots:
         const QString image = QStringLiteral("http://img.arenagame.com/i/fav.gif");
         const QString imageProbe = QStringLiteral("document.images.length?document.images[0].naturalWidth:0");
         {
-            TWBrowser browser(nullptr, true);
+            TWBrowser browser(program_->Settings(), nullptr, true);
             browser.Navigate(image);
             QVERIFY(WaitLoaded(browser));
             QVERIFY(Eval(browser.Page(), imageProbe).toInt() > 0);
         }
-        const QString cached = QString::fromStdString(MyRegistry()->cacheDir) + QStringLiteral("/img.arenagame.com/i/fav.gif");
+        const QString cached = QString::fromStdString((*program_->Settings()).cacheDir) + QStringLiteral("/img.arenagame.com/i/fav.gif");
         QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(cached); }, kPageWait), qPrintable(cached));
 
         // With the game site gone, the cached picture still shows and an uncached one does not.
         demo_.Process().kill();
         QVERIFY(demo_.Process().waitForFinished(10000));
-        TWBrowser again(nullptr, true);
+        TWBrowser again(program_->Settings(), nullptr, true);
         again.Navigate(image);
         QVERIFY(WaitLoaded(again));
         QVERIFY(Eval(again.Page(), imageProbe).toInt() > 0);
@@ -355,7 +364,7 @@ private slots:
         QCOMPARE(Eval(again.Page(), imageProbe).toInt(), 0);
 
         // Emptying the image cache removes the picture and says how much went.
-        const QString message = CInterception::ClearImageCacheFolder(QString::fromStdString(MyRegistry()->cacheDir));
+        const QString message = CInterception::ClearImageCacheFolder(QString::fromStdString((*program_->Settings()).cacheDir));
         QVERIFY2(message.contains(QStringLiteral("Удалено файлов: ")) && !message.contains(QStringLiteral("файлов: 0")),
                  qPrintable(message));
         QVERIFY(!QFileInfo::exists(cached));

@@ -23,7 +23,10 @@
 
 #include "browser/TWBrowser.h"
 #include "common/BrowserEval.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
 #include "mainwindow/CProgram.h"
+#include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
 
 namespace qv::e2e {
@@ -137,6 +140,10 @@ public:
     const QTemporaryDir& Home() const { return home_; }
     DemoSite& Demo() { return demo_; }
     CProgram& Program() { return *program_; }
+    // The running client's settings, data module and what the game has told it.
+    TMyRegistry& Settings() const { return *program_->Settings(); }
+    TQV& Data() const { return *program_->Data(); }
+    GameSession& Session() const { return program_->Objects()->Session(); }
     TMainFrm* Main() const { return program_->MainWindow(); }
     QWebEnginePage* MainPage() const { return Main()->MainBrowser()->Page(); }
     const char* Problem() const { return problem_.constData(); }

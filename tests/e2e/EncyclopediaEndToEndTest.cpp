@@ -76,7 +76,7 @@ private slots:
 
     void libraryItemPageOpensAsTheItemCard() {
         // The redirect acts in the active tab: new tabs become active.
-        MyRegistry()->TabActivate = 1;
+        client_.Settings().TabActivate = 1;
         Main()->Frame().OpenInNewTab(QStringLiteral("http://lib.arenagame.com/item-sw_rassvet"));
         TWBrowser* tab = nullptr;
         QVERIFY2(QTest::qWaitFor([&] {

@@ -191,7 +191,7 @@ private slots:
 
     // "Рассчёт восстановления" opens with the character's hit points.
     void recoveryTimerStartsFromTheCharacter() {
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->hpMax == 360; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().hpMax == 360; }, 10000));
         Main()->MainActions()->Action(QStringLiteral("HPCalcul"))->trigger();
         auto* recovery = qobject_cast<TrecoveryFrm*>(Windows().Existing("TrecoveryFrm"));
         QVERIFY(recovery && recovery->isVisible());
@@ -215,8 +215,8 @@ private slots:
     // The shipped map of the rooms: from the hall over the square to the bank, each step when
     // the page's movement bar has filled.
     void navigatorWalksTheShippedMap() {
-        QVERIFY2(QTest::qWaitFor([&] { return MyRegistry()->locationText == Cp1251::FromUtf8("Зал воинов"); }, kPageWait),
-                 MyRegistry()->locationText.c_str());
+        QVERIFY2(QTest::qWaitFor([&] { return client_.Session().locationText == Cp1251::FromUtf8("Зал воинов"); }, kPageWait),
+                 client_.Session().locationText.c_str());
         Main()->MainActions()->Action(QString::fromLatin1(ActionId::kNavigator))->trigger();
         auto* navigator = Windows().As<TnavFrm>("TnavFrm");
         QVERIFY(navigator && navigator->isVisible());
@@ -237,11 +237,11 @@ private slots:
     // A battle won: the diary has it under today with "победа", the totals count one win, the
     // charts draw today and their summary says the same.
     void wonBattleIsInTheDiaryAndItsCharts() {
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->hpShown == 360; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().hpShown == 360; }, kPageWait));
         Eval(MainPage(), QStringLiteral("top.frames['main'].location.href='/Battle.html';true"));
-        QVERIFY2(QTest::qWaitFor([&] { return MyRegistry()->hpShown < 360; }, kPageWait),
-                 qPrintable(QString::number(MyRegistry()->hpShown)));
-        hpAfterBattle_ = static_cast<int>(MyRegistry()->hpShown);
+        QVERIFY2(QTest::qWaitFor([&] { return client_.Session().hpShown < 360; }, kPageWait),
+                 qPrintable(QString::number(client_.Session().hpShown)));
+        hpAfterBattle_ = static_cast<int>(client_.Session().hpShown);
 
         Main()->MainActions()->Action(QString::fromLatin1(ActionId::kBattleDiary))->trigger();
         auto* diary = Windows().As<TbattleForm>("TbattleForm");
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(recovery->TimeLeft()->text(),
                  QStringLiteral("%1 м. %2 с.").arg(left / 60, 2, 10, QLatin1Char('0')).arg(left % 60, 2, 10, QLatin1Char('0')));
         qv::test::SaveScreenshot(*recovery, QStringLiteral("e2e_evening_recovery"));
-        MyRegistry()->hpShown = 300;  // as a new report of the game would leave it
+        client_.Session().hpShown = 300;  // as a new report of the game would leave it
         recovery->TakeDataFromGame();
         QVERIFY(recovery->Timer().Running());
         QCOMPARE(recovery->Value()->text(), QStringLiteral("300/360"));

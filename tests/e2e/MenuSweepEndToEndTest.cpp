@@ -127,7 +127,7 @@ class MenuSweepEndToEndTest : public QObject {
             if (w != Main() && w->isVisible() && !qobject_cast<QMenu*>(w)) w->hide();
     }
     bool EnsureInGame() {
-        if (InGame() && MyRegistry()->mainFrameName == "main") return true;
+        if (InGame() && client_.Session().mainFrameName == "main") return true;
         Actions().Action(QStringLiteral("LoginAction"))->trigger();
         return QTest::qWaitFor([&] { return InGame(); }, kPageWait) &&
                QTest::qWaitFor([&] { return !MainFrame(QStringLiteral("return d.readyState;")).isEmpty(); }, kPageWait);
@@ -140,7 +140,7 @@ private slots:
             " windowHeight=\"700\" directEnter=\"1\" AutoBack=\"0\"/></settings>");
         QVERIFY2(client_.Start(OneAccountUsersFile(kLogin, sections)), client_.Problem());
         QVERIFY2(client_.LogIn(), client_.Problem());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().mainFrameName == "main"; }, kPageWait));
         // Whatever modal dialog an entry opens (a question, a file dialog, a settings window) is
         // answered with "cancel", so that the sweep goes on.
         modalCloser_.setInterval(150);

@@ -94,7 +94,7 @@ private slots:
                  QStringLiteral("null"));
         QCOMPARE(Eval(MainPage(), QStringLiteral("typeof qvTestHeard")).toString(), QStringLiteral("undefined"));
         login->trigger();
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().mainFrameName == "main"; }, kPageWait));
         // Every frame of the game's frameset, the top one included, ran the enabled plug-in once
         // per document, and none ran the disabled one.
         QStringList marks;

@@ -91,7 +91,7 @@ private slots:
         WindowArgs args{{"page", "1"}};
         QVERIFY(Windows().Open("TMainSettings", args));
         QVERIFY(filled);
-        pugi::xml_node users = MyRegistry() ? QV()->usersDocument.root.child("users") : pugi::xml_node();
+        pugi::xml_node users = client_.Data().usersDocument.root.child("users");
         QCOMPARE(users.attribute("active").as_int(), 1);
 
         // The start page lists the new account.
@@ -104,8 +104,8 @@ private slots:
         // A click on it logs in on the demo site.
         Eval(MainPage(), QStringLiteral("document.querySelectorAll('#qvApers a')[1].click();true"));
         const std::string expected = Cp1251::FromUtf8(kLogin.toUtf8().toStdString());
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->characterName == expected; }, kPageWait));
-        QVERIFY(QTest::qWaitFor([&] { return MyRegistry()->mainFrameName == "main"; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().characterName == expected; }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return client_.Session().mainFrameName == "main"; }, kPageWait));
     }
 
     void cleanupTestCase() { client_.Stop(); }

@@ -243,7 +243,7 @@ private slots:
         Main()->MainBrowser()->Navigate(QStringLiteral("http://capitalcity.arenagame.com/"));
         QVERIFY(QTest::qWaitFor([&] { return CountTargets("/enter.pl") > 0; }, kPageWait));
         QCOMPARE(Main()->LoginState(), 0);
-        QVERIFY(QTest::qWaitFor([&] { return !MyRegistry()->characterName.empty(); }, kPageWait));
+        QVERIFY(QTest::qWaitFor([&] { return !program_->Objects()->Session().characterName.empty(); }, kPageWait));
         for (const auto& r : RequestsTo(kHostile)) QVERIFY(r.target.find("/steal") == std::string::npos);
     }
 
@@ -292,11 +292,11 @@ private slots:
     }
 
     void gameFramesAreKnownByTheirOriginNotTheirReport() {
-        TMyRegistry& settings = *MyRegistry();
-        settings.mainFrameName = "before";
-        settings.cityName = "before";
-        settings.inBattle = 0;
-        settings.battleAddress.clear();
+        GameSession& session = program_->Objects()->Session();
+        session.mainFrameName = "before";
+        session.cityName = "before";
+        session.inBattle = 0;
+        session.battleAddress.clear();
         // Every report that reaches the main window is recorded on its way.
         TWBrowser& browser = *Main()->MainBrowser();
         auto reported = std::make_shared<QStringList>();
@@ -314,14 +314,14 @@ private slots:
         // Both frames did report (the client heard them and decided).
         QCOMPARE(reported->filter(QStringLiteral("frame-report.html#http://capitalcity")).size(), 1);
         QCOMPARE(reported->filter(QStringLiteral("tick.html#http://evilcity")).size(), 1);
-        QCOMPARE(settings.mainFrameName, std::string("before"));
-        QCOMPARE(settings.cityName, std::string("before"));
-        QCOMPARE(settings.inBattle, 0);
-        QCOMPARE(settings.battleAddress, std::string());
+        QCOMPARE(session.mainFrameName, std::string("before"));
+        QCOMPARE(session.cityName, std::string("before"));
+        QCOMPARE(session.inBattle, 0);
+        QCOMPARE(session.battleAddress, std::string());
         // The game's own frameset (the character entered in the first case) is still the game's.
         reported->clear();
         browser.Navigate(QStringLiteral("http://capitalcity.arenagame.com/buttons.pl?battle"));
-        QVERIFY2(QTest::qWaitFor([&] { return settings.mainFrameName == "main" && settings.cityName == "capitalcity"; },
+        QVERIFY2(QTest::qWaitFor([&] { return session.mainFrameName == "main" && session.cityName == "capitalcity"; },
                                  kPageWait),
                  qPrintable(reported->join(QLatin1Char(' '))));
     }
@@ -344,7 +344,7 @@ private slots:
     }
 
     void clientPagesDoNotLoadInForeignPages() {
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         QVERIFY(Show(browser, QStringLiteral("http://%1/framing.html").arg(QLatin1String(kHostile)), QStringLiteral("Hostile framing")));
         QTest::qWait(1500);
         const QStringList frames = Eval(browser.Page(), QStringLiteral("qvFrames()")).toStringList();
@@ -449,7 +449,7 @@ private slots:
     }
 
     void clientPagesRunOnlyTheirOwnScriptAndOpenOnlyForTheProgram() {
-        TWBrowser browser(nullptr, true);
+        TWBrowser browser(program_->Settings(), nullptr, true);
         browser.Navigate(QStringLiteral("res://zozi.dll/chat.htm"));
         // The page's own inline script runs.
         QVERIFY(QTest::qWaitFor([&] { return Eval(browser.Page(), QStringLiteral("typeof GenerateNavigation")).toString() ==

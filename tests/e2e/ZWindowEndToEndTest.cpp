@@ -12,6 +12,7 @@
 #include "browser/CBrowserProfile.h"
 #include "browser/TWBrowser.h"
 #include "browser/TWBrowserPage.h"
+#include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "mainwindow/CProgram.h"
 #include "mainwindow/TMainFrm.h"
@@ -82,7 +83,7 @@ private slots:
         TZW& z = *Main()->ZWindow();
         z.hide();
         const int before = z.Tabs()->Count();
-        const QString address = QStringLiteral("http://") + QString::fromStdString(MyRegistry()->siteHost);
+        const QString address = QStringLiteral("http://") + QString::fromStdString(Hosts().siteHost);
         TWBrowser* opened = Main()->OpenInNewWindow(address);
         QVERIFY(z.isVisible());
         QCOMPARE(z.Tabs()->Count(), before + 1);

@@ -37,6 +37,7 @@
 #include "mainwindow/CLoginHandler.h"
 #include "mainwindow/CNavigationHandler.h"
 #include "mainwindow/tabs/CTabBar.h"
+#include "model/GameSession.h"
 #include "windows/WindowRegistry.h"
 #include "windows/common/RecordingFrame.h"
 #include "windows/common/WindowTestUtil.h"
@@ -73,13 +74,14 @@ private slots:
     // "frf:" posts a battle request when it has its three parts; anything else goes on.
     void pseudoLinksOfTheGameBrowser() {
         test::TempDir dir;
-        TMyRegistry settings(dir.path(), true, false);
+        TMyRegistry settings(dir.path(), true);
         CResource resources(QV_RESOURCES_DIR);
-        TQV data(settings, resources, false);
-        settings.mainFrameName = "main";
+        TQV data(settings, resources);
+        GameSession session;
+        session.mainFrameName = "main";
         test::RecordingFrame frame;
-        CLoginHandler login(frame, settings, data);
-        CNavigationHandler navigation(frame, settings, data, login);
+        CLoginHandler login(frame, settings, session, data);
+        CNavigationHandler navigation(frame, settings, session, data, login);
         std::vector<std::string> targets;
         navigation.OnCastTarget = [&targets](const std::string& t) { targets.push_back(t); };
         struct Row {

@@ -33,7 +33,7 @@ namespace qv {
 class OptionsApplyTest : public QObject {
     Q_OBJECT
 
-    // A running client whose settings are the program's (published), with a second tab open.
+    // A running client on settings of its own, with a second tab open.
     struct Client {
         test::TempDir dir;
         std::unique_ptr<TMyRegistry> settings;
@@ -42,12 +42,12 @@ class OptionsApplyTest : public QObject {
         std::unique_ptr<TMainFrm> frame;
 
         Client() {
-            settings = std::make_unique<TMyRegistry>(dir.path(), true, true);
+            settings = std::make_unique<TMyRegistry>(dir.path(), true);
             settings->open = 0;
             settings->windowWidth = 900;
             settings->windowHeight = 600;
             CResource resources(QV_RESOURCES_DIR);
-            data = std::make_unique<TQV>(*settings, resources, false);
+            data = std::make_unique<TQV>(*settings, resources);
             objects = std::make_unique<CProgramObjects>(*settings, *data);
             frame = std::make_unique<TMainFrm>(*settings, *data, *objects);
             frame->Frame().OpenInNewTab(QStringLiteral("about:blank"));
@@ -141,7 +141,7 @@ private slots:
     // what the player types alone; ticking the option takes effect for the next message.
     void privateMessagesOpenTabsAndLeaveTheChatLineAlone() {
         Client c;
-        c.settings->characterName = Cp1251::FromUtf8("Игрок");
+        c.objects->Session().characterName = Cp1251::FromUtf8("Игрок");
         TWBrowser* b = c.frame->MainBrowser();
         // The game's frameset in small: the chat's lines, the chat line, its addressing call,
         // and the client's page library as the page handler adds it.

@@ -23,7 +23,7 @@ struct TestFrame {
 
     explicit TestFrame(const std::function<void(TMyRegistry&)>& prepareSettings = {},
                        const std::function<void(TMyRegistry&, TQV&)>& prepareData = {}) {
-        settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
+        settings = std::make_unique<TMyRegistry>(dir.path(), true);
         settings->open = 0;
         settings->windowX = 10;
         settings->windowY = 10;
@@ -31,7 +31,7 @@ struct TestFrame {
         settings->windowHeight = 600;
         if (prepareSettings) prepareSettings(*settings);
         CResource resources(QV_RESOURCES_DIR);
-        data = std::make_unique<TQV>(*settings, resources, false);
+        data = std::make_unique<TQV>(*settings, resources);
         if (prepareData) prepareData(*settings, *data);
         objects = std::make_unique<CProgramObjects>(*settings, *data);
         frame = std::make_unique<TMainFrm>(*settings, *data, *objects);

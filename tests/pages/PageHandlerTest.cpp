@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "core/CXMLWraper.h"
 #include "core/Deployment.h"
 #include "core/ManualEventLoop.h"
+#include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
+#include "core/TQV.h"
 #include "pages/PageEffectsApply.h"
 #include "pages/PageHandler.h"
 #include "pages/PageRewriters.h"
@@ -123,13 +127,12 @@ TEST(PageHandler, SnapshotReadsSettingsDocumentsAndCreatesTheBlockedList) {
         "<?xml version=\"1.0\"?><base><smiles><s img=\"a\" width=\"1\" height=\"2\"/><s img=\"b\" width=\"3\" "
         "height=\"4\"/><s img=\"c\" width=\"5\"/></smiles><cities><c caption=\"Солнечный\" subHost=\"s.example\"/>"
         "</cities></base>"));
-    TMyRegistry settings(std::string(QV_BINARY_DIR) + "/pages-snapshot-home", false, false);
-    settings.cityName = "sun";
+    TMyRegistry settings(std::string(QV_BINARY_DIR) + "/pages-snapshot-home", false);
     settings.reminder = 1;
     Deployment hosts;
     hosts.imageHost = "pics.example";
     CResource noResources;
-    auto s = BuildPageSnapshot(settings, users.root, common.root, true, noResources, hosts);
+    auto s = BuildPageSnapshot(settings, "sun", users.root, common.root, true, noResources, hosts);
     EXPECT_TRUE(users.root.child("settings").child("BlockedHosts"));
     EXPECT_TRUE(s->blockedHosts.empty());
     EXPECT_EQ(s->imageHostBase, "http://pics.example");
@@ -144,7 +147,7 @@ TEST(PageHandler, SnapshotReadsSettingsDocumentsAndCreatesTheBlockedList) {
     EXPECT_NE(s->cityLogButtons.find("LogCity('s.example')"), std::string::npos);
 
     users.root.child("settings").child("BlockedHosts").append_child("h").text().set("bad.example");
-    s = BuildPageSnapshot(settings, users.root, common.root, true, noResources, hosts);
+    s = BuildPageSnapshot(settings, "sun", users.root, common.root, true, noResources, hosts);
     EXPECT_EQ(s->blockedHosts, std::vector<std::string>{"bad.example"});
     EXPECT_EQ(SmileyTableScript({{"x", 1, 1}}, true), "if(arrSmiles){arrSmiles = {'x':{w:1,h:1}};}");
 }
@@ -156,6 +159,39 @@ public:
     void RebuildSectionMenu(int type) override { calls.push_back("section" + std::to_string(type)); }
     std::vector<std::string> calls;
 };
+
+// The information pages answer on every city host: one of the first eight of the list is taken
+// at random, the capital's host when there is no list.
+TEST(PageSnapshot, RandomCityHostPicksAmongTheFirstEightCities) {
+    PageSnapshot s;
+    s.capitalCityHost = "capital.example";
+    EXPECT_EQ(RandomCityHost(s), "capital.example");
+    for (int count : {1, 3, 10}) {
+        s.cities.clear();
+        for (int i = 0; i < count; ++i) s.cities.push_back({"c", "h" + std::to_string(i) + ".example"});
+        std::set<std::string> expected, seen;
+        for (int i = 0; i < std::min(count, 8); ++i) expected.insert("h" + std::to_string(i) + ".example");
+        for (int k = 0; k < 400; ++k) seen.insert(RandomCityHost(s));
+        EXPECT_EQ(seen, expected) << count << " cities";
+    }
+}
+
+// A snapshot published for another reason (settings, login) keeps the city the game named last.
+TEST(PageSnapshot, TheProgramsSnapshotKeepsTheCityUntilTheGameNamesAnother) {
+    TMyRegistry settings(std::string(QV_BINARY_DIR) + "/pages-program-snapshot", true);
+    MessageBoxCapture boxes;  // no resource folder: the data module reports its missing pictures
+    TQV data(settings, CResource());
+    data.DisableSaving();
+    SnapshotScope scope(PageSnapshot{});
+    PublishPageSnapshotFromProgram(settings, data, "sun");
+    EXPECT_EQ(CurrentPageSnapshot()->cityName, "sun");
+    settings.reminder = 1;
+    PublishPageSnapshotFromProgram(settings, data);
+    EXPECT_EQ(CurrentPageSnapshot()->cityName, "sun");
+    EXPECT_EQ(CurrentPageSnapshot()->reminder, 1);
+    PublishPageSnapshotFromProgram(settings, data, "moon");
+    EXPECT_EQ(CurrentPageSnapshot()->cityName, "moon");
+}
 
 TEST(PageHandler, InventoryEffectsReachTheUserOnTheMainThread) {
     PageSnapshot s = TestSnapshot();

@@ -57,7 +57,6 @@ TEST(TransferUtils, CityButtons) {
         "<INPUT TYPE=button value='Столица' onclick=\"LogCity('capitalcity.arenagame.com');\">"
         "<INPUT TYPE=button value='Sun' onclick=\"LogCity('suncity.arenagame.com');\"></div>");
     EXPECT_EQ(TransferUtils::BuildCityButtons(doc.child("cities")), want);
-    EXPECT_NE(TransferUtils::CityButtons().find("<div id='qvzav'></div>"), std::string::npos);  // no data module
 }
 
 TEST(TransferUtils, VersionText) {

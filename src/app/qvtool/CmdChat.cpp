@@ -22,6 +22,7 @@
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
 #include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "model/INoticeSink.h"
 
 namespace qv::tool {
@@ -90,9 +91,10 @@ int RunChat(const std::vector<std::string>& args) {
     pugi::xml_node root = users.doc.document_element();
     if (!root) root = users.doc.append_child("base");
 
-    TMyRegistry settings(home, false, false);
+    TMyRegistry settings(home, false);
     settings.Load(users);
-    settings.characterName = Cp1251::FromUtf8(character);
+    GameSession session;
+    session.characterName = Cp1251::FromUtf8(character);
 
     CFlashList rules;
     rules.patternErrorHandler = [](const std::string& e) {
@@ -104,7 +106,7 @@ int RunChat(const std::vector<std::string>& args) {
     INoticeSink* previous = SetNoticeSink(&host);
     std::unique_ptr<CChatLog> log;
     if (writeLog) log = std::make_unique<CChatLog>(home + "chatlog");
-    CChatHandler chat(settings, host, rules, root, log.get());
+    CChatHandler chat(settings, session, host, rules, root, log.get());
 
     std::string line;
     while (std::getline(std::cin, line)) {

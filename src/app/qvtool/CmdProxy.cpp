@@ -18,6 +18,8 @@
 #include "core/AppFolders.h"
 #include "core/Deployment.h"
 #include "core/Startup.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
 #include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 
@@ -50,10 +52,11 @@ bool ParseResolve(const std::string& text, Resolve& out) {
 }
 
 // The one place where the tool chooses the page handler: the program's own rewriting, or none.
-void InstallPageHandler(bool rewrite) {
+void InstallPageHandler(bool rewrite, TMyRegistry& settings, TQV& data) {
     if (rewrite) {
         InstallProgramOnlineList();
-        InstallProgramPageHandler();
+        ProgramOnlineUsers()->ReloadSettings(settings, data.usersDocument.root);
+        InstallProgramPageHandler(settings, data);
     } else {
         QV_SetHandler(nullptr);
     }
@@ -114,8 +117,8 @@ int RunProxy(const std::vector<std::string>& args) {
 
     // As the program starts interception: upstream proxy, start, handler, cache settings and
     // the blocked-host check.
-    StartInterception();
-    InstallPageHandler(rewrite);
+    StartInterception(session.Settings(), session.Data());
+    InstallPageHandler(rewrite, session.Settings(), session.Data());
     const int listening = QV_GetListenPort();
     if (listening == 0) {
         std::fprintf(stderr, "qvtool proxy: cannot listen on 127.0.0.1:%d\n", port);

@@ -69,7 +69,7 @@ int RunRewrite(const std::vector<std::string>& args) {
     home = WithTrailingSlash(home);
     if (!resources.empty()) SetResourceFolder(resources);
 
-    TMyRegistry settings(home, /*createFolders=*/false, /*publish=*/true);
+    TMyRegistry settings(home, /*createFolders=*/false);
     CXMLWraper users, common;
     LoadIfPresent(users, home, kUsersFile);
     LoadIfPresent(common, home, kCommonFile);
@@ -77,10 +77,11 @@ int RunRewrite(const std::vector<std::string>& args) {
     Deployment hosts;
     hosts.LoadFrom(common.root.child("hosts"));
     SetHosts(hosts);
-    if (haveCity) settings.cityName = Cp1251::FromUtf8(city);
-    PublishPageSnapshot(BuildPageSnapshot(settings, users.root, common.root, false, Resources(), Hosts()));
+    const std::string cityName = haveCity ? Cp1251::FromUtf8(city) : std::string();
+    PublishPageSnapshot(BuildPageSnapshot(settings, cityName, users.root, common.root, false, Resources(), Hosts()));
     // The chat page's online block goes through the program's online list, as in the client.
     InstallProgramOnlineList();
+    ProgramOnlineUsers()->ReloadSettings(settings, users.root);
 
     std::string page((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     // The library hands the handler the text without NUL bytes.

@@ -28,6 +28,7 @@
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
+#include "model/GameSession.h"
 #include "model/ScriptText.h"
 #include "pages/KeyboardLayout.h"
 #include "qt/CMessageBoxes.h"
@@ -46,10 +47,10 @@ std::string To1251(const QString& s) { return Cp1251::FromUtf8(s.toUtf8().toStdS
 }  // namespace
 
 CActionCommands::CActionCommands(IFrame& frame, IBrowsingArea& area, CLoginHandler& login,
-                                 std::function<CChatHandler*()> chat, TMyRegistry& settings, TQV& data,
-                                 CMainActions& actions)
+                                 std::function<CChatHandler*()> chat, TMyRegistry& settings,
+                                 const GameSession& session, TQV& data, CMainActions& actions)
     : QObject(&actions), frame_(frame), area_(area), login_(login), chat_(std::move(chat)), settings_(settings),
-      data_(data), actions_(actions) {}
+      session_(session), data_(data), actions_(actions) {}
 
 void CActionCommands::Info(const QString& text) {
     // Not modal to the event loop: a message must not stall the frame (or a test) behind it.
@@ -137,7 +138,7 @@ void CActionCommands::CustomizeToolBar() {
 }
 
 void CActionCommands::DropAll() {
-    frame_.RunScript("top.QV.loadPage('/main.pl?setdown=all&sd4=" + JsEscape(settings_.sd4) + "');");
+    frame_.RunScript("top.QV.loadPage('/main.pl?setdown=all&sd4=" + JsEscape(session_.sd4) + "');");
 }
 
 void CActionCommands::Calculator() {
@@ -212,7 +213,7 @@ void CActionCommands::RestoreWindow() {
     if (window && window->isVisible() && (window->isMaximized() || window->isFullScreen())) window->showNormal();
 }
 
-void CActionCommands::News() { area_.OpenInNewWindow(U("http://" + settings_.siteHost)); }
+void CActionCommands::News() { area_.OpenInNewWindow(U("http://" + Hosts().siteHost)); }
 
 void CActionCommands::EngineSettings() {
     // The browser engine's options are the program's own: the settings dialog's engine page.

@@ -18,6 +18,7 @@ class CChatHandler;
 class CLoginHandler;
 class IBrowsingArea;
 class IFrame;
+class GameSession;
 class TMyRegistry;
 class TQV;
 class TWBrowser;
@@ -27,7 +28,7 @@ class CActionCommands : public QObject {
 public:
     // chat: the chat the chat commands go to (asked when one runs).
     CActionCommands(IFrame& frame, IBrowsingArea& area, CLoginHandler& login, std::function<CChatHandler*()> chat,
-                    TMyRegistry& settings, TQV& data, CMainActions& actions);
+                    TMyRegistry& settings, const GameSession& session, TQV& data, CMainActions& actions);
 
     // Opens a registered window; false, with a message saying so, when it is not there.
     bool OpenWindow(const std::string& name);
@@ -83,6 +84,7 @@ private:
     CLoginHandler& login_;
     std::function<CChatHandler*()> chat_;
     TMyRegistry& settings_;
+    const GameSession& session_;
     TQV& data_;
     CMainActions& actions_;
     CFindBar* findBar_ = nullptr;

@@ -21,6 +21,7 @@
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/IBrowsingArea.h"
+#include "model/GameSession.h"
 #include "mainwindow/actions/ActionIds.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CActionTable.h"
@@ -63,14 +64,16 @@ const char* ToggleOption(const std::string& name) {
 }  // namespace
 
 CMainActions::CMainActions(IFrame& frame, IBrowsingArea& area, CLoginHandler& login,
-                           std::function<CChatHandler*()> chat, TMyRegistry& settings, TQV& data)
-    : QObject(frame.FrameWidget()), frame_(frame), area_(area), chat_(chat), settings_(settings), data_(data) {
-    commands_ = new CActionCommands(frame, area, login, std::move(chat), settings, data, *this);
+                           std::function<CChatHandler*()> chat, TMyRegistry& settings, const GameSession& session,
+                           TQV& data)
+    : QObject(frame.FrameWidget()), frame_(frame), area_(area), chat_(chat), settings_(settings), session_(session),
+      data_(data) {
+    commands_ = new CActionCommands(frame, area, login, std::move(chat), settings, session, data, *this);
     menus_ = std::make_unique<CMainMenus>(*this, frame, settings);
     CreateActions();
     loginMenu_ = std::make_unique<CLoginMenu>(*this, data_);
-    quickUse_ = std::make_unique<CQuickUseMenus>(*this, settings_, data_);
-    moderator_ = std::make_unique<CModeratorMenu>(*this, settings_);
+    quickUse_ = std::make_unique<CQuickUseMenus>(*this, session_, data_);
+    moderator_ = std::make_unique<CModeratorMenu>(*this, session_);
     characterMenu_ = std::make_unique<CCharacterMenu>(frame, *commands_);
 }
 
@@ -303,11 +306,11 @@ void CMainActions::RebuildTemplateItems() {
         menus_->AddToSlot("@templates", U(captions[i]), 7, QStringLiteral("Поединки"), [this, n] {
             // Posting needs the game's frameset and the session value. Any recorded main frame
             // will do: the game names it "main", so a length rule would never let a request out.
-            if (settings_.mainFrameName.empty() || settings_.sd4.size() <= 4) return;
-            const BattleRequest request = CBattleTemplateStore(data_.usersDocument).BuildRequest(n, settings_.sd4);
+            if (session_.mainFrameName.empty() || session_.sd4.size() <= 4) return;
+            const BattleRequest request = CBattleTemplateStore(data_.usersDocument).BuildRequest(n, session_.sd4);
             if (request.Empty()) return;
-            const std::string address = "http://" + settings_.cityName + "." + Hosts().Domain1() + "/zayavka.pl";
-            frame_.PostToGame(address, settings_.mainFrameName, request.suffix.empty() ? "" : address + request.suffix,
+            const std::string address = "http://" + session_.cityName + "." + Hosts().Domain1() + "/zayavka.pl";
+            frame_.PostToGame(address, session_.mainFrameName, request.suffix.empty() ? "" : address + request.suffix,
                               request.body);
         });
     }

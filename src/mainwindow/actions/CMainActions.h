@@ -30,6 +30,7 @@ class CChatHandler;
 class CLoginHandler;
 class IBrowsingArea;
 class IFrame;
+class GameSession;
 class TMyRegistry;
 class TQV;
 class TWBrowser;
@@ -40,7 +41,7 @@ class CMainActions : public QObject {
 public:
     // chat: the chat the moderator flags and chat commands go to (asked when needed).
     CMainActions(IFrame& frame, IBrowsingArea& area, CLoginHandler& login, std::function<CChatHandler*()> chat,
-                 TMyRegistry& settings, TQV& data);
+                 TMyRegistry& settings, const GameSession& session, TQV& data);
     ~CMainActions() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +100,7 @@ private:
     std::function<CChatHandler*()> chat_;
     QToolBar* toolBar_ = nullptr;
     TMyRegistry& settings_;
+    const GameSession& session_;  // what the game reported: the character, city, frame, form token
     TQV& data_;
     QList<QAction*> actions_;
     QList<QAction*> keyActions_;

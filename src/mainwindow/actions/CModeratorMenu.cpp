@@ -7,7 +7,7 @@
 #include <QMenuBar>
 
 #include "core/Cp1251.h"
-#include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "mainwindow/actions/CActionCommands.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMainMenus.h"
@@ -35,7 +35,7 @@ void CModeratorMenu::Add() {
     add(QStringLiteral("Авто-Интерпол"), [this] { actions_.Commands().OpenWindow("TOrvAutoIpol"); });
     menu_->addSeparator();
     add(QStringLiteral("Копировать ИСП в буфер"), [this] {
-        QApplication::clipboard()->setText(QString::fromUtf8(Cp1251::ToUtf8(settings_.sd4).c_str()));
+        QApplication::clipboard()->setText(QString::fromUtf8(Cp1251::ToUtf8(session_.sd4).c_str()));
     });
     menu_->addSeparator();
     add(QStringLiteral("Настройки"), [this] { actions_.Commands().OpenWindow("TOrvOfficePassword"); });

@@ -7,11 +7,11 @@ class QMenu;
 namespace qv {
 
 class CMainActions;
-class TMyRegistry;
+class GameSession;
 
 class CModeratorMenu {
 public:
-    CModeratorMenu(CMainActions& actions, TMyRegistry& settings) : actions_(actions), settings_(settings) {}
+    CModeratorMenu(CMainActions& actions, const GameSession& session) : actions_(actions), session_(session) {}
     // Adds the menu (only the first time).
     void Add();
     // At every login: the office password window reports through the chat and refreshes.
@@ -20,7 +20,7 @@ public:
 
 private:
     CMainActions& actions_;
-    TMyRegistry& settings_;
+    const GameSession& session_;
     QMenu* menu_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "model/CCastSequence.h"
 #include "model/COnlineUsers.h"
 #include "model/CQuickUseLists.h"
+#include "model/GameSession.h"
 #include "pages/PageEffectsApply.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "windows/WindowRegistry.h"
@@ -37,11 +38,11 @@ QString TitleFor(const QString& caption) {
 }
 }  // namespace
 
-CQuickUseMenus::CQuickUseMenus(CMainActions& actions, TMyRegistry& settings, TQV& data)
-    : CQuickUseMenus(actions, settings, data, CQtMainThreadPoster::Instance()) {}
+CQuickUseMenus::CQuickUseMenus(CMainActions& actions, const GameSession& session, TQV& data)
+    : CQuickUseMenus(actions, session, data, CQtMainThreadPoster::Instance()) {}
 
-CQuickUseMenus::CQuickUseMenus(CMainActions& actions, TMyRegistry& settings, TQV& data, TimerFactory& timers)
-    : actions_(actions), settings_(settings), data_(data) {
+CQuickUseMenus::CQuickUseMenus(CMainActions& actions, const GameSession& session, TQV& data, TimerFactory& timers)
+    : actions_(actions), session_(session), data_(data) {
     sequence_ = std::make_unique<CCastSequence>(
         timers, [this] { return data_.currentUser; },
         [this](const std::string& script) { actions_.Frame().RunScript(script); });
@@ -173,7 +174,7 @@ void CQuickUseMenus::FillTargets(TMagLogin& dialog) {
         for (size_t i = 0; i < online->Count(); ++i)
             if (auto e = online->Entry(i)) names << From1251(e->Login);
     }
-    dialog.SetTargets(names, From1251(settings_.characterName));
+    dialog.SetTargets(names, From1251(session_.characterName));
 }
 
 void CQuickUseMenus::UseSpell(int combined, const QString& caption) {

@@ -16,14 +16,15 @@ namespace qv {
 class CCastSequence;
 class CMainActions;
 class TMagLogin;
+class GameSession;
 class TMyRegistry;
 class TQV;
 class TimerFactory;
 
 class CQuickUseMenus : public QuickMenuNotifier {
 public:
-    CQuickUseMenus(CMainActions& actions, TMyRegistry& settings, TQV& data);
-    CQuickUseMenus(CMainActions& actions, TMyRegistry& settings, TQV& data, TimerFactory& timers);
+    CQuickUseMenus(CMainActions& actions, const GameSession& session, TQV& data);
+    CQuickUseMenus(CMainActions& actions, const GameSession& session, TQV& data, TimerFactory& timers);
     ~CQuickUseMenus() override;
 
     // Every menu, in the fixed order, then "Поединки" and "Комплекты" shown when logged in.
@@ -59,7 +60,7 @@ private:
     bool LoggedIn() const;
 
     CMainActions& actions_;
-    TMyRegistry& settings_;
+    const GameSession& session_;
     TQV& data_;
     std::unique_ptr<CCastSequence> sequence_;
     std::string spellImg_;  // the picture of the single spell in the dialog

@@ -4,12 +4,12 @@
 
 namespace qv {
 
-CTabContainer::CTabContainer(QWidget* parent) : QStackedWidget(parent) {
+CTabContainer::CTabContainer(TMyRegistry& settings, QWidget* parent) : QStackedWidget(parent), settings_(settings) {
     setObjectName(QStringLiteral("TabContainer"));
 }
 
 TWBrowser* CTabContainer::AddBrowser() {
-    auto* browser = new TWBrowser(this, true);
+    auto* browser = new TWBrowser(&settings_, this, true);
     addWidget(browser);
     return browser;
 }

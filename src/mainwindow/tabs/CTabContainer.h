@@ -5,12 +5,14 @@
 
 namespace qv {
 
+class TMyRegistry;
 class TWBrowser;
 
 class CTabContainer : public QStackedWidget {
     Q_OBJECT
 public:
-    explicit CTabContainer(QWidget* parent = nullptr);
+    // settings: the options every tab's browser follows.
+    explicit CTabContainer(TMyRegistry& settings, QWidget* parent = nullptr);
 
     // A new hidden browser at the end (index = the new tab's index).
     TWBrowser* AddBrowser();
@@ -19,6 +21,9 @@ public:
     // Removes and frees the browser of tab index.
     void RemoveBrowser(int index);
     void ShowBrowser(int index);
+
+private:
+    TMyRegistry& settings_;
 };
 
 }  // namespace qv

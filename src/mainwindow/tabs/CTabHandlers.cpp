@@ -26,10 +26,10 @@ void CTabHandlers::AttachExternal(TWBrowser& browser, TMyRegistry& settings, TQV
     // Without an answer the page would print the character's name at its foot.
     ext.Bind("QVInfScript", [s](const std::string& text) { return CTabRules::InfScript(s->showinf, text); });
     ext.Bind("QVGetEncItemContent", [d](const std::string& name) {
-        return TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str()) ? ItemContent(name) : "Unknown";
+        return TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str()) ? ItemContent(*d, name) : "Unknown";
     });
     ext.Bind("QVGetEncItemTitle", [d](const std::string& name) {
-        return TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str()) ? ItemTitle(name) : "Unknown";
+        return TQV::HasItem(d->itemsDocument, Cp1251::ToUtf8(name).c_str()) ? ItemTitle(*d, name) : "Unknown";
     });
     ext.Bind("ShowSmilesF", [](const ExtObject& field) {
         WindowArgs args{{"value", field.Field("value")}};

@@ -20,7 +20,7 @@ CTabbedArea::CTabbedArea(TMyRegistry& settings, TQV& data, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    container_ = new CTabContainer(this);
+    container_ = new CTabContainer(settings_, this);
     tabBar_ = new CTabBar(settings_, data_, *container_, this);
     column->addWidget(tabBar_);
     column->addWidget(container_, 1);

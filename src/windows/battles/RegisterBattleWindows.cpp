@@ -34,8 +34,9 @@ void RegisterBattleWindows(WindowRegistry& registry, WindowContext& context) {
     // {"login": name (cp1251)}: the name goes into the analyzer page, which starts on it.
     registry.Register(
         "TLogAnalyzerFrm",
-        []() -> QWidget* {
-            return new TLogAnalyzerFrm(CQtMainThreadPoster::Instance(), CQtMainThreadPoster::Instance());
+        [&context]() -> QWidget* {
+            return new TLogAnalyzerFrm(context.settings, context.data, CQtMainThreadPoster::Instance(),
+                                       CQtMainThreadPoster::Instance());
         },
         [](QWidget& w, WindowArgs& args) {
             static_cast<TLogAnalyzerFrm&>(w).ShowWith(args["login"]);
@@ -55,7 +56,7 @@ void RegisterBattleWindows(WindowRegistry& registry, WindowContext& context) {
     // Centred on the frame.
     registry.Register(
         "TrecoveryFrm",
-        [&context]() -> QWidget* { return new TrecoveryFrm(context.settings, CQtMainThreadPoster::Instance()); },
+        [&context]() -> QWidget* { return new TrecoveryFrm(context.session, CQtMainThreadPoster::Instance()); },
         [&context](QWidget& w, WindowArgs&) {
             if (!w.isVisible()) {
                 static_cast<TrecoveryFrm&>(w).TakeKnownGameData();

@@ -6,13 +6,17 @@
 #include "battles/CLogAnalyzer.h"
 #include "browser/TWBrowser.h"
 #include "core/CResource.h"
+#include "core/TQV.h"
 #include "qt/CMessageBoxes.h"
 #include "windows/battles/BattleAnalyzerCalls.h"
 
 namespace qv {
 
-TLogAnalyzerFrm::TLogAnalyzerFrm(MainThreadPoster& poster, TimerFactory& timers, QWidget* parent)
-    : QWidget(parent), analyzer_(std::make_unique<CLogAnalyzer>(*this, poster, timers)) {
+TLogAnalyzerFrm::TLogAnalyzerFrm(TMyRegistry& settings, const TQV& data, MainThreadPoster& poster,
+                                 TimerFactory& timers, QWidget* parent)
+    : QWidget(parent), settings_(settings), analyzer_(std::make_unique<CLogAnalyzer>(*this, poster, timers)) {
+    analyzer_->SetCities(data.commonDocument.root.child("cities"));
+    analyzer_->SetBots(data.bots);
     setWindowTitle(QString::fromUtf8("Анализатор логов поединков - V1.0"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(800, 400);
@@ -32,7 +36,7 @@ TWBrowser& TLogAnalyzerFrm::Browser() {
 
 void TLogAnalyzerFrm::MakeBrowser() {
     if (browser_) return;
-    browser_ = new TWBrowser(this);
+    browser_ = new TWBrowser(&settings_, this);
     layout()->addWidget(browser_);
     AttachBattleAnalyzerCalls(browser_->External(), [this]() { return this; });
     browser_->OnDocumentComplete = [this](TWBrowser&, FrameReport& frame) {

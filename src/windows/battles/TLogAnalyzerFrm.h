@@ -13,6 +13,9 @@
 
 namespace qv {
 
+class TMyRegistry;
+class TQV;
+
 class CLogAnalyzer;
 class MainThreadPoster;
 class TWBrowser;
@@ -21,7 +24,9 @@ class TimerFactory;
 class TLogAnalyzerFrm : public QWidget, public ILogAnalyzerView {
     Q_OBJECT
 public:
-    TLogAnalyzerFrm(MainThreadPoster& poster, TimerFactory& timers, QWidget* parent = nullptr);
+    // settings: its browser's options; data: the city list and the bot names the analyser uses.
+    TLogAnalyzerFrm(TMyRegistry& settings, const TQV& data, MainThreadPoster& poster, TimerFactory& timers,
+                    QWidget* parent = nullptr);
     ~TLogAnalyzerFrm() override;
 
     CLogAnalyzer& Analyzer() { return *analyzer_; }
@@ -49,6 +54,7 @@ protected:
 private:
     void MakeBrowser();
 
+    TMyRegistry& settings_;
     std::unique_ptr<CLogAnalyzer> analyzer_;
     TWBrowser* browser_ = nullptr;
     bool ready_ = false;

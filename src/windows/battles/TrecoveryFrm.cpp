@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "battles/CRecoveryTimer.h"
-#include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "windows/battles/CRecoveryBar.h"
 
 namespace qv {
@@ -20,8 +20,8 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-TrecoveryFrm::TrecoveryFrm(TMyRegistry& settings, TimerFactory& timers, QWidget* parent)
-    : QWidget(parent), settings_(settings), timer_(std::make_unique<CRecoveryTimer>(timers)) {
+TrecoveryFrm::TrecoveryFrm(const GameSession& session, TimerFactory& timers, QWidget* parent)
+    : QWidget(parent), session_(session), timer_(std::make_unique<CRecoveryTimer>(timers)) {
     setWindowTitle(U("Восстановление жизни ..."));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setWindowOpacity(200.0 / 255.0);
@@ -97,12 +97,12 @@ void TrecoveryFrm::Inputs() {
 }
 
 void TrecoveryFrm::TakeDataFromGame() {
-    timer_->TakeDataFromGame(settings_);
+    timer_->TakeDataFromGame(session_);
     Show();
 }
 
 void TrecoveryFrm::TakeKnownGameData() {
-    if (CRecoveryTimer::HasGameData(settings_) && !timer_->Running()) TakeDataFromGame();
+    if (CRecoveryTimer::HasGameData(session_) && !timer_->Running()) TakeDataFromGame();
 }
 
 void TrecoveryFrm::Show() {

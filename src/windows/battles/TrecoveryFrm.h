@@ -15,13 +15,13 @@ namespace qv {
 
 class CRecoveryBar;
 class CRecoveryTimer;
-class TMyRegistry;
+class GameSession;
 class TimerFactory;
 
 class TrecoveryFrm : public QWidget {
     Q_OBJECT
 public:
-    TrecoveryFrm(TMyRegistry& settings, TimerFactory& timers, QWidget* parent = nullptr);
+    TrecoveryFrm(const GameSession& session, TimerFactory& timers, QWidget* parent = nullptr);
     ~TrecoveryFrm() override;
 
     CRecoveryTimer& Timer() { return *timer_; }
@@ -40,7 +40,7 @@ private:
     void Inputs();
     void Show();
 
-    TMyRegistry& settings_;
+    const GameSession& session_;
     std::unique_ptr<CRecoveryTimer> timer_;
     QLineEdit* edits_[4] = {};
     QCheckBox* ch1_ = nullptr;

@@ -9,7 +9,8 @@
 
 namespace qv {
 
-CUsersStack::CUsersStack(const CBKUsers& users, QWidget* parent) : QWidget(parent), users_(users) {
+CUsersStack::CUsersStack(TMyRegistry& settings, const CBKUsers& users, QWidget* parent)
+    : QWidget(parent), settings_(settings), users_(users) {
     setAccessibleName(QString::fromUtf8("Персонажи"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +28,7 @@ TWBrowser& CUsersStack::Browser() {
 
 void CUsersStack::MakeBrowser() {
     if (browser_) return;
-    browser_ = new TWBrowser(this);
+    browser_ = new TWBrowser(&settings_, this);
     layout()->addWidget(browser_);
 
     CExternalDispatch& ext = browser_->External();

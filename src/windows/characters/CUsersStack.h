@@ -12,13 +12,15 @@
 
 namespace qv {
 
+class TMyRegistry;
+
 class CBKUsers;
 class TWBrowser;
 
 class CUsersStack : public QWidget {
     Q_OBJECT
 public:
-    CUsersStack(const CBKUsers& users, QWidget* parent = nullptr);
+    CUsersStack(TMyRegistry& settings, const CBKUsers& users, QWidget* parent = nullptr);
 
     // Runs the list script in the page (after the page has loaded; before, it runs then).
     void Render();
@@ -40,6 +42,7 @@ protected:
 private:
     void MakeBrowser();
 
+    TMyRegistry& settings_;
     const CBKUsers& users_;
     TWBrowser* browser_ = nullptr;
     bool ready_ = false;

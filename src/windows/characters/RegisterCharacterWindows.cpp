@@ -83,7 +83,7 @@ void RegisterCharacterWindows(WindowRegistry& registry, WindowContext& context) 
     // {"dungeon": d, "floor": f}, both from 0; with "follow" (the game's dungeon page) the
     // window keeps the focus where it is.
     registry.Register(
-        "TDungeonMap", [&context]() -> QWidget* { return new TDungeonMap(context.data); },
+        "TDungeonMap", [&context]() -> QWidget* { return new TDungeonMap(context.settings, context.data); },
         [](QWidget& w, WindowArgs& args) {
             auto& map = static_cast<TDungeonMap&>(w);
             if (args.count("follow")) {

@@ -21,7 +21,7 @@ QString CaptionOf(pugi::xml_node n, int index) {
 
 }  // namespace
 
-TDungeonMap::TDungeonMap(TQV& data, QWidget* parent) : QWidget(parent), data_(data) {
+TDungeonMap::TDungeonMap(TMyRegistry& settings, TQV& data, QWidget* parent) : QWidget(parent), data_(data) {
     setWindowTitle(U("Карты подземелий"));
     resize(760, 520);
     tree_ = new QTreeWidget;
@@ -46,7 +46,8 @@ TDungeonMap::TDungeonMap(TQV& data, QWidget* parent) : QWidget(parent), data_(da
         const QPoint p = item->data(0, Qt::UserRole).toPoint();
         ShowFloor(p.x(), p.y());
     });
-    browser_ = new TWBrowser(this);
+    browser_ = new TWBrowser(&settings, this);
+    browser_->External().SetData(&data_);  // the page draws the floor with QVShowDMap
     auto* splitter = new QSplitter;
     splitter->addWidget(tree_);
     splitter->addWidget(browser_);

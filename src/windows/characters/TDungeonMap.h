@@ -8,13 +8,16 @@ class QTreeWidget;
 
 namespace qv {
 
+class TMyRegistry;
+
 class TQV;
 class TWBrowser;
 
 class TDungeonMap : public QWidget {
     Q_OBJECT
 public:
-    explicit TDungeonMap(TQV& data, QWidget* parent = nullptr);
+    // settings: its browser's options; data: the dungeons file, which the page draws from.
+    TDungeonMap(TMyRegistry& settings, TQV& data, QWidget* parent = nullptr);
 
     // Shows floor f of dungeon d (both from 0).
     void ShowFloor(int dungeon, int floor);

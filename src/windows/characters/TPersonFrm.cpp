@@ -65,7 +65,7 @@ TPersonFrm::TPersonFrm(TMyRegistry& settings, TQV& data, IFrame& frame, TimerFac
     RenderList();
 
     if (withPanel) {
-        panel_ = new CUsersStack(users_);
+        panel_ = new CUsersStack(settings_, users_);
         panel_->hide();
         panel_->OnSelect = [this](const std::string& login) { frame_.AddToPrivate(login); };
         panel_->OnRefresh = [this](const std::string& login) { refresh_->RefreshFromPanel(login); };

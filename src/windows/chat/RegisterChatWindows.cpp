@@ -34,7 +34,7 @@ void RegisterChatWindows(WindowRegistry& registry, WindowContext& context) {
 
     const std::string logFolder = context.settings.programFolder + "chatlog";
     CChatLog* log = context.chatLog;
-    registry.Register("TChatView", [logFolder, log] { return new TChatView(logFolder, log); });
+    registry.Register("TChatView", [&context, logFolder, log] { return new TChatView(context.settings, logFolder, log); });
 
     // Opened with "text": the text joins the buffer and the window stays as it is (the page call
     // AddToChatBuffer); without it the window shows (status-bar button 1). A chosen text goes

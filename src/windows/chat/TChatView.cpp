@@ -20,8 +20,8 @@ const QString kPage = QStringLiteral("res://zozi.dll/chat.htm");
 
 }  // namespace
 
-TChatView::TChatView(const std::string& folder, CChatLog* log, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(folder), log_(log) {
+TChatView::TChatView(TMyRegistry& settings, const std::string& folder, CChatLog* log, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), model_(folder), log_(log) {
     setWindowTitle(QStringLiteral("История логов чата ..."));
     tree_ = new QTreeWidget(this);
     tree_->setHeaderHidden(true);
@@ -56,7 +56,7 @@ TWBrowser* TChatView::Browser() {
 
 void TChatView::MakeBrowser() {
     if (browser_) return;
-    browser_ = new TWBrowser(this);
+    browser_ = new TWBrowser(&settings_, this);
     browser_->setAccessibleName(QStringLiteral("Записи чата за день"));
     split_->addWidget(browser_);
     split_->setStretchFactor(1, 1);

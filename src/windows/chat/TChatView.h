@@ -14,6 +14,8 @@ class QTreeWidgetItem;
 
 namespace qv {
 
+class TMyRegistry;
+
 class CChatLog;
 class TWBrowser;
 
@@ -22,7 +24,8 @@ class TChatView : public QWidget {
 public:
     // folder: the chatlog folder; log: the writer, told to add today's file (may be null
     // while chat logging is off).
-    TChatView(const std::string& folder, CChatLog* log, QWidget* parent = nullptr);
+    // settings: its browser's options; folder: the chat log folder; log: today's log (may be null).
+    TChatView(TMyRegistry& settings, const std::string& folder, CChatLog* log, QWidget* parent = nullptr);
     ~TChatView() override;
 
     // Adds a day file to the tree (the part after the last "/" or "\" is used).
@@ -45,6 +48,7 @@ private:
     QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const std::string& file);
     void DayClicked(QTreeWidgetItem* item);
 
+    TMyRegistry& settings_;
     CChatLogViewer model_;
     CChatLog* log_ = nullptr;
     QTreeWidget* tree_ = nullptr;

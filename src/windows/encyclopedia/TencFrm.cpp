@@ -88,7 +88,7 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     topRow->addWidget(complect_);
     top->setMinimumHeight(30);
 
-    browser_ = new TWBrowser(this);
+    browser_ = new TWBrowser(&settings_, this);
     browser_->setAccessibleName(QStringLiteral("Страница энциклопедии"));
     auto* right = new QWidget(this);
     auto* rightColumn = new QVBoxLayout(right);
@@ -119,7 +119,7 @@ TencFrm::TencFrm(TMyRegistry& settings, TQV& data, IFrame& frame, QWidget* paren
     // A page's new window (an item's link) opens as a tab of the main window: a hidden browser
     // catches the address and hands it over.
     browser_->OnNewWindow = [this]() -> TWBrowser* {
-        auto* catcher = new TWBrowser(this, true);
+        auto* catcher = new TWBrowser(&settings_, this, true);
         catcher->hide();
         catcher->OnBeforeNavigate = [this, catcher](BeforeNavigateArgs& args) {
             if (args.url.scheme() == QLatin1String("about")) return;

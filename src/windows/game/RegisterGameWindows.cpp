@@ -4,8 +4,10 @@
 #include "battles/CBattleDiary.h"
 #include "battles/CBattleTemplateStore.h"
 #include "core/CAccountStore.h"
+#include "core/Deployment.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/IFrame.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
@@ -86,7 +88,7 @@ void RegisterGameWindows(WindowRegistry& registry, WindowContext& context) {
         args["zoom"] = std::to_string(zoom.Percent());
         return true;
     });
-    registry.Register("TAboutBox", [parent, &context] { return new TAboutBox(U(context.settings.aboutHost), parent); },
+    registry.Register("TAboutBox", [parent, &context] { return new TAboutBox(U(Hosts().aboutHost), parent); },
                       [](QWidget& w, WindowArgs&) { return Exec<TAboutBox>(w); });
     registry.Register("TPriceCalc", [parent] { return new TPriceCalc(parent); });
     registry.Register("TStatistics", [parent, &context] {
@@ -100,7 +102,7 @@ void RegisterGameWindows(WindowRegistry& registry, WindowContext& context) {
         "TnavFrm",
         [parent, &context] {
             return new TnavFrm(
-                context.data.navigationDocument.root, [&context] { return context.settings.locationText; },
+                context.data.navigationDocument.root, [&context] { return context.session.locationText; },
                 [&context] {
                     char text[32];
                     std::snprintf(text, sizeof text, "%.10f", context.settings.NextRandom() / 32767.0);

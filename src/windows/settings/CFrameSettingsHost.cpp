@@ -1,5 +1,6 @@
 #include "windows/settings/CFrameSettingsHost.h"
 
+#include "core/TQV.h"
 #include "model/COnlineUsers.h"
 #include "pages/PageHandler.h"
 #include "windows/IFrame.h"
@@ -9,9 +10,9 @@ namespace qv {
 void CFrameSettingsHost::RebuildLoginMenus() { frame_.AccountsChanged(); }
 
 void CFrameSettingsHost::ApplyBlockedHosts() {
-    ApplyCacheSettings();
+    ApplyCacheSettings(settings_, data_);
     // The online list's sort rules are edited on the same dialog: the list takes them now.
-    ProgramOnlineUsers()->ReloadSettings();
+    ProgramOnlineUsers()->ReloadSettings(settings_, data_.usersDocument.root);
 }
 
 void CFrameSettingsHost::RunScript(const std::string& script) { frame_.RunScript(script); }

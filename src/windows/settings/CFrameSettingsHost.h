@@ -7,11 +7,15 @@
 
 namespace qv {
 
+class TMyRegistry;
+class TQV;
+
 class IFrame;
 
 class CFrameSettingsHost : public CSettingsAfterClose::Host {
 public:
-    explicit CFrameSettingsHost(IFrame& frame) : frame_(frame) {}
+    CFrameSettingsHost(IFrame& frame, TMyRegistry& settings, TQV& data)
+        : frame_(frame), settings_(settings), data_(data) {}
 
     void RebuildLoginMenus() override;
     void ApplyBlockedHosts() override;
@@ -19,6 +23,8 @@ public:
 
 private:
     IFrame& frame_;
+    TMyRegistry& settings_;
+    TQV& data_;
 };
 
 }  // namespace qv

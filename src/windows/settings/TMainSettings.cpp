@@ -31,7 +31,7 @@ namespace qv {
 
 TMainSettings::TMainSettings(WindowContext& context, QWidget* parent)
     : QDialog(parent, Qt::Tool), context_(context),
-      edited_(std::make_unique<TMyRegistry>(context.settings.programFolder, false, false)) {
+      edited_(std::make_unique<TMyRegistry>(context.settings.programFolder, false)) {
     setWindowTitle(QStringLiteral("Настройки Quovant"));
     TMyRegistry& s = *edited_;
     main_ = new CSettingsMainPage(s, context.data, this);
@@ -126,7 +126,7 @@ void TMainSettings::AfterClose() {
     input.strike = battle_->Strike()->GetValues();
     input.block = battle_->Block()->GetValues();
     input.blockedHosts = internet_->BlockedHostsText().toStdString();
-    CFrameSettingsHost host(context_.frame);
+    CFrameSettingsHost host(context_.frame, context_.settings, context_.data);
     CSettingsAfterClose::Run(context_.settings, *edited_, context_.data.usersDocument, input, host);
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Deployment.h"
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "transfers/CDownloadProgress.h"
@@ -66,7 +67,7 @@ void TNewVersionForm::SetVersion(const QString& version, const QString& url) {
 
 QString TNewVersionForm::Url() const {
     if (!url_.isEmpty()) return url_;
-    return QStringLiteral("http://") + QString::fromStdString(settings_.siteHost) + QStringLiteral("/data/zerizavidu.exe");
+    return QStringLiteral("http://") + QString::fromStdString(Hosts().siteHost) + QStringLiteral("/data/zerizavidu.exe");
 }
 
 bool TNewVersionForm::Downloading() const { return download_job_ && download_job_->Running(); }

@@ -126,9 +126,9 @@ struct FrameFixture {
     }
 
     void StartFrame() {
-        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true, false);
+        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true);
         CResource resources(QV_RESOURCES_DIR);
-        data_ = std::make_unique<TQV>(*settings_, resources, false);
+        data_ = std::make_unique<TQV>(*settings_, resources);
         pugi::xml_node users = TQV::Section(data_->usersDocument, "users");
         AddUser(users, "Ветерок");
         AddUser(users, "Сова");

@@ -383,9 +383,10 @@ private slots:
     void EntriesReachTheFrameOrTheArea() {
         test::RecordingFrame frame;
         RecordingArea area;
-        CLoginHandler login(frame, *settings_, *data_);
+        GameSession session;
+        CLoginHandler login(frame, *settings_, session, *data_);
         {
-            CMainActions actions(frame, area, login, {}, *settings_, *data_);
+            CMainActions actions(frame, area, login, {}, *settings_, session, *data_);
             const std::string order = "http://" + Hosts().orderSite;
             const std::pair<const char*, std::string> rows[] = {
                 {ActionId::kCloseActiveTab, "area CloseActiveTab"},

@@ -123,11 +123,11 @@ private slots:
         QVERIFY(actions_->Actions().contains(groupItem));
 
         QVERIFY(ShowRecordingPage());
-        settings_->cityName = "capital";
-        settings_->sd4 = "d4711";
-        settings_->mainFrameName.clear();
+        objects_->Session().cityName = "capital";
+        objects_->Session().sd4 = "d4711";
+        objects_->Session().mainFrameName.clear();
         groupItem->trigger();  // the game's frameset is not known yet: nothing is posted
-        settings_->mainFrameName = "main";
+        objects_->Session().mainFrameName = "main";
         groupItem->trigger();
         chaosItem->trigger();
         const QVariantList posts = WaitPosts(2);
@@ -157,9 +157,9 @@ private slots:
     void CharacterMenuPopup() {
         CChatHandler* chat = frame_->Chat();
         const std::string self = Cp1251::FromUtf8("Ветерок"), other = Cp1251::FromUtf8("Сова");
-        settings_->characterName = self;
-        settings_->sd4 = "d4711";
-        settings_->mainFrameName = "main";
+        objects_->Session().characterName = self;
+        objects_->Session().sd4 = "d4711";
+        objects_->Session().mainFrameName = "main";
         chat->menuChatText = Cp1251::FromUtf8("[Сова] привет");
         const QString info = U(LangText(548).c_str()) + QStringLiteral("Сова");
         const QStringList common = {info, QStringLiteral("Анализ поединков ..."), QStringLiteral("-"),

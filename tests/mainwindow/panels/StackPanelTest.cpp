@@ -226,11 +226,11 @@ private slots:
 
     void zWindowLayoutKeepsItsBrowserWorkingBesideTheStack() {
         test::TempDir dir;
-        TMyRegistry settings(dir.path(), true, false);
+        TMyRegistry settings(dir.path(), true);
         settings.open = 0;
         settings.zwEnabled = true;
         CResource resources(QV_RESOURCES_DIR);
-        TQV data(settings, resources, false);
+        TQV data(settings, resources);
         CProgramObjects objects(settings, data);
         auto frame = std::make_unique<TMainFrm>(settings, data, objects);
         TWBrowser* browser = frame->MainBrowser();
@@ -288,12 +288,12 @@ private slots:
 
     void frameShowsItsStackPanelRightOfTheBrowsers() {
         test::TempDir dir;
-        TMyRegistry settings(dir.path(), true, false);
+        TMyRegistry settings(dir.path(), true);
         settings.open = 0;
         settings.windowWidth = 1000;
         settings.windowHeight = 600;
         CResource resources(QV_RESOURCES_DIR);
-        TQV data(settings, resources, false);
+        TQV data(settings, resources);
         CProgramObjects objects(settings, data);
         TMainFrm frame(settings, data, objects);
         QVERIFY(!frame.findChild<CStackPanel*>());

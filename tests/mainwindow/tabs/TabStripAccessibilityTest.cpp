@@ -47,11 +47,11 @@ class TabStripAccessibilityTest : public QObject {
 
 private slots:
     void init() {
-        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true, false);
+        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true);
         settings_->open = 0;
         settings_->TabActivate = 1;
         CResource resources(QV_RESOURCES_DIR);
-        data_ = std::make_unique<TQV>(*settings_, resources, false);
+        data_ = std::make_unique<TQV>(*settings_, resources);
         objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
         frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         frame_->resize(700, 400);

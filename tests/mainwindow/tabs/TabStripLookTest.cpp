@@ -63,10 +63,10 @@ private slots:
     void init() {
         light_ = QApplication::palette();
         QApplication::setPalette(DarkPalette());
-        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true, false);
+        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true);
         settings_->open = 0;
         CResource resources(QV_RESOURCES_DIR);
-        data_ = std::make_unique<TQV>(*settings_, resources, false);
+        data_ = std::make_unique<TQV>(*settings_, resources);
         objects_ = std::make_unique<CProgramObjects>(*settings_, *data_);
         frame_ = std::make_unique<TMainFrm>(*settings_, *data_, *objects_);
         frame_->resize(1024, 700);

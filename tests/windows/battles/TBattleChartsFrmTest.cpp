@@ -38,8 +38,8 @@ struct Fixture {
     test::RecordingFrame frame;
     // 1 to 24 March 2025, midday UTC: a varied record, with some days off.
     Fixture() {
-        settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-        data = std::make_unique<TQV>(*settings, resources, false);
+        settings = std::make_unique<TMyRegistry>(dir.path(), true);
+        data = std::make_unique<TQV>(*settings, resources);
         diary.Open(dir.path());
         const long long march1 = 1740830400;  // 2025-03-01 12:00 UTC
         for (int day = 0; day < 24; ++day) {

@@ -11,7 +11,10 @@
 #include "browser/TWBrowserPage.h"
 #include "core/CResource.h"
 #include "core/Cp1251.h"
+#include "core/CoreTestUtil.h"
 #include "core/ManualEventLoop.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
 #include "model/CBKUser.h"
 #include "windows/battles/TLogAnalyzerFrm.h"
 #include "windows/common/WindowTestUtil.h"
@@ -35,8 +38,12 @@ private slots:
         std::vector<std::pair<std::string, std::function<void(const std::string&)>>> asked;
         auto previous = CBKUser::SetShortInfoFetch(
             [&](const std::string& login, std::function<void(const std::string&)> done) { asked.push_back({login, done}); });
+        test::TempDir dir;
+        TMyRegistry settings(dir.path(), true);
+        CResource resources(QV_RESOURCES_DIR);
+        TQV data(settings, resources);
         ManualEventLoop loop;
-        TLogAnalyzerFrm w(loop, loop);
+        TLogAnalyzerFrm w(settings, data, loop, loop);
         QCOMPARE(w.windowTitle(), QStringLiteral("Анализатор логов поединков - V1.0"));
         QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
         // Made at start and kept hidden: the page (and its renderer) comes with the first show.

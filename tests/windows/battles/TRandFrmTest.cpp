@@ -24,7 +24,7 @@ private slots:
     void initTestCase() { Localizer().LoadFile(QV_RESOURCES_DIR "/language/QV_RUS.LNG"); }
 
     void textsAndVariants() {
-        TMyRegistry settings("", false, false);
+        TMyRegistry settings("", false);
         TRandFrm w(settings);
         QCOMPARE(w.windowTitle(), QStringLiteral("Случайный удар"));
         QCOMPARE(w.Variants()->count(), 3);
@@ -46,7 +46,7 @@ private slots:
     }
 
     void pickFollowsTheWeights() {
-        TMyRegistry settings("", false, false);
+        TMyRegistry settings("", false);
         TRandFrm w(settings);
         // Only the belly to attack and the legs to block.
         w.AttackWeights()->SetValues({0, 0, 100, 0, 0});

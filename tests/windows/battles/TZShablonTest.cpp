@@ -33,8 +33,8 @@ struct Fixture {
     std::unique_ptr<TMyRegistry> settings;
     std::unique_ptr<TQV> data;
     Fixture() {
-        settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-        data = std::make_unique<TQV>(*settings, resources, false);
+        settings = std::make_unique<TMyRegistry>(dir.path(), true);
+        data = std::make_unique<TQV>(*settings, resources);
     }
 };
 

@@ -31,8 +31,8 @@ struct Fixture {
     CBattleDiary diary;
     test::RecordingFrame frame;
     Fixture() {
-        settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-        data = std::make_unique<TQV>(*settings, resources, false);
+        settings = std::make_unique<TMyRegistry>(dir.path(), true);
+        data = std::make_unique<TQV>(*settings, resources);
         diary.Open(dir.path());
         // 5 and 6 March 2024 (two battles on the 5th), 2 January 2025; all at midday UTC.
         Add("1709640000.11", "120", "40", "35", "", 0);   // 2024-03-05, won on completion
@@ -76,8 +76,8 @@ private slots:
     void emptyDiarySaysWhereRecordsComeFrom() {
         test::TempDir dir;
         CResource resources{QV_RESOURCES_DIR};
-        TMyRegistry settings(dir.path(), true, false);
-        TQV data(settings, resources, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV data(settings, resources);
         CBattleDiary diary;
         diary.Open(dir.path());
         test::RecordingFrame frame;

@@ -9,7 +9,7 @@
 
 #include "battles/CRecoveryTimer.h"
 #include "core/ManualEventLoop.h"
-#include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "model/RecordingNotices.h"
 #include "windows/common/WindowTestUtil.h"
 #include "windows/battles/TrecoveryFrm.h"
@@ -22,10 +22,10 @@ class TrecoveryFrmTest : public QObject {
     Q_OBJECT
 private slots:
     void runsToFullWithNotices() {
-        TMyRegistry settings("", false, false);
+        GameSession session;
         ManualEventLoop loop;
         test::RecordingNotices notices;
-        TrecoveryFrm w(settings, loop);
+        TrecoveryFrm w(session, loop);
         QCOMPARE(w.windowTitle(), QStringLiteral("Восстановление жизни ..."));
         QCOMPARE(w.Button()->text(), QStringLiteral("Включить"));
         QCOMPARE(w.Value()->text(), QStringLiteral("0/21"));
@@ -62,19 +62,19 @@ private slots:
     }
 
     void stopAndTakeDataFromTheGame() {
-        TMyRegistry settings("", false, false);
+        GameSession session;
         ManualEventLoop loop;
-        TrecoveryFrm w(settings, loop);
+        TrecoveryFrm w(session, loop);
         // Nothing reported yet: the defaults stay.
         w.TakeKnownGameData();
         QCOMPARE(w.Edit(0)->text(), QStringLiteral("21"));
         QCOMPARE(w.Value()->text(), QStringLiteral("0/21"));
         // As UpdateHP(30.4, 120, 0, 6) leaves them: now, maximum, speed, tick.
-        settings.hp = 30;
-        settings.hpMax = 120;
-        settings.hpShown = 30.4;
-        settings.hpArg3 = 0;    // below 1: normal speed
-        settings.hpArg4 = 6;    // 0.6 s a tick
+        session.hp = 30;
+        session.hpMax = 120;
+        session.hpShown = 30.4;
+        session.hpArg3 = 0;    // below 1: normal speed
+        session.hpArg4 = 6;    // 0.6 s a tick
         w.TakeKnownGameData();  // what opening the window does
         QCOMPARE(w.Edit(0)->text(), QStringLiteral("120"));
         QCOMPARE(w.Edit(1)->text(), QStringLiteral("30"));

@@ -37,7 +37,7 @@ private slots:
             done(login == W("Сова") ? W("login=Сова\r\nlevel=8\r\nzodiac=2\r\ngamecity=Столица\r\n") : std::string());
         });
         ManualEventLoop loop;
-        TWBrowser browser(nullptr);
+        TWBrowser browser(nullptr, nullptr);
         browser.resize(400, 200);
         browser.show();
         browser.Page()->setHtml(QStringLiteral("<html><body><div id='divMults'>-</div></body></html>"));
@@ -65,7 +65,7 @@ private slots:
         auto previous = CBKUser::SetShortInfoFetch(
             [&](const std::string&, std::function<void(const std::string&)> done) { asked.push_back(done); });
         ManualEventLoop loop;
-        auto browser = std::make_unique<TWBrowser>(nullptr);
+        auto browser = std::make_unique<TWBrowser>(nullptr, nullptr);
         COtherNicknames::Start(*browser, {W("Сова"), W("Мрак")}, loop);
         loop.Advance(500);
         QCOMPARE(asked.size(), size_t(1));

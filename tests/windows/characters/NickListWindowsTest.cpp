@@ -34,8 +34,8 @@ struct Fixture {
     std::unique_ptr<TQV> data;
     test::RecordingFrame frame;
     Fixture() {
-        settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-        data = std::make_unique<TQV>(*settings, resources, false);
+        settings = std::make_unique<TMyRegistry>(dir.path(), true);
+        data = std::make_unique<TQV>(*settings, resources);
         pugi::xml_node q = TQV::Section(data->usersDocument, "qusers");
         for (const char* n : {"Сова", "Мрак"}) q.append_child("item").text() = n;
         pugi::xml_node b = q.append_child("item");

@@ -47,9 +47,9 @@ private slots:
         test::TempDir dir;
         test::WriteFile(dir / "inf/dungeon.xml", kDungeons);
         CResource resources(QV_RESOURCES_DIR);
-        TMyRegistry settings(dir.path(), true, false);
-        TQV data(settings, resources, true);  // the page's QVShowDMap reads the program's data module
-        TDungeonMap w(data);
+        TMyRegistry settings(dir.path(), true);
+        TQV data(settings, resources);  // the page's QVShowDMap reads it through the window's browser
+        TDungeonMap w(settings, data);
         QTreeWidget* tree = w.Tree();
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Катакомбы"));
@@ -85,9 +85,9 @@ private slots:
         test::TempDir dir;
         test::WriteFile(dir / "inf/dungeon.xml", kDungeons);
         CResource resources(QV_RESOURCES_DIR);
-        TMyRegistry settings(dir.path(), true, false);
-        TQV data(settings, resources, true);
-        TDungeonMap w(data);
+        TMyRegistry settings(dir.path(), true);
+        TQV data(settings, resources);
+        TDungeonMap w(settings, data);
         QSignalSpy loads(w.Browser().Page(), &QWebEnginePage::loadStarted);
         w.Follow(1, 0);
         QVERIFY(w.isVisible());
@@ -110,8 +110,8 @@ private slots:
         test::TempDir dir;
         test::WriteFile(dir / "inf/dungeon.xml", kDungeons);
         CResource resources(QV_RESOURCES_DIR);
-        TMyRegistry settings(dir.path(), true, false);
-        TQV data(settings, resources, true);
+        TMyRegistry settings(dir.path(), true);
+        TQV data(settings, resources);
         std::vector<WindowArgs> opened;
         Windows().Register("TDungeonMap", [] { return new QWidget; }, [&](QWidget&, WindowArgs& a) {
             opened.push_back(a);
@@ -139,7 +139,7 @@ private slots:
             {1, "http://capitalcity.arenagame.com/dungeon.pl?go=n", &corridor, "", false},
             {1, "http://capitalcity.arenagame.com/dungeon.pl", &framed, "menu", false},
         };
-        TWBrowser browser(nullptr);
+        TWBrowser browser(nullptr, nullptr);
         for (const Case& c : cases) {
             opened.clear();
             settings.showmap = c.showmap;

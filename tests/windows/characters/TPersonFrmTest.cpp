@@ -81,8 +81,8 @@ struct Fixture {
     test::RecordingFrame frame;
     ManualEventLoop loop;
     Fixture() {
-        settings = std::make_unique<TMyRegistry>(dir.path(), true, false);
-        data = std::make_unique<TQV>(*settings, resources, false);
+        settings = std::make_unique<TMyRegistry>(dir.path(), true);
+        data = std::make_unique<TQV>(*settings, resources);
         pugi::xml_node persones = TQV::Section(data->usersDocument, "persones");
         pugi::xml_document part;
         part.load_string(kPersones);
@@ -109,8 +109,8 @@ private slots:
     void emptyListSaysHowToBegin() {
         test::TempDir dir;
         CResource resources{QV_RESOURCES_DIR};
-        TMyRegistry settings(dir.path(), true, false);
-        TQV data(settings, resources, false);
+        TMyRegistry settings(dir.path(), true);
+        TQV data(settings, resources);
         test::RecordingFrame frame;
         ManualEventLoop loop;
         TPersonFrm w(settings, data, frame, loop, false);

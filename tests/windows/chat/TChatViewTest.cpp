@@ -13,6 +13,7 @@
 #include "chat/CChatLog.h"
 #include "core/CResource.h"
 #include "core/Cp1251.h"
+#include "core/TMyRegistry.h"
 #include "windows/chat/TChatView.h"
 #include "windows/common/WindowTestUtil.h"
 #include "common/TestRegistry.h"
@@ -44,6 +45,8 @@ const QStringList kDay = {
 
 class TChatViewTest : public QObject {
     Q_OBJECT
+    qv::TMyRegistry settings_{"/nonexistent-chat-view/", false};  // the browser's options
+
 private slots:
     void initTestCase() { qv::SetResourceFolder(QV_RESOURCES_DIR); }
 
@@ -57,7 +60,7 @@ private slots:
         WriteCp1251(folder + QStringLiteral("/notes.txt"), {});
         qv::CChatLog log(folder.toStdString());
         log.clock = [] { return std::time_t(1767268800); };  // 2026-01-01 12:00 UTC
-        TChatView view(folder.toStdString(), &log);
+        TChatView view(settings_, folder.toStdString(), &log);
         QTreeWidget* tree = view.Tree();
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2012"));
@@ -76,7 +79,7 @@ private slots:
     void pageIsMadeAtFirstShowWithTheDayChosenBefore() {
         QTemporaryDir dir;
         WriteCp1251(dir.path() + QStringLiteral("/20130517.log"), kDay);
-        TChatView view(dir.path().toStdString(), nullptr);
+        TChatView view(settings_, dir.path().toStdString(), nullptr);
         // Made at start and kept hidden: no page, no renderer, until a player opens it.
         QVERIFY(view.ShowDay("20130517.log"));
         QTest::qWait(100);
@@ -94,7 +97,7 @@ private slots:
     void dayLinesReachThePageIntact() {
         QTemporaryDir dir;
         WriteCp1251(dir.path() + QStringLiteral("/20130517.log"), kDay);
-        TChatView view(dir.path().toStdString(), nullptr);
+        TChatView view(settings_, dir.path().toStdString(), nullptr);
         view.resize(760, 420);
         view.show();
         QVERIFY(view.ShowDay("20130517.log"));
@@ -133,7 +136,7 @@ private slots:
     }
 
     void missingFolderGivesAnEmptyTree() {
-        TChatView view("/nonexistent/chatlog", nullptr);
+        TChatView view(settings_, "/nonexistent/chatlog", nullptr);
         QCOMPARE(view.Tree()->topLevelItemCount(), 0);
         QVERIFY(!view.ShowDay("20130517.log"));
     }

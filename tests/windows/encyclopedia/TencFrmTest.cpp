@@ -79,9 +79,9 @@ private slots:
     void initTestCase() {
         qv::SetResourceFolder(QV_RESOURCES_DIR);
         QVERIFY(qv::Localizer().LoadFile(QV_RESOURCES_DIR "/language/QV_RUS.LNG"));
-        settings_ = std::make_unique<qv::TMyRegistry>(dir_.path().toStdString(), true, false);
+        settings_ = std::make_unique<qv::TMyRegistry>(dir_.path().toStdString(), true);
         resources_ = std::make_unique<qv::CResource>(QV_RESOURCES_DIR);
-        data_ = std::make_unique<qv::TQV>(*settings_, *resources_, false);
+        data_ = std::make_unique<qv::TQV>(*settings_, *resources_);
     }
 
     void shippedCatalogueIsCopiedToANewProgramFolder() {

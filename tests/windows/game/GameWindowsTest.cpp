@@ -18,6 +18,7 @@
 
 #include "core/CResource.h"
 #include "core/Cp1251.h"
+#include "model/GameSession.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "core/CoreTestUtil.h"
@@ -58,16 +59,17 @@ class GameWindowsTest : public QObject {
     test::TempDir dir_;
     std::unique_ptr<TMyRegistry> settings_;
     std::unique_ptr<TQV> data_;
+    GameSession session_;
     test::RecordingFrame frame_;
     std::unique_ptr<WindowContext> context_;
     WindowRegistry registry_;
 
 private slots:
     void initTestCase() {
-        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true, false);
+        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true);
         CResource resources(QV_RESOURCES_DIR);
-        data_ = std::make_unique<TQV>(*settings_, resources, false);
-        context_.reset(new WindowContext{*settings_, *data_, frame_, nullptr, nullptr, nullptr, nullptr, nullptr});
+        data_ = std::make_unique<TQV>(*settings_, resources);
+        context_.reset(new WindowContext{*settings_, *data_, session_, frame_, nullptr, nullptr, nullptr, nullptr, nullptr});
         // The navigator's places: two cities, a hall with a square (and a shop off it).
         ASSERT_LOADED(data_->navigationDocument.doc.load_string(
             "<base><item city='capitalcity'><item name='Зал воинов'>"
@@ -105,7 +107,7 @@ private slots:
     }
 
     void NavigatorFollowsItsRouteStepByStep() {
-        settings_->locationText = Cp1251::FromUtf8("Зал воинов (7)");
+        session_.locationText = Cp1251::FromUtf8("Зал воинов (7)");
         QVERIFY(registry_.Open("TnavFrm"));
         auto* navigator = registry_.As<TnavFrm>("TnavFrm");
         QVERIFY(navigator && navigator->isVisible());
@@ -130,7 +132,7 @@ private slots:
                                    {"Зал воинов", "Песчаный зал", "Нет пути до «Песчаный зал»."},
                                    {"Зал воинов", "Зал воинов", "Персонаж уже здесь."}};
         for (const Refused& r : refused) {
-            settings_->locationText = Cp1251::FromUtf8(r.room);
+            session_.locationText = Cp1251::FromUtf8(r.room);
             tree->setCurrentItem(r.target ? place(r.target) : nullptr);
             tree->clearSelection();
             if (r.target) place(r.target)->setSelected(true);
@@ -140,7 +142,7 @@ private slots:
         QVERIFY(frame_.addresses.empty());
 
         // Hall → square → shop: the first step at once, the next on the page's call.
-        settings_->locationText = Cp1251::FromUtf8("Зал воинов (7)");
+        session_.locationText = Cp1251::FromUtf8("Зал воинов (7)");
         tree->setCurrentItem(place("Магазин"));
         QTest::mouseClick(navigator->StartButton(), Qt::LeftButton);
         test::SaveScreenshot(*navigator, QStringLiteral("TnavFrm"));

@@ -13,6 +13,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/WindowContext.h"
 #include "windows/common/RecordingFrame.h"
 
@@ -25,11 +26,12 @@ struct SettingsTestEnv {
         settings.Load(data.usersDocument);
     }
     TempDir dir;
-    TMyRegistry settings{dir.path(), true, false};
+    TMyRegistry settings{dir.path(), true};
     CResource resources{QV_RESOURCES_DIR};
-    TQV data{settings, resources, false};
+    TQV data{settings, resources};
     RecordingFrame frame;
-    WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    GameSession session;
+    WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
 // A child widget of the given type whose text (or accessible name) is the text.

@@ -140,7 +140,9 @@ private slots:
         FindByText<QLineEdit>(dialog, QStringLiteral("Название программы"))->setText(QStringLiteral("Блокнот"));
         FindByText<QLineEdit>(dialog, QStringLiteral("Хост"))->setText(QStringLiteral("  proxy.example.org "));
         FindByText<QLineEdit>(dialog, QStringLiteral("Порт"))->setText(QStringLiteral("3128"));
-        FindByText<QLineEdit>(dialog, QStringLiteral("Директория кэша"))->setText(QStringLiteral("/no/such/folder"));
+        // A folder that does not exist yet, below the test's own (closing the dialog applies it).
+        const std::string cache = env.settings.programFolder + "no-such-cache";
+        FindByText<QLineEdit>(dialog, QStringLiteral("Директория кэша"))->setText(QString::fromStdString(cache));
         QWidget* order = dialog.Pages()->widget(8);
         FindByText<QLineEdit>(*order, QStringLiteral("Логин"))->setText(QStringLiteral(" Магистр "));
         FindByText<QLineEdit>(*order, QStringLiteral("Пароль"))->setText(QStringLiteral(" тайна "));
@@ -159,7 +161,7 @@ private slots:
         QCOMPARE(s.progName, std::string("Блокнот"));
         QCOMPARE(s.proxyHost, std::string("proxy.example.org"));
         QCOMPARE(s.proxyPort, 3128);
-        QCOMPARE(s.cacheDir, std::string("/no/such/folder"));
+        QCOMPARE(s.cacheDir, cache);
         QCOMPARE(s.Login, std::string("Магистр"));
         QCOMPARE(s.Password, std::string("тайна"));
         QCOMPARE(s.s1, 10);

@@ -13,6 +13,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
@@ -29,16 +30,17 @@ namespace {
 
 // The data files of a program folder, and the utilities registered on them.
 struct Program {
-    explicit Program(const std::string& folder) : settings(folder, true, false) {
+    explicit Program(const std::string& folder) : settings(folder, true) {
         qv::RegisterUtilityWindows(registry, context);
     }
     // The windows go before the document they show, as at the program's exit.
     ~Program() { registry.Clear(); }
     qv::TMyRegistry settings;
     qv::CResource resources{QV_RESOURCES_DIR};
-    qv::TQV data{settings, resources, false};
+    qv::TQV data{settings, resources};
     qv::test::RecordingFrame frame;
-    qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    qv::GameSession session;
+    qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
     qv::WindowRegistry registry;
     TLinksFrm* Links() { return registry.As<TLinksFrm>("TLinksFrm"); }
     pugi::xml_node Section() { return qv::TQV::Section(data.usersDocument, "links"); }

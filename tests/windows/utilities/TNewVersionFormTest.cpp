@@ -15,6 +15,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "core/net/HttpSession.h"
 #include "qt/CQtMainThreadPoster.h"
 #include "windows/RegisterAllWindows.h"
@@ -62,7 +63,7 @@ private:
 
     struct Setup {
         qv::test::TempDir dir;
-        qv::TMyRegistry settings{dir.path(), true, false};
+        qv::TMyRegistry settings{dir.path(), true};
         std::vector<std::string> started;
         int quits = 0;
         std::unique_ptr<TNewVersionForm> form;
@@ -186,11 +187,12 @@ private slots:
 
     void openedThroughTheRegistryWithTheVersionAnswer() {
         qv::test::TempDir dir;
-        qv::TMyRegistry settings(dir.path(), true, false);
+        qv::TMyRegistry settings(dir.path(), true);
         qv::CResource resources(QV_RESOURCES_DIR);
-        qv::TQV data(settings, resources, false);
+        qv::TQV data(settings, resources);
         qv::test::RecordingFrame frame;
-        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::GameSession session;
+        qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
         qv::WindowRegistry registry;
         qv::RegisterUtilityWindows(registry, context);
         qv::WindowArgs args{{"version", "3.3.0.1"}, {"url", "http://home.quovant.example/data/zerizavidu.exe"}};

@@ -22,6 +22,7 @@
 #include "core/CoreTestUtil.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
 #include "windows/RegisterAllWindows.h"
@@ -41,11 +42,12 @@ namespace {
 // A program folder of its own with the data module, and the utilities registered on it.
 struct Program {
     qv::test::TempDir dir;
-    qv::TMyRegistry settings{dir.path(), true, false};
+    qv::TMyRegistry settings{dir.path(), true};
     qv::CResource resources{QV_RESOURCES_DIR};
-    qv::TQV data{settings, resources, false};
+    qv::TQV data{settings, resources};
     qv::test::RecordingFrame frame;
-    qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+    qv::GameSession session;
+    qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
     qv::WindowRegistry registry;
     Program() { qv::RegisterUtilityWindows(registry, context); }
     TNotesFrm* Notes() { return registry.As<TNotesFrm>("TNotesFrm"); }

@@ -14,6 +14,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "model/GameSession.h"
 #include "windows/RegisterAllWindows.h"
 #include "windows/WindowContext.h"
 #include "windows/WindowRegistry.h"
@@ -60,11 +61,12 @@ private:
 
 private slots:
     void offscreenDisplayRefusesCaptureAndSaysSo() {
-        qv::TMyRegistry settings(dir_.path(), true, false);
+        qv::TMyRegistry settings(dir_.path(), true);
         qv::CResource resources(QV_RESOURCES_DIR);
-        qv::TQV data(settings, resources, false);
+        qv::TQV data(settings, resources);
         qv::test::RecordingFrame frame;
-        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::GameSession session;
+        qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
         qv::WindowRegistry registry;
         qv::RegisterUtilityWindows(registry, context);
         qv::MessageBoxCapture boxes;
@@ -79,11 +81,12 @@ private slots:
     // A display that refuses to copy the screen still gets a picture of the program's own
     // window in view: the selection is made on what the window itself draws.
     void refusedDisplayTakesTheProgramsOwnWindow() {
-        qv::TMyRegistry settings(dir_.path(), true, false);
+        qv::TMyRegistry settings(dir_.path(), true);
         qv::CResource resources(QV_RESOURCES_DIR);
-        qv::TQV data(settings, resources, false);
+        qv::TQV data(settings, resources);
         qv::test::RecordingFrame frame;
-        qv::WindowContext context{settings, data, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
+        qv::GameSession session;
+        qv::WindowContext context{settings, data, session, frame, nullptr, nullptr, nullptr, nullptr, nullptr};
         qv::WindowRegistry registry;
         qv::RegisterUtilityWindows(registry, context);
         QWidget own;
