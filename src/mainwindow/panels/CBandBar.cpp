@@ -8,11 +8,14 @@
 #include <algorithm>
 
 #include "core/CBandLayout.h"
+#include "mainwindow/panels/CMenuBarFit.h"
 
 namespace qv {
 
 CBandBar::CBandBar(QMainWindow& window, QMenuBar* menu, QToolBar* browserBar, QToolBar* actionBar)
-    : window_(window), menu_(menu), browserBar_(browserBar), actionBar_(actionBar) {}
+    : window_(window), menu_(menu), browserBar_(browserBar), actionBar_(actionBar) {
+    if (menu_) new CMenuBarFit(menu_);
+}
 
 QWidget* CBandBar::Band(int id) const {
     switch (id) {
