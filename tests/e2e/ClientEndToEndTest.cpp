@@ -340,6 +340,24 @@ private slots:
         QVERIFY(!Eval(browser.Page(), QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("Host blocked")));
     }
 
+    void aCacheFolderChosenWhileRunningTakesTheNextPicture() {
+        // The picture is one no page of this run has shown (a picture already held in memory
+        // is served from there).
+        const QString key = QStringLiteral("/img.arenagame.com/i/smile/angry.gif");
+        const std::string before = program_->Settings()->cacheDir;
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(before) + key));
+        const QString folder = home_.filePath(QStringLiteral("pictures-moved"));
+        QVERIFY(program_->Settings()->Set("cache/dir", folder.toStdString()));
+        {
+            TWBrowser browser(program_->Settings(), nullptr, true);
+            browser.Navigate(QStringLiteral("http://img.arenagame.com/i/smile/angry.gif"));
+            QVERIFY(WaitLoaded(browser));
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(folder + key); }, kPageWait), qPrintable(folder + key));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(before) + key));
+        QVERIFY(program_->Settings()->Set("cache/dir", before));
+    }
+
     void gameImageIsCachedThenServedFromTheCache() {
         const QString image = QStringLiteral("http://img.arenagame.com/i/fav.gif");
         const QString imageProbe = QStringLiteral("document.images.length?document.images[0].naturalWidth:0");
