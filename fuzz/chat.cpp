@@ -10,6 +10,7 @@
 #include "core/Cp1251.h"
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
+#include "model/GameSession.h"
 #include "model/INoticeSink.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct World {
     bool quiet = (qv::SetMessageBoxSink([](const qv::MessageBoxText&) {}), true);
     qv::CXMLWraper users;
     std::unique_ptr<qv::TMyRegistry> settings;
+    qv::GameSession session;
     qv::CFlashList rules;
     Host host;
     std::unique_ptr<qv::CChatHandler> chat;
@@ -38,11 +40,11 @@ struct World {
             "</flashlist><qusers><item black=\"1\">Злодей</item><item>Друг</item></qusers></base>"));
         settings = std::make_unique<qv::TMyRegistry>("/nonexistent-quovant-fuzz/", false);
         settings->Load(users);
-        settings->characterName = qv::Cp1251::FromUtf8("Борей");
+        session.characterName = qv::Cp1251::FromUtf8("Борей");
         rules.patternErrorHandler = [](const std::string&) {};
         rules.Load(users.root.child("flashlist"));
         qv::SetNoticeSink(&host);
-        chat = std::make_unique<qv::CChatHandler>(*settings, host, rules, users.root, nullptr);
+        chat = std::make_unique<qv::CChatHandler>(*settings, session, host, rules, users.root, nullptr);
     }
 };
 
