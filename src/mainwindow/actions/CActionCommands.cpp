@@ -200,10 +200,20 @@ void CActionCommands::Help() {
         if (!address.isEmpty() && !address.contains(QString::fromLatin1(CHelpPage::PageName())))
             help->Navigate(QString::fromLatin1(CHelpPage::Address()));
     } else {
-        help = area_.OpenInNewWindow(QString::fromLatin1(CHelpPage::Address()));
+        // A tab of its own in either layout (an address alone would follow the Z-window's
+        // "same window" rule and replace the page the player had there).
+        help = area_.OpenInNewWindow(QString());
+        if (help) help->Navigate(QString::fromLatin1(CHelpPage::Address()));
         helpTab_ = help;
     }
     if (tabs && help && tabs->IndexOf(help) >= 0) tabs->Activate(tabs->IndexOf(help));
+    // In the Z-window layout the help tab lives in the Z-window, which may be hidden.
+    if (QWidget* window = help ? help->window() : nullptr; window && window != frame_.FrameWidget()) {
+        if (window->isMinimized()) window->showNormal();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void CActionCommands::RestoreWindow() {

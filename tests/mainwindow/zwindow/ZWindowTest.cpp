@@ -112,6 +112,25 @@ private slots:
         QVERIFY(z.isVisible());
     }
 
+    // F1 shows the one help tab of the Z-window again, whichever way its links open.
+    void helpKeyShowsTheOpenHelpTab() {
+        for (int zwNew : {1, 0}) {
+            Frame f([zwNew](TMyRegistry& s) { s.zwNew = zwNew; });
+            TZW& z = f.Z();
+            f.Action("help")->trigger();
+            QVERIFY(z.isVisible());
+            const int tabs = z.Tabs()->Count();
+            const int help = z.Tabs()->Active();
+            QVERIFY2(help > 0, qPrintable(QString::number(zwNew)));
+            z.Tabs()->Activate(0);
+            z.hide();
+            f.Action("help")->trigger();
+            QVERIFY(z.isVisible());
+            QCOMPARE(z.Tabs()->Count(), tabs);
+            QCOMPARE(z.Tabs()->Active(), help);
+        }
+    }
+
     void openAddressFollowsZwNewAndTheToggleShowsIt() {
         Frame f([](TMyRegistry& s) { s.zwNew = 1; });
         TZW& z = f.Z();
