@@ -95,7 +95,7 @@ public:
     // this on it also loads the page again by itself, once (not again for a renderer that dies
     // within a minute of that reload, so a page that always crashes does not loop).
     void SetReloadAfterCrash(bool on) { reloadAfterCrash_ = on; }
-    // The notice (hidden while the page lives).
+    // The notice (hidden while the page lives); nullptr until the first crash.
     CCrashNotice* CrashNotice() const { return crashNotice_; }
 
     // The `external` object of this browser's pages; owners attach handlers per method.

@@ -67,8 +67,10 @@ private slots:
 
     void killedGameRendererComesBackByItself() {
         const qint64 before = client_.MainPage()->renderProcessPid();
+        QVERIFY(!Game().CrashNotice());  // nothing for a screen reader to meet before a crash
         QVERIFY(KillRenderer());
-        CCrashNotice* notice = Game().CrashNotice();
+        CCrashNotice* notice = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (notice = Game().CrashNotice()) != nullptr; }, 5000));
         QVERIFY(notice->isVisible() || QTest::qWaitFor([&] { return notice->isVisible(); }, 2000) ||
                 log_.Has("loading it again"));
         QVERIFY2(notice->Text().startsWith(QStringLiteral("Страница аварийно завершилась …")), qPrintable(notice->Text()));
@@ -86,6 +88,7 @@ private slots:
     void secondCrashWaitsForTheButton() {
         QVERIFY(KillRenderer());
         CCrashNotice* notice = Game().CrashNotice();
+        QVERIFY(notice);
         QVERIFY(QTest::qWaitFor([&] { return notice->isVisible(); }, 5000));
         QTest::qWait(1500);
         QVERIFY(notice->isVisible());
