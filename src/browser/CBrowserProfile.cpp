@@ -1,6 +1,8 @@
 #include "browser/CBrowserProfile.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QNetworkCookie>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
@@ -56,6 +58,17 @@ CBrowserProfile& CBrowserProfile::Instance() {
 }
 
 void CBrowserProfile::Shutdown() {
+    if (!g_profile) return;
+    // The engine torn down in its first moments corrupts its heap as its threads end (an abort
+    // at exit, seen when a window was closed within a fraction of a second of the first page).
+    // It is given the rest of that first second, with events running, before it goes.
+    constexpr qint64 kSettle = 1000;
+    const qint64 left = kSettle - g_profile->started_.elapsed();
+    if (left > 0) {
+        QEventLoop wait;
+        QTimer::singleShot(left, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     delete g_profile;
     g_profile = nullptr;
 }
@@ -70,6 +83,7 @@ CBrowserProfile::CBrowserProfile(TMyRegistry* settings) {
     MakePrivateFolder(folder.toStdString() + "engine");
     MakePrivateFolder(engineCache);
     profile_ = new QWebEngineProfile(QStringLiteral("quovant"), this);
+    started_.start();
     profile_->setPersistentStoragePath(folder + QStringLiteral("engine"));
     profile_->setCachePath(QString::fromStdString(engineCache));
     // Game images are cached by the protocol library; the engine keeps no second copy, so a

@@ -2,6 +2,7 @@
 // The one engine profile that every browser of the program shares: the injected `external`
 // shim, the URL schemes, the user agent, the display options and the engine's cookie store.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -27,7 +28,7 @@ public:
     // in a scratch folder) when none was opened.
     static CBrowserProfile& Open(TMyRegistry& settings);
     static CBrowserProfile& Instance();
-    // Frees the profile (after every browser is gone).
+    // Frees the profile (after every browser is gone); not within the engine's first second.
     static void Shutdown();
 
     QWebEngineProfile* Profile() const { return profile_; }
@@ -60,6 +61,7 @@ private:
     // The display options apply to every page at once.
     COptionNotices::Subscription displayOptions_;
     TMyRegistry* followed_ = nullptr;
+    QElapsedTimer started_;  // since the engine was started for this profile
 };
 
 }  // namespace qv

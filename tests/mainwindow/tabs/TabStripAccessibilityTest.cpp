@@ -179,6 +179,6 @@ private slots:
 
 }  // namespace qv
 
-QV_TEST_CLASS_WITHOUT_TEARDOWN(qv::TabStripAccessibilityTest)
+QV_TEST_CLASS(qv::TabStripAccessibilityTest)
 
 #include "TabStripAccessibilityTest.moc"
