@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the client's pictures: the numbered bitmaps of the image lists (16x16 BMP on their mask
-colour), the PNG pictures by name and the splash picture (the page library's tower picture
-comes from make_tower.cpp). All pictures are simple generated shapes. Run from anywhere;
-writes below resources/."""
+colour), their vector twins (pictures/icons/<number>.svg, the same shapes, drawn sharp on scaled
+screens) and the splash picture. The tab strip and the spinner are drawn by hand, and the page
+library's tower picture comes from make_tower.cpp. All pictures are simple generated shapes.
+Run from anywhere; writes below resources/."""
 import colorsys, os, struct, zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -37,6 +38,12 @@ def colour_for(n):
     return (int(r * 255), int(g * 255), int(b * 255))
 
 
+def mark_corner(n):
+    """Top-left corner of the 3 x 3 white mark: which quadrant differs by number."""
+    q = n % 4
+    return (4 if q in (0, 3) else 9), (4 if q < 2 else 9)
+
+
 def glyph(n, size=16):
     """Rows of RGB tuples: a coloured disc with a darker ring, background None."""
     fg = colour_for(n)
@@ -55,12 +62,26 @@ def glyph(n, size=16):
                 row.append(None)
         rows.append(row)
     # a small mark that differs by number (which quadrant dot)
-    q = n % 4
-    ox, oy = (4 if q in (0, 3) else 9), (4 if q < 2 else 9)
+    ox, oy = mark_corner(n)
     for y in range(oy, oy + 3):
         for x in range(ox, ox + 3):
             rows[y][x] = (255, 255, 255)
     return rows
+
+
+def write_svg_twin(path, n):
+    """The bitmap's glyph as shapes in the same 16 x 16 grid: the disc and its ring (pixel
+    centres within 6.5 and 7.5 of the middle), and the mark."""
+    hexa = "#%02x%02x%02x"
+    fg = colour_for(n)
+    ring = tuple(c // 2 for c in fg)
+    ox, oy = mark_corner(n)
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">'
+           '<circle cx="8" cy="8" r="6.6" fill="%s" stroke="%s" stroke-width="1.1"/>'
+           '<rect x="%d" y="%d" width="3" height="3" fill="#ffffff"/></svg>\n'
+           % (hexa % fg, hexa % ring, ox, oy))
+    with open(path, "w") as f:
+        f.write(svg)
 
 
 def write_bmp(path, rows, bg):
@@ -104,25 +125,14 @@ def gradient(w, h, top, bottom, alpha=255):
 def main():
     bdir = os.path.join(ROOT, "bitmaps")
     os.makedirs(bdir, exist_ok=True)
+    vdir = os.path.join(ROOT, "pictures", "icons")
+    os.makedirs(vdir, exist_ok=True)
     for n, mask in sorted(MASKS.items()):
         write_bmp(os.path.join(bdir, "%d.bmp" % n), glyph(n), rgb_of_bgr(mask))
+        write_svg_twin(os.path.join(vdir, "%d.svg" % n), n)
 
     pdir = os.path.join(ROOT, "pictures")
     os.makedirs(pdir, exist_ok=True)
-    # tab bar background strip: 16 x 24, grey gradient
-    write_png(os.path.join(pdir, "tabbar.png"), gradient(16, 24, (235, 235, 240), (190, 195, 205)))
-    # spinner: 16 x 16, eight dots in a ring
-    import math
-    rows = [[(0, 0, 0, 0) for _ in range(16)] for _ in range(16)]
-    for k in range(8):
-        a = k * math.pi / 4
-        cx, cy = 7.5 + 5.5 * math.cos(a), 7.5 + 5.5 * math.sin(a)
-        shade = 60 + k * 24
-        for y in range(16):
-            for x in range(16):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= 2.2:
-                    rows[y][x] = (shade // 2, shade // 2, shade, 255)
-    write_png(os.path.join(pdir, "spinner.png"), rows)
     # splash picture: 300 x 113
     splash = gradient(300, 113, (96, 110, 140), (200, 205, 215))
     for y in range(20, 60):

@@ -185,7 +185,8 @@ TQV::TQV(TMyRegistry& settings, const CResource& resources)
                 for (int m : missing) seen = seen || m == e.number;
                 if (!seen) missing.push_back(e.number);
             }
-            list.entries.push_back({e.number, e.mask, path.value_or(std::string())});
+            const auto twin = resources_.FilePath("pictures/icons/" + std::to_string(e.number) + ".svg");
+            list.entries.push_back({e.number, e.mask, path.value_or(std::string()), twin.value_or(std::string())});
         }
         imageLists.push_back(std::move(list));
     }

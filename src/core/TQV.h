@@ -48,6 +48,7 @@ struct ImageEntry {
     int number;
     uint32_t mask;
     std::string path;  // the bitmap file (BMP); the UI loads it and applies the mask colour
+    std::string vectorPath;  // the same picture as shapes (SVG) for scaled screens; empty if none
 };
 struct ImageList {
     std::string name;

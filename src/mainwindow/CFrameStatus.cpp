@@ -12,7 +12,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
-#include "mainwindow/panels/CImageListIcons.h"
+#include "qt/CImageListIcons.h"
 #include "model/GameSession.h"
 #include "mainwindow/panels/CStatusBar.h"
 #include "mainwindow/panels/TMyTrayIcon.h"
@@ -94,9 +94,10 @@ void CFrameStatus::UpdateCharacter() {
 }
 
 void CFrameStatus::ApplyProgramName() {
-    const QString name = QString::fromUtf8(settings_.progName.c_str());
-    QGuiApplication::setApplicationDisplayName(name);
-    tray_->SetHint(name);
+    // The name reaches the desktop through the main window's caption, which begins with it,
+    // and the notification area's hint. It is not the toolkit's display name: that would be
+    // appended to every window's caption ("Quovant - Столица — Quovant", "Настройки — Quovant").
+    tray_->SetHint(QString::fromUtf8(settings_.progName.c_str()));
 }
 
 void CFrameStatus::ApplyProgramIcon() {
@@ -105,8 +106,8 @@ void CFrameStatus::ApplyProgramIcon() {
     if (installedIcon_.isNull()) installedIcon_ = QApplication::windowIcon();
     QIcon icon = installedIcon_;
     if (settings_.programicon >= 0) {
-        const QPixmap chosen = CImageListIcons::Pixmap(data_, "IconList", settings_.programicon);
-        if (!chosen.isNull()) icon = QIcon(chosen);
+        const QIcon chosen = CImageListIcons::Icon(data_, "IconList", settings_.programicon);
+        if (!chosen.isNull()) icon = chosen;
     }
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
     if (tray_) tray_->SetIcon(icon.isNull() ? window_.style()->standardIcon(QStyle::SP_ComputerIcon) : icon);

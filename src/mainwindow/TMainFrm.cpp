@@ -108,7 +108,6 @@ TMainFrm::TMainFrm(TMyRegistry& settings, TQV& data, CProgramObjects& objects)
     };
     frame_->Bind({*area_, *mainBrowser_, *browsers_, *status_, *actions_, *login_, *state_});
     RefreshStatus();
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(settings_.progName.c_str()));
     actions_->ApplyToolBarRule();
     SubscribeOptions();
 

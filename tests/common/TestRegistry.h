@@ -74,10 +74,6 @@ int RunTestClass(const TestClassEntry& entry, int argc, char** argv);
 // Registers a QtTest class of this program.
 #define QV_TEST_CLASS(TestClass) QV_TEST_REGISTER_(qv::test::RegisterTestClass<TestClass>(#TestClass))
 
-// The same, for a class whose process must end without the engine's teardown.
-#define QV_TEST_CLASS_WITHOUT_TEARDOWN(TestClass) \
-    QV_TEST_REGISTER_(qv::test::RegisterTestClass<TestClass>(#TestClass, false))
-
 // A class with a run function of its own: int run(int argc, char** argv).
 #define QV_TEST_CLASS_WITH_RUN(TestClass, run) \
     QV_TEST_REGISTER_(qv::test::RegisterTestClass<TestClass>(#TestClass, true, run))

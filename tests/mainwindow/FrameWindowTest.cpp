@@ -21,7 +21,7 @@
 #include "core/TQV.h"
 #include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
-#include "mainwindow/panels/CImageListIcons.h"
+#include "qt/CImageListIcons.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/panels/CStatusBar.h"

@@ -23,6 +23,7 @@
 #include "core/TQV.h"
 #include "mainwindow/CProgramObjects.h"
 #include "mainwindow/TMainFrm.h"
+#include "mainwindow/panels/TMyTrayIcon.h"
 #include "mainwindow/actions/CMainActions.h"
 #include "mainwindow/actions/CMainMenus.h"
 #include "mainwindow/tabs/CTabBar.h"
@@ -102,7 +103,7 @@ private slots:
             {"main/progName", "Блокнот",
              [](Client& c) {
                  return c.frame->windowTitle().startsWith(QStringLiteral("Блокнот")) &&
-                        QGuiApplication::applicationDisplayName() == QStringLiteral("Блокнот");
+                        c.frame->TrayIcon()->Hint() == QStringLiteral("Блокнот");
              }},
             {"main/showToolPanel", "0",
              [](Client& c) { return c.frame->ActionToolBar()->isHidden() && !c.Action("vPanel")->isChecked(); }},
@@ -115,7 +116,6 @@ private slots:
             QVERIFY2(c.settings->Set(k.option, k.value), k.option);
             QVERIFY2(k.applied(c), qPrintable(QStringLiteral("%1 = %2").arg(k.option, QString::fromUtf8(k.value))));
         }
-        QGuiApplication::setApplicationDisplayName(QString());
     }
 
     // The menu's toggles go through the options too: unticking "Изображения" reaches the

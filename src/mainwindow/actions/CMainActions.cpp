@@ -2,11 +2,9 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QBitmap>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +16,7 @@
 #include "core/CLocalizer.h"
 #include "core/Cp1251.h"
 #include "core/Deployment.h"
+#include "qt/CImageListIcons.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
 #include "mainwindow/IBrowsingArea.h"
@@ -247,17 +246,7 @@ QAction* CMainActions::Action(const QString& name) const {
 QIcon CMainActions::Icon(int image) {
     auto it = icons_.find(image);
     if (it != icons_.end()) return it->second;
-    QIcon icon;
-    const ImageList* list = data_.FindImageList("MainMenuImg");
-    if (list && image >= 0 && image < static_cast<int>(list->entries.size())) {
-        const ImageEntry& e = list->entries[static_cast<size_t>(image)];
-        QPixmap pixmap(QString::fromStdString(e.path));
-        if (!pixmap.isNull()) {
-            const QColor mask(e.mask & 0xFF, (e.mask >> 8) & 0xFF, (e.mask >> 16) & 0xFF);
-            pixmap.setMask(pixmap.createMaskFromColor(mask, Qt::MaskInColor));
-            icon = QIcon(pixmap);
-        }
-    }
+    const QIcon icon = CImageListIcons::Icon(data_, "MainMenuImg", image);
     icons_[image] = icon;
     return icon;
 }

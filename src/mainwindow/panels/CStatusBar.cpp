@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "mainwindow/panels/CImageListIcons.h"
+#include "qt/CImageListIcons.h"
 #include "mainwindow/panels/CStatusTile.h"
 
 namespace qv {
@@ -21,7 +21,7 @@ CStatusBar::CStatusBar(const TQV& data, QWidget* parent) : QStatusBar(parent), d
     setFixedHeight(kHeight);
     for (int i = 0; i < 5; ++i) {
         auto* tile = new CStatusTile(i > 0, this);
-        tile->SetIcon(CImageListIcons::Pixmap(data_, "BarIcons", kIcons[i]));
+        tile->SetIcon(CImageListIcons::Icon(data_, "BarIcons", kIcons[i]));
         tiles_[static_cast<size_t>(i)] = tile;
         if (i > 0) connect(tile, &QAbstractButton::clicked, this, [this, i] {
                 if (OnButton) OnButton(i);
@@ -82,7 +82,7 @@ void CStatusBar::SetLoggedIn(bool on) {
     if (loginShown_ && on == loggedIn_) return;
     loginShown_ = true;
     loggedIn_ = on;
-    tiles_[0]->SetIcon(CImageListIcons::Pixmap(data_, "BarIcons", on ? 1 : 0));
+    tiles_[0]->SetIcon(CImageListIcons::Icon(data_, "BarIcons", on ? 1 : 0));
     tiles_[0]->SetHint(on ? QStringLiteral("В игре") : QStringLiteral("Не в игре"));
 }
 

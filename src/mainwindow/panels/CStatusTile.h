@@ -3,7 +3,7 @@
 // clickable ones show a hand cursor and carry their hint as tool tip and accessible name.
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QIcon>
 
 class QMenu;
 
@@ -15,7 +15,7 @@ public:
     static constexpr int kSize = 18;
     CStatusTile(bool clickable, QWidget* parent);
 
-    void SetIcon(const QPixmap& icon);
+    void SetIcon(const QIcon& icon);
     void SetHint(const QString& hint);
     // Opened by a right click.
     void SetMenu(QMenu* menu) { menu_ = menu; }
@@ -28,7 +28,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QPixmap icon_;
+    QIcon icon_;
     QMenu* menu_ = nullptr;
 };
 

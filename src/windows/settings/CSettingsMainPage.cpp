@@ -1,7 +1,6 @@
 #include "windows/settings/CSettingsMainPage.h"
 
 #include <QApplication>
-#include <QBitmap>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +19,7 @@
 #include "core/CPasswordVault.h"
 #include "core/TMyRegistry.h"
 #include "core/TQV.h"
+#include "qt/CImageListIcons.h"
 #include "windows/settings/CAccountsBox.h"
 
 namespace qv {
@@ -145,21 +145,10 @@ void CSettingsMainPage::Fill() {
 
 void CSettingsMainPage::ShowIcon(int index) {
     edited_.programicon = index;
-    QPixmap picture;
-    if (const ImageList* icons = data_.FindImageList("IconList")) {
-        if (index >= 0 && index < static_cast<int>(icons->entries.size())) {
-            const ImageEntry& e = icons->entries[static_cast<size_t>(index)];
-            QImage image(QString::fromStdString(e.path));
-            if (!image.isNull()) {
-                const QColor mask(static_cast<int>(e.mask & 0xFF), static_cast<int>((e.mask >> 8) & 0xFF),
-                                  static_cast<int>((e.mask >> 16) & 0xFF));
-                picture = QPixmap::fromImage(image);
-                picture.setMask(picture.createMaskFromColor(mask));
-            }
-        }
-    }
+    const QIcon icon = CImageListIcons::Icon(data_, "IconList", index);
+    const QPixmap picture = icon.pixmap(QSize(16, 16), devicePixelRatioF());
     iconPicture_->setPixmap(picture);
-    if (!picture.isNull()) QApplication::setWindowIcon(QIcon(picture));
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 }  // namespace qv

@@ -309,7 +309,7 @@ private slots:
             f.settings->SetNumber("engine/Play_Background_Sounds", 1);
             f.frame->Frame().AccountsChanged();
             if (zwEnabled) QCOMPARE(f.Z().AlphaValue(), 153);
-            QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Блокнот"));
+            QVERIFY(f.frame->windowTitle().startsWith(QStringLiteral("Блокнот")));
             QCOMPARE(f.frame->TrayIcon()->Hint(), QStringLiteral("Блокнот"));
             QVERIFY(!f.Action("htmImage")->isChecked());
             QVERIFY(f.Action("htmSound")->isChecked());
@@ -319,7 +319,6 @@ private slots:
                                                           [accounts](const QVariant& v) { *accounts = v.toString(); }),
                                       accounts->contains(QStringLiteral("Новичок"))),
                                      10000);
-            QGuiApplication::setApplicationDisplayName(QString());
         }
     }
 
