@@ -1,5 +1,6 @@
 #include "windows/utilities/TNewVersionForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -110,6 +111,9 @@ void TNewVersionForm::Done(UpdateResult result) {
     // Shown in the window as well as in the error box; no second try from here.
     const std::string text = CUpdateInstaller::ResultText(result);
     progressText_->setText(QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // A download takes a while, and the player may have gone to another window meanwhile: the
+    // desktop is asked to point at this one.
+    if (!isActiveWindow()) QApplication::alert(this);
     ShowError(text);
 }
 
