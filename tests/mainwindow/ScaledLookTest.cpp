@@ -82,7 +82,8 @@ private slots:
         test::TempDir dir;
         TMyRegistry settings(dir.path(), true);
         settings.open = 0;
-        TQV data(settings, CResource(QV_RESOURCES_DIR));
+        const CResource resources(QV_RESOURCES_DIR);
+        TQV data(settings, resources);
         CProgramObjects objects(settings, data);
         TMainFrm frame(settings, data, objects);
         frame.resize(1024, 700);

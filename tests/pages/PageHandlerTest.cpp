@@ -180,7 +180,8 @@ TEST(PageSnapshot, RandomCityHostPicksAmongTheFirstEightCities) {
 TEST(PageSnapshot, TheProgramsSnapshotKeepsTheCityUntilTheGameNamesAnother) {
     TMyRegistry settings(std::string(QV_BINARY_DIR) + "/pages-program-snapshot", true);
     MessageBoxCapture boxes;  // no resource folder: the data module reports its missing pictures
-    TQV data(settings, CResource());
+    const CResource noFolder;  // the data module keeps a reference to it
+    TQV data(settings, noFolder);
     data.DisableSaving();
     SnapshotScope scope(PageSnapshot{});
     PublishPageSnapshotFromProgram(settings, data, "sun");

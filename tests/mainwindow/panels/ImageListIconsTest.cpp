@@ -38,24 +38,17 @@ class ImageListIconsTest : public QObject {
     Q_OBJECT
 
     test::TempDir dir_;
-    std::unique_ptr<TMyRegistry> settings_;
-    std::unique_ptr<TQV> data_;
+    TMyRegistry settings_{dir_.path(), true};
+    CResource resources_{QV_RESOURCES_DIR};
+    TQV data{settings_, resources_};
 
 private slots:
-    void initTestCase() {
-        settings_ = std::make_unique<TMyRegistry>(dir_.path(), true);
-        data_ = std::make_unique<TQV>(*settings_, CResource(QV_RESOURCES_DIR));
-    }
-    void cleanupTestCase() {
-        data_.reset();
-        settings_.reset();
-    }
 
     // Drawn at 16 px, each twin covers the bitmap's picture with its colours and leaves its
     // mask colour clear: a twin of another number, or shapes off the grid, fail here.
     void everyPictureHasATwinDrawnLikeIt() {
         int entries = 0;
-        for (const ImageList& list : data_->imageLists)
+        for (const ImageList& list : data.imageLists)
             for (const ImageEntry& e : list.entries) {
                 const QString label = QStringLiteral("%1 #%2").arg(QString::fromStdString(list.name)).arg(e.number);
                 QVERIFY2(!e.vectorPath.empty(), qPrintable(label));
@@ -84,9 +77,9 @@ private slots:
     // lists of different mask colours holds the other list's background (the main menu's
     // first picture).
     void everyPictureIsClearAroundItsShape() {
-        for (const ImageList& list : data_->imageLists)
+        for (const ImageList& list : data.imageLists)
             for (int i = 0; i < static_cast<int>(list.entries.size()); ++i) {
-                const QImage image = CImageListIcons::Pixmap(*data_, list.name.c_str(), i).toImage();
+                const QImage image = CImageListIcons::Pixmap(data, list.name.c_str(), i).toImage();
                 const QString label = QStringLiteral("%1 %2").arg(QString::fromStdString(list.name)).arg(i);
                 QVERIFY2(image.width() == 16, qPrintable(label));
                 QVERIFY2(qAlpha(image.pixel(0, 0)) == 0 && qAlpha(image.pixel(15, 15)) == 0, qPrintable(label));
@@ -97,18 +90,18 @@ private slots:
     // An icon made from a list gives the bitmap itself at 100 % and the twin at 200 %; a status
     // tile painted at 2x shows that twin on its tile.
     void statusTilesAreSharpAtTwiceTheScale() {
-        const ImageList* bar = data_->FindImageList("BarIcons");
+        const ImageList* bar = data.FindImageList("BarIcons");
         QVERIFY(bar && !bar->entries.empty());
         const ImageEntry& loggedOut = bar->entries[0];
-        const QIcon icon = CImageListIcons::Icon(*data_, "BarIcons", 0);
+        const QIcon icon = CImageListIcons::Icon(data, "BarIcons", 0);
         QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
-                 CImageListIcons::Pixmap(*data_, "BarIcons", 0).toImage().convertToFormat(QImage::Format_ARGB32));
+                 CImageListIcons::Pixmap(data, "BarIcons", 0).toImage().convertToFormat(QImage::Format_ARGB32));
         const QImage twin32 = Twin(loggedOut, 32);
         QImage sharp = icon.pixmap(QSize(16, 16), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
         sharp.setDevicePixelRatio(1);
         QCOMPARE(sharp, twin32);
 
-        CStatusBar status(*data_);
+        CStatusBar status(data);
         status.resize(600, CStatusBar::kHeight);
         status.show();
         QVERIFY(QTest::qWaitForWindowExposed(&status));
