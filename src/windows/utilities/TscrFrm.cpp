@@ -15,6 +15,7 @@
 #include "core/CDateTimeFormat.h"
 #include "core/CGifWriter.h"
 #include "core/MessageBoxes.h"
+#include "qt/CScreenshotPortal.h"
 
 namespace qv {
 
@@ -72,30 +73,63 @@ bool TscrFrm::Freeze(QString* reason) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap grabbed = screen ? screen->grabWindow(0) : QPixmap();
     const QString refusal = CaptureRefusal(grabbed, QGuiApplication::platformName());
-    if (!refusal.isEmpty()) {
-        // A display that keeps the screen to itself (Wayland) still lets the program draw its
-        // own windows into a picture: the player's selection then comes from that.
-        const QPixmap own = OwnWindowPicture(this);
-        if (!own.isNull()) {
-            Freeze(own);
-            return true;
-        }
-        if (reason) *reason = refusal;
+    if (refusal.isEmpty()) {
+        Freeze(grabbed);
+        return true;
+    }
+    // A display that keeps the screen to itself (Wayland) hands it out through the desktop's
+    // portal, which may ask the player first.
+    CScreenshotPortal sessionPortal;
+    CScreenshotPortal& portal = portal_ ? *portal_ : sessionPortal;
+    if (asking_) {
+        // The menu stays usable while the desktop asks the player; one question at a time.
+        if (reason) *reason = QStringLiteral("Снимок экрана уже запрошен: ответьте рабочему столу.");
         return false;
     }
-    Freeze(grabbed);
-    return true;
+    if (portal.Available()) {
+        asking_ = true;
+        QString why;
+        const QImage shot = portal.Take(kPortalWaitMs, &why);
+        asking_ = false;
+        if (!shot.isNull()) {
+            QPixmap picture = QPixmap::fromImage(shot);
+            // The portal's picture has the screen's pixels; the window covers its points.
+            if (screen && screen->geometry().width() > 0 && shot.width() > screen->geometry().width())
+                picture.setDevicePixelRatio(qreal(shot.width()) / screen->geometry().width());
+            Freeze(picture);
+            wholeScreen_ = true;
+            return true;
+        }
+        // The player said no: nothing more is tried.
+        if (portal.Cancelled()) {
+            if (reason) *reason = why;
+            return false;
+        }
+    }
+    // Without a portal the program still draws its own windows into a picture: the player's
+    // selection then comes from that.
+    const QPixmap own = OwnWindowPicture(this);
+    if (!own.isNull()) {
+        Freeze(own);
+        return true;
+    }
+    if (reason) *reason = refusal;
+    return false;
 }
 
 void TscrFrm::Freeze(const QPixmap& picture) {
     frozen_ = picture;
     selection_ = CScreenSelection();
+    wholeScreen_ = false;
 }
 
 void TscrFrm::Start() {
     const QSize size = frozen_.deviceIndependentSize().toSize();
     setGeometry(0, 0, size.width(), size.height());
-    show();
+    // The portal's whole screen is covered the way such a display allows: full screen (it
+    // places ordinary windows itself).
+    if (wholeScreen_) showFullScreen();
+    else show();
     raise();
     activateWindow();
 }

@@ -2,8 +2,9 @@
 // The screenshot window: the screen frozen as a picture covers the whole screen; two clicks
 // draw a rectangle, whose inside is saved through the save dialog as JPG, GIF, PNG or BMP.
 // Where the display server does not let programs copy the screen (offscreen, Wayland, a black
-// copy) the picture is the program's own window in view, drawn by the program itself; with no
-// window of its own in view the window is not shown and the user is told so.
+// copy) the picture comes from the desktop's screenshot portal, else it is the program's own
+// window in view, drawn by the program itself; with neither the window is not shown and the
+// user is told so.
 
 #include <QPixmap>
 #include <QString>
@@ -17,15 +18,22 @@
 
 namespace qv {
 
+class CScreenshotPortal;
+
 class TscrFrm : public QWidget {
     Q_OBJECT
 public:
     // screenshotFolder: where the save dialog opens (the program folder's ScreenShorts).
     explicit TscrFrm(QString screenshotFolder, QWidget* parent = nullptr);
 
-    // Copies the primary screen, else the program's own window in view. False when neither can
-    // be had; reason then says why.
+    // Copies the primary screen, else asks the desktop's portal, else takes the program's own
+    // window in view. False when none can be had or the player refused the portal; reason then
+    // says why.
     bool Freeze(QString* reason);
+    // The portal asked where the screen cannot be copied (the session bus's when none is set).
+    void SetPortal(CScreenshotPortal* portal) { portal_ = portal; }
+    // How long the portal (and the player, when the desktop asks) may take.
+    static constexpr int kPortalWaitMs = 60000;
     // Uses the given picture as the frozen screen.
     void Freeze(const QPixmap& picture);
     // Covers the screen with the frozen picture (after Freeze).
@@ -71,7 +79,10 @@ private:
     QString folder_;
     Chooser chooser_ = SaveDialog;
     QPixmap frozen_;
+    bool wholeScreen_ = false;  // the picture is the portal's copy of the whole screen
+    bool asking_ = false;       // the portal's answer is awaited
     CScreenSelection selection_;
+    CScreenshotPortal* portal_ = nullptr;
 };
 
 }  // namespace qv

@@ -6,15 +6,13 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include "core/ManualEventLoop.h"
 #include "mainwindow/panels/CNoticeRouter.h"
 #include "mainwindow/panels/TreminderFrm.h"
 #include "qt/CDesktopNotifications.h"
+#include "common/PrivateSessionBus.h"
 #include "common/TestRegistry.h"
 
 namespace qv {
@@ -57,13 +55,11 @@ public:
 class NoticeRouterTest : public QObject {
     Q_OBJECT
 
-    QTemporaryFile config_;
-    QProcess bus_;
-    QString address_;
+    test::PrivateSessionBus bus_;
     FakeNotificationService service_;
 
-    QDBusConnection ServiceSide() { return QDBusConnection(QStringLiteral("fake-service")); }
-    QDBusConnection ClientSide() { return QDBusConnection(QStringLiteral("client")); }
+    QDBusConnection ServiceSide() { return bus_.Connection(QStringLiteral("fake-service")); }
+    QDBusConnection ClientSide() { return bus_.Connection(QStringLiteral("client")); }
 
     void Signal(const char* member, const QVariantList& args) {
         QDBusMessage s = QDBusMessage::createSignal(QString::fromLatin1(CDesktopNotifications::kPath),
@@ -75,31 +71,13 @@ class NoticeRouterTest : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) QSKIP("dbus-daemon is not installed (Debian package dbus)");
-        // A bus of its own with no service files, so no notification daemon installed on the
-        // machine can be started by it.
-        QVERIFY(config_.open());
-        config_.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                      "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                      "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
-                      "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                      "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        config_.flush();
-        bus_.start(daemon, {QStringLiteral("--config-file=") + config_.fileName(), QStringLiteral("--nofork"),
-                            QStringLiteral("--print-address")});
-        QVERIFY(bus_.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([&] { return bus_.canReadLine(); }, 10000));
-        address_ = QString::fromUtf8(bus_.readLine().trimmed());
-        QVERIFY(!address_.isEmpty());
-        QVERIFY(QDBusConnection::connectToBus(address_, QStringLiteral("fake-service")).isConnected());
-        QVERIFY(QDBusConnection::connectToBus(address_, QStringLiteral("client")).isConnected());
-    }
-    void cleanupTestCase() {
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-service"));
-        bus_.kill();
-        bus_.waitForFinished(5000);
+        QString why;
+        if (!bus_.Start(&why)) {
+            if (why.contains(QLatin1String("not installed"))) QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        QVERIFY(ServiceSide().isConnected());
+        QVERIFY(ClientSide().isConnected());
     }
 
     void noticesGoToTheServiceAndItsActionBringsTheClientBack() {

@@ -1,6 +1,13 @@
-// The screenshot window: capture refused on the offscreen display, the two-click rectangle,
+// The screenshot window: capture refused on the offscreen display (the desktop's portal asked
+// instead, on a private session bus with a stand-in portal), the two-click rectangle,
 // too small or reversed rectangles, a cancelled dialog, and saving in the four formats.
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QUrl>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -22,7 +29,9 @@
 #include "windows/common/WindowTestUtil.h"
 #include "windows/utilities/ModalHelper.h"
 #include "windows/utilities/TscrFrm.h"
+#include "common/PrivateSessionBus.h"
 #include "common/TestRegistry.h"
+#include "qt/CScreenshotPortal.h"
 
 using qv::TscrFrm;
 
@@ -52,6 +61,33 @@ void Move(TscrFrm& w, QPoint at) {
 }
 
 }  // namespace
+
+// org.freedesktop.portal.Screenshot as far as the client uses it: each request is answered on
+// its request object with the code set here, and code 0 carries the picture file's address.
+class FakeScreenshotPortal : public QDBusVirtualObject {
+public:
+    uint code = 0;
+    QString file;
+    QVariantMap options;  // of the last request
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() != QLatin1String(qv::CScreenshotPortal::kInterface) ||
+            message.member() != QLatin1String("Screenshot"))
+            return false;
+        options = qdbus_cast<QVariantMap>(message.arguments().value(1));
+        const QString path =
+            qv::CScreenshotPortal::RequestPath(message.service(), options.value(QStringLiteral("handle_token")).toString());
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        QVariantMap results;
+        if (code == 0) results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(file).toString());
+        QDBusMessage response = QDBusMessage::createSignal(path, QString::fromLatin1(qv::CScreenshotPortal::kRequestInterface),
+                                                           QStringLiteral("Response"));
+        response << QVariant::fromValue(code) << QVariant::fromValue(results);
+        connection.send(response);
+        return true;
+    }
+};
 
 class TscrFrmTest : public QObject {
     Q_OBJECT
@@ -108,6 +144,64 @@ private slots:
         own.hide();
         QVERIFY(qv::TscrFrm::OwnWindowPicture().isNull());
         registry.Clear();
+    }
+
+    // Where the screen cannot be copied, the desktop's portal is asked: its picture covers the
+    // whole screen; the player's "no" ends there; a portal that fails leaves the program's own
+    // window as the picture.
+    void refusedDisplayAsksTheDesktopsPortal() {
+        qv::test::PrivateSessionBus bus;
+        QString why;
+        if (!bus.Start(&why)) {
+            if (why.contains(QLatin1String("not installed"))) QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why));
+        }
+        QDBusConnection serviceSide = bus.Connection(QStringLiteral("portal"));
+        FakeScreenshotPortal fake;
+        QVERIFY(serviceSide.registerVirtualObject(QString::fromLatin1(qv::CScreenshotPortal::kPath), &fake));
+        QVERIFY(serviceSide.registerService(QString::fromLatin1(qv::CScreenshotPortal::kService)));
+        fake.file = QString::fromStdString(dir_.path()) + QStringLiteral("portal-shot.png");
+        QVERIFY(Picture().save(fake.file));
+        qv::CScreenshotPortal portal(bus.Connection(QStringLiteral("client")));
+        QVERIFY(portal.Available());
+        QWidget own;
+        own.resize(320, 200);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+
+        const struct {
+            uint code;
+            bool frozen;
+            QSize picture;       // of the frozen picture
+            const char* reason;  // when not frozen
+        } cases[] = {
+            {0, true, QSize(400, 300), ""},
+            {1, false, QSize(), "Снимок экрана отменён."},
+            {2, true, QSize(320, 200), ""},
+        };
+        for (const auto& c : cases) {
+            const QString label = QStringLiteral("answer %1").arg(c.code);
+            fake.code = c.code;
+            TscrFrm w(Folder());
+            w.SetPortal(&portal);
+            QString reason;
+            QCOMPARE(w.Freeze(&reason), c.frozen);
+            QVERIFY2(fake.options.value(QStringLiteral("interactive")).toBool() == false, qPrintable(label));
+            if (!c.frozen) {
+                QCOMPARE(reason, QString::fromUtf8(c.reason));
+                continue;
+            }
+            QCOMPARE(w.Frozen().deviceIndependentSize().toSize(), c.picture);
+            if (c.code == 0) {
+                QCOMPARE(w.Frozen().toImage().convertToFormat(QImage::Format_RGB32).pixel(10, 10),
+                         Picture().toImage().convertToFormat(QImage::Format_RGB32).pixel(10, 10));
+                w.Start();
+                QVERIFY(w.isFullScreen());
+                w.close();
+            }
+        }
+        serviceSide.unregisterService(QString::fromLatin1(qv::CScreenshotPortal::kService));
+        serviceSide.unregisterObject(QString::fromLatin1(qv::CScreenshotPortal::kPath));
     }
 
     void refusalRules() {
