@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTreeWidget>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -55,14 +56,16 @@ namespace {
 const QString kLogin = QStringLiteral("Вечер");
 
 // The offscreen screen is 1366 × 768, the size of many players' laptops; set before the
-// application exists.
+// application exists. Every process of this program writes the file as it starts, and ctest
+// runs several at once: it is replaced whole, so that none reads it half written.
 const bool kScreen = [] {
     const QByteArray config = QByteArray(QV_BINARY_DIR) + "/e2e-screen-1366.json";
-    QFile f(QString::fromUtf8(config));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile f(QString::fromUtf8(config));
+    if (f.open(QIODevice::WriteOnly)) {
         f.write("{\"screens\":[{\"name\":\"laptop\",\"x\":0,\"y\":0,\"width\":1366,\"height\":768,"
                 "\"logicalDpiX\":96,\"logicalDpiY\":96}]}");
-    f.close();
+        f.commit();
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     return true;
 }();
