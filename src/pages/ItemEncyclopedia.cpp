@@ -310,12 +310,13 @@ std::string CategoryItems(pugi::xml_node itemsRoot, const std::string& category,
     return out;
 }
 
-std::string ItemContent(TQV& data, const std::string& name) {
-    return ItemPage(TQV::Section(data.itemsDocument, Cp1251::ToUtf8(name).c_str()));
+// The catalogue is only read: a name it lacks adds nothing to it (a page may ask for any name).
+std::string ItemContent(const TQV& data, const std::string& name) {
+    return ItemPage(data.itemsDocument.root.child(Cp1251::ToUtf8(name).c_str()));
 }
 
-std::string ItemTitle(TQV& data, const std::string& name) {
-    return AttrText(TQV::Section(data.itemsDocument, Cp1251::ToUtf8(name).c_str()).attribute("caption"));
+std::string ItemTitle(const TQV& data, const std::string& name) {
+    return AttrText(data.itemsDocument.root.child(Cp1251::ToUtf8(name).c_str()).attribute("caption"));
 }
 
 }  // namespace qv

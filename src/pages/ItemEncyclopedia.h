@@ -41,7 +41,7 @@ std::string CategoryItems(pugi::xml_node itemsRoot, const std::string& category,
                           const std::string& templateText, const Deployment& hosts);
 
 // Over the data module's items document, the resource template and Hosts().
-std::string ItemContent(TQV& data, const std::string& name);
-std::string ItemTitle(TQV& data, const std::string& name);
+std::string ItemContent(const TQV& data, const std::string& name);
+std::string ItemTitle(const TQV& data, const std::string& name);
 
 }  // namespace qv

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "core/CResource.h"
+#include "core/CoreTestUtil.h"
+#include "core/Cp1251.h"
 #include "core/Deployment.h"
+#include "core/TMyRegistry.h"
+#include "core/TQV.h"
 #include "pages/ItemEncyclopedia.h"
 #include "RewriteTestSupport.h"
 
@@ -86,6 +93,29 @@ TEST(ItemEncyclopedia, CategoryItemsByLevelRange) {
     EXPECT_EQ(names("boots", 1, 21), img("a") + img("b"));
     EXPECT_EQ(names("венки", 0, 0), img("e"));
     EXPECT_EQ(names("", 0, 21), "");
+}
+
+// The shipped catalogue looked up by name: an item it has gives its page and caption; a name it
+// lacks gives none and adds nothing to the catalogue (a page may ask for any name).
+TEST(ItemEncyclopedia, LookupReadsTheCatalogueWithoutChangingIt) {
+    test::TempDir dir;
+    TMyRegistry settings(dir.path(), true);
+    const CResource resources(test::RepoResources());
+    SetResourceFolder(test::RepoResources());
+    TQV data(settings, resources);
+    data.DisableSaving();
+    const pugi::xml_node root = data.itemsDocument.root;
+    const pugi::xml_node first = root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    ASSERT_TRUE(first);
+    const std::string name = Cp1251::FromUtf8(first.name());
+    EXPECT_EQ(ItemTitle(data, name), Cp1251::FromUtf8(first.attribute("caption").value()));
+    EXPECT_NE(ItemContent(data, name).find(Cp1251::FromUtf8(first.attribute("caption").value())), std::string::npos);
+
+    const auto items = std::distance(root.begin(), root.end());
+    EXPECT_EQ(ItemContent(data, "no_such_item"), "ERROR: NO OBJECT");
+    EXPECT_EQ(ItemTitle(data, "no_such_item"), "");
+    EXPECT_FALSE(root.child("no_such_item"));
+    EXPECT_EQ(std::distance(root.begin(), root.end()), items);
 }
 
 }  // namespace
