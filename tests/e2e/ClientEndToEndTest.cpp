@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QtTest>
@@ -32,6 +34,7 @@
 #include "mainwindow/TMainFrm.h"
 #include "core/net/CCookieStore.h"
 #include "core/net/HttpSession.h"
+#include "vantwire.h"
 #include "windows/battles/TLogAnalyzerFrm.h"
 #include "windows/chat/TChatView.h"
 
@@ -45,6 +48,38 @@ using namespace qv::e2e;
 namespace {
 
 const QString kLogin = QStringLiteral("Тест Игрок");
+
+// An upstream proxy of the test's own: it carries each connection on to the demo site (itself
+// a proxy for the game's hosts) and keeps the first line of every request it carried.
+class RecordingRelay : public QObject {
+public:
+    explicit RecordingRelay(int sitePort) : site_(sitePort) {
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* in = server_.nextPendingConnection()) Carry(in);
+        });
+    }
+    bool Listen() { return server_.listen(QHostAddress::LocalHost); }
+    int Port() const { return server_.serverPort(); }
+    QStringList requests;
+
+private:
+    void Carry(QTcpSocket* in) {
+        auto* out = new QTcpSocket(in);
+        auto first = std::make_shared<bool>(true);
+        connect(in, &QTcpSocket::readyRead, out, [this, in, out, first] {
+            const QByteArray data = in->readAll();
+            if (std::exchange(*first, false)) requests << QString::fromLatin1(data.left(data.indexOf("\r\n")));
+            out->write(data);  // held until the connection to the site stands
+        });
+        connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+        connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+        connect(in, &QTcpSocket::disconnected, in, [in] { in->deleteLater(); });
+        out->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(site_));
+    }
+
+    QTcpServer server_;
+    int site_;
+};
 
 }  // namespace
 
@@ -356,6 +391,35 @@ private slots:
         QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(folder + key); }, kPageWait), qPrintable(folder + key));
         QVERIFY(!QFileInfo::exists(QString::fromStdString(before) + key));
         QVERIFY(program_->Settings()->Set("cache/dir", before));
+    }
+
+    // The proxy chosen in the settings of a running client carries its next page and its own
+    // requests; switched off, the client's route is its own again.
+    void anUpstreamProxyChosenWhileRunningCarriesTheNextPage() {
+        RecordingRelay relay(demo_.Port());
+        QVERIFY(relay.Listen());
+        TMyRegistry& settings = *program_->Settings();
+        const std::string host = settings.proxyHost, port = std::to_string(settings.proxyPort);
+        QVERIFY(settings.Set("Proxy/host", "127.0.0.1"));
+        QVERIFY(settings.Set("Proxy/port", std::to_string(relay.Port())));
+        QVERIFY(settings.Set("Proxy/enabled", "1"));
+        QVERIFY(HttpSession::Open().ProxyUrl().find(std::to_string(relay.Port())) != std::string::npos);
+        {
+            TWBrowser browser(program_->Settings(), nullptr, true);
+            browser.Navigate(QStringLiteral("http://www.arenagame.com/"));
+            QVERIFY(WaitLoaded(browser));
+            QVERIFY(!Eval(browser.Page(), QStringLiteral("document.body.innerText")).toString().isEmpty());
+        }
+        QVERIFY2(relay.requests.filter(QStringLiteral("http://www.arenagame.com/")).size() >= 1,
+                 qPrintable(relay.requests.join(QStringLiteral(" | "))));
+
+        QVERIFY(settings.Set("Proxy/enabled", "0"));
+        QVERIFY(HttpSession::Open().ProxyUrl().find(std::to_string(relay.Port())) == std::string::npos);
+        QVERIFY(settings.Set("Proxy/host", host));
+        QVERIFY(settings.Set("Proxy/port", port));
+        // The demo site's route, as the test program set it at start.
+        QV_SetUpstreamProxy("127.0.0.1", demo_.Port());
+        HttpSession::Open().SetProxy(true, "127.0.0.1", demo_.Port());
     }
 
     void gameImageIsCachedThenServedFromTheCache() {
