@@ -37,10 +37,6 @@ int RunTestClass(const TestClassEntry& entry, int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     std::unique_ptr<QObject> test = entry.make();
     const int failed = QTest::qExec(test.get(), argc, argv);
-    if (!entry.withTeardown) {
-        std::fflush(nullptr);
-        std::_Exit(failed);
-    }
     test.reset();
     // As the program ends: the pages went with the test's windows, the profile goes before the
     // application (the engine tears its threads down with the application).

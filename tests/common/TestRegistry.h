@@ -16,11 +16,6 @@ namespace qv::test {
 struct TestClassEntry {
     std::string name;  // the class name without its namespace: the argument that selects it
     std::function<std::unique_ptr<QObject>()> make;
-    // false: the process ends as soon as the results are printed, without the engine's
-    // teardown. After a tab strip was read through the accessibility layer (through Qt's own
-    // tab-bar interface as much as the strip's), the engine's network thread now and then
-    // faults while it shuts down; the results are complete by then.
-    bool withTeardown = true;
     // When set, runs instead of the usual application and QTest::qExec (a class that needs a
     // process set-up of its own); gets the arguments without the class name.
     std::function<int(int argc, char** argv)> run;
@@ -49,9 +44,8 @@ inline std::string ShortClassName(const std::string& qualified) {
 }
 
 template <class TestClass>
-bool RegisterTestClass(const char* qualified, bool withTeardown = true, std::function<int(int, char**)> run = {}) {
-    TestClasses().push_back({ShortClassName(qualified), [] { return std::make_unique<TestClass>(); }, withTeardown,
-                             std::move(run)});
+bool RegisterTestClass(const char* qualified, std::function<int(int, char**)> run = {}) {
+    TestClasses().push_back({ShortClassName(qualified), [] { return std::make_unique<TestClass>(); }, std::move(run)});
     return true;
 }
 
@@ -76,7 +70,7 @@ int RunTestClass(const TestClassEntry& entry, int argc, char** argv);
 
 // A class with a run function of its own: int run(int argc, char** argv).
 #define QV_TEST_CLASS_WITH_RUN(TestClass, run) \
-    QV_TEST_REGISTER_(qv::test::RegisterTestClass<TestClass>(#TestClass, true, run))
+    QV_TEST_REGISTER_(qv::test::RegisterTestClass<TestClass>(#TestClass, run))
 
 // A helper-process mode of this program (see ChildMode).
 #define QV_TEST_CHILD_MODE(variable, run) QV_TEST_REGISTER_(qv::test::RegisterChildMode(variable, run))
