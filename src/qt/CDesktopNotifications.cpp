@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <utility>
 
+#include "qt/CBusService.h"
+
 namespace qv {
 
 namespace {
@@ -26,14 +28,7 @@ CDesktopNotifications::CDesktopNotifications(const QString& appName, const QStri
     bus_.connect(Name(), Path(), Name(), QStringLiteral("ActivationToken"), this, SLOT(ActivationToken(uint, QString)));
 }
 
-bool CDesktopNotifications::Available() const {
-    if (!bus_.isConnected()) return false;
-    QDBusConnectionInterface* daemon = bus_.interface();
-    if (!daemon) return false;
-    if (daemon->isServiceRegistered(Name()).value()) return true;
-    const QDBusReply<QStringList> startable = daemon->call(QStringLiteral("ListActivatableNames"));
-    return startable.isValid() && startable.value().contains(Name());
-}
+bool CDesktopNotifications::Available() const { return CBusService::Reachable(bus_, Name()); }
 
 void CDesktopNotifications::Notify(const QString& summary, const QString& body) {
     if (!bus_.isConnected()) return;

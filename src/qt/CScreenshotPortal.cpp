@@ -1,29 +1,21 @@
 #include "qt/CScreenshotPortal.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusReply>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 
+#include "qt/CBusService.h"
+
 namespace qv {
 
 CScreenshotPortal::CScreenshotPortal(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {}
 
-bool CScreenshotPortal::Available() const {
-    if (!bus_.isConnected()) return false;
-    QDBusConnectionInterface* daemon = bus_.interface();
-    if (!daemon) return false;
-    const QString name = QString::fromLatin1(kService);
-    if (daemon->isServiceRegistered(name).value()) return true;
-    const QDBusReply<QStringList> startable = daemon->call(QStringLiteral("ListActivatableNames"));
-    return startable.isValid() && startable.value().contains(name);
-}
+bool CScreenshotPortal::Available() const { return CBusService::Reachable(bus_, QString::fromLatin1(kService)); }
 
 QString CScreenshotPortal::RequestPath(const QString& uniqueName, const QString& token) {
     QString sender = uniqueName;
